@@ -1,0 +1,71 @@
+#include "app/options.h"
+
+#include <cstdlib>
+
+namespace {
+bool ParseLong(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtol(s.c_str(), &end, 10);
+    return *end == '\0' && out >= 0;
+}
+}  // namespace
+
+const char* UsageText() {
+    return "Usage: kestrel-police [options]\n"
+           "  --data-dir DIR     where progress and logs are kept\n"
+           "  --settings FILE    settings file instead of assets/settings.json\n"
+           "  --scene NAME       start in this scene (development)\n"
+           "  --fullscreen       desktop fullscreen\n"
+           "  --window WxH       window size, e.g. 1280x720\n"
+           "  --headless         no window, no sound device, fixed frame time, as fast as possible\n"
+           "  --offscreen        draw to an off-screen target with no display (screenshots)\n"
+           "  --frames N         stop after N frames\n"
+           "  --seed N           seed the random numbers\n"
+           "  --script FILE      run a play-through script\n"
+           "  --help             this text\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) { error = a + " needs a value"; return false; }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--offscreen") o.offscreen = true;
+        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
+        else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
+        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
+        else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
+        else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseLong(v, o.frames)) { error = "--frames takes a whole number, not \"" + v + "\""; return std::nullopt; }
+        } else if (a == "--seed") {
+            long seed = 0;
+            if (!value(v)) return std::nullopt;
+            if (!ParseLong(v, seed)) { error = "--seed takes a whole number, not \"" + v + "\""; return std::nullopt; }
+            o.seed = static_cast<unsigned long long>(seed);
+        } else if (a == "--window") {
+            if (!value(v)) return std::nullopt;
+            auto x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+                error = "--window takes WIDTHxHEIGHT, such as 1280x720, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}

@@ -1,0 +1,9 @@
+#include "content/scene_catalogue.h"
+
+#include "engine/scene_manager.h"
+#include "engine/scene_object.h"
+
+void RegisterGameScenes() {
+    // Until the game's own boot scene exists, the program starts in an empty one.
+    if (!SceneCatalogue::Has(kBootScene)) SceneCatalogue::Register(kBootScene, [] { SceneObject::Create("Main Camera"); });
+}

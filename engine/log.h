@@ -1,0 +1,69 @@
+#pragma once
+// Engine log: information, warning, error, fanned out to sinks (console, file, test capture).
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/format.h"
+
+enum class LogLevel { Info, Warning, Error };
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, const std::string& line) = 0;
+};
+
+class Log {
+public:
+    template <typename... Args> static void Info(std::string_view fmt, const Args&... a) { Write(LogLevel::Info, Format(fmt, a...)); }
+    template <typename... Args> static void Warning(std::string_view fmt, const Args&... a) { Write(LogLevel::Warning, Format(fmt, a...)); }
+    template <typename... Args> static void Error(std::string_view fmt, const Args&... a) { Write(LogLevel::Error, Format(fmt, a...)); }
+
+    static void Write(LogLevel level, const std::string& line);
+    static void AddSink(std::shared_ptr<LogSink> sink);
+    static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    // Console output is on by default; tests and benchmarks turn it off to stay quiet.
+    static void SetConsole(bool on);
+    static const char* LevelName(LogLevel level);
+};
+
+// Appends every line to a file; opened once, flushed per line so a crash keeps the tail.
+class FileLogSink : public LogSink {
+public:
+    explicit FileLogSink(const std::string& path);
+    ~FileLogSink() override;
+    void Write(LogLevel level, const std::string& line) override;
+    bool IsOpen() const { return file != nullptr; }
+private:
+    std::FILE* file = nullptr;
+    std::mutex mutex;
+};
+
+// Keeps lines in memory so tests can assert on what was logged.
+class CaptureLogSink : public LogSink {
+public:
+    struct Entry { LogLevel level; std::string line; };
+    void Write(LogLevel level, const std::string& line) override;
+    bool Contains(std::string_view text, LogLevel level) const;
+    bool Contains(std::string_view text) const;
+    int Count(std::string_view text) const;
+    std::vector<Entry> Entries() const;
+    void Clear();
+private:
+    mutable std::mutex mutex;
+    std::vector<Entry> entries;
+};
+
+// Installs a capture sink for the lifetime of a scope (tests).
+class ScopedLogCapture {
+public:
+    ScopedLogCapture() : sink(std::make_shared<CaptureLogSink>()) { Log::AddSink(sink); }
+    ~ScopedLogCapture() { Log::RemoveSink(sink); }
+    CaptureLogSink* operator->() const { return sink.get(); }
+    CaptureLogSink& operator*() const { return *sink; }
+private:
+    std::shared_ptr<CaptureLogSink> sink;
+};

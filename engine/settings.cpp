@@ -1,0 +1,67 @@
+#include "engine/settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/assets.h"
+#include "engine/log.h"
+
+namespace {
+nlohmann::json& Doc() {
+    static nlohmann::json doc = nlohmann::json::object();
+    return doc;
+}
+
+const nlohmann::json* Lookup(const std::string& path) {
+    const nlohmann::json* node = &Doc();
+    size_t start = 0;
+    while (true) {
+        size_t dot = path.find('.', start);
+        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!node->is_object()) return nullptr;
+        auto it = node->find(part);
+        if (it == node->end()) return nullptr;
+        node = &*it;
+        if (dot == std::string::npos) return node;
+        start = dot + 1;
+    }
+}
+}  // namespace
+
+bool Settings::Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        Log::Error("Settings: cannot read \"{}\"", path);
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        Log::Error("Settings: \"{}\" is not a JSON object; keeping the previous settings", path);
+        return false;
+    }
+    Doc() = std::move(doc);
+    return true;
+}
+
+void Settings::LoadDefaultFile() { Load(Assets::Path("settings.json")); }
+void Settings::SetJson(nlohmann::json json) { Doc() = std::move(json); }
+const nlohmann::json& Settings::Json() { return Doc(); }
+
+std::string Settings::GetString(const std::string& path, const std::string& defaultValue) {
+    auto* v = Lookup(path);
+    return v && v->is_string() ? v->get<std::string>() : defaultValue;
+}
+int Settings::GetInt(const std::string& path, int defaultValue) {
+    auto* v = Lookup(path);
+    return v && v->is_number_integer() ? v->get<int>() : defaultValue;
+}
+double Settings::GetDouble(const std::string& path, double defaultValue) {
+    auto* v = Lookup(path);
+    return v && v->is_number() ? v->get<double>() : defaultValue;
+}
+bool Settings::GetBool(const std::string& path, bool defaultValue) {
+    auto* v = Lookup(path);
+    return v && v->is_boolean() ? v->get<bool>() : defaultValue;
+}

@@ -1,0 +1,434 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/time.h"
+
+namespace {
+World* current = nullptr;
+}
+
+World::World() {
+    if (current) Log::Error("World: a second world was created; the newest one is used");
+    current = this;
+}
+
+World::~World() {
+    // Free routine frames first: their locals may hold handles into objects.
+    for (auto& r : routines) FreeRoutine(*r);
+    routines.clear();
+    for (auto& [ptr, obj] : objects)
+        for (auto& c : obj->components) c->destroyPending = true;
+    objects.clear();
+    systems.clear();
+    if (current == this) current = nullptr;
+}
+
+World& World::Get() { return *current; }
+bool World::Exists() { return current != nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void World::Frame(int64_t realFrameMicros) {
+    phase = FramePhase::Events;
+    Time::BeginFrame(realFrameMicros);
+    for (auto& s : systems) s->PollEvents();
+    DeliverPending();
+
+    phase = FramePhase::Start;
+    RunStarts();
+
+    phase = FramePhase::Physics;
+    physicsAccumulator += Time::ToMicros(Time::deltaTime);
+    while (physicsAccumulator >= Time::kFixedStepMicros) {
+        physicsAccumulator -= Time::kFixedStepMicros;
+        RunTick(&Component::FixedUpdate);
+        for (auto& s : systems) s->FixedStep();
+    }
+
+    phase = FramePhase::Touch;
+    for (auto& s : systems) s->TouchDispatch();
+
+    phase = FramePhase::Update;
+    RunTick(&Component::Update);
+
+    phase = FramePhase::Routines;
+    RunRoutines(false);
+
+    phase = FramePhase::Animation;
+    for (auto& s : systems) s->Animate();
+
+    phase = FramePhase::LateUpdate;
+    RunTick(&Component::LateUpdate);
+
+    phase = FramePhase::EndOfFrame;
+    RunRoutines(true);
+    ProcessDestroys();
+    ProcessSceneLoad();
+    for (auto& s : systems) s->EndFrame();
+    phase = FramePhase::Idle;
+}
+
+void World::NotifyPause(bool pause) { pendingPause.push_back(pause); }
+
+void World::DeliverPending() {
+    auto pauses = std::move(pendingPause);
+    pendingPause.clear();
+    for (bool p : pauses) {
+        if (p == paused) continue;
+        paused = p;
+        EnsureOrder();
+        auto list = ordered;
+        for (auto* c : list)
+            if (c->created && !c->destroyPending) c->OnApplicationPause(p);
+    }
+}
+
+void World::NotifyQuit() {
+    EnsureOrder();
+    auto list = ordered;
+    for (auto* c : list)
+        if (c->created && !c->destroyPending) c->OnApplicationQuit();
+}
+
+void World::EnsureOrder() {
+    if (!orderDirty) return;
+    ordered.clear();
+    // Depth first over the roots in creation order, children in sibling order.
+    std::vector<SceneObject*> stack;
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components) ordered.push_back(c.get());
+        auto& kids = o->transform.children;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->sceneObject());
+    }
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->orderIndex = static_cast<int>(i);
+    orderDirty = false;
+}
+
+void World::RunStarts() {
+    // Components created by a Start are started in the same frame, so loop a few passes.
+    for (int pass = 0; pass < 16 && pendingStarts > 0; ++pass) {
+        EnsureOrder();
+        std::vector<Component*> due;
+        for (auto* c : ordered)
+            if (c->created && !c->started && !c->destroyPending && c->isActiveAndEnabled()) due.push_back(c);
+        if (due.empty()) return;
+        for (auto* c : due) {
+            if (c->started || c->destroyPending || !c->isActiveAndEnabled()) continue;
+            c->started = true;
+            --pendingStarts;
+            c->Start();
+        }
+    }
+}
+
+void World::RunTick(void (Component::*tick)()) {
+    EnsureOrder();
+    // The list is only rebuilt between phases, and destruction is deferred, so it stays valid.
+    const auto& list = ordered;
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c->started || c->destroyPending || !c->enabledFlag || !c->owner->hierarchyActive) continue;
+        (c->*tick)();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+SceneObject& World::CreateObject(std::string name, Transform* parent) {
+    auto obj = std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));
+    SceneObject& ref = *obj;
+    ref.creationIndex = nextCreationIndex++;
+    objects.emplace(&ref, std::move(obj));
+    roots.push_back(&ref);
+    IndexAdd(byName, ref.objectName, &ref);
+    IndexAdd(byTag, ref.objectTag, &ref);
+    if (parent) ref.transform.SetParent(parent, false);
+    orderDirty = true;
+    return ref;
+}
+
+void World::IndexAdd(std::unordered_map<std::string, std::vector<SceneObject*>>& index, const std::string& key, SceneObject* o) {
+    auto& bucket = index[key];
+    // Keep creation order inside a bucket so Find answers the same object every time.
+    auto at = std::upper_bound(bucket.begin(), bucket.end(), o,
+                               [](SceneObject* a, SceneObject* b) { return a->creationIndex < b->creationIndex; });
+    bucket.insert(at, o);
+}
+
+void World::IndexRemove(std::unordered_map<std::string, std::vector<SceneObject*>>& index, const std::string& key, SceneObject* o) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    auto& bucket = it->second;
+    bucket.erase(std::remove(bucket.begin(), bucket.end(), o), bucket.end());
+    if (bucket.empty()) index.erase(it);
+}
+
+SceneObject* World::FindByName(std::string_view name) const {
+    auto it = byName.find(std::string(name));
+    if (it == byName.end()) return nullptr;
+    for (auto* o : it->second)
+        if (o->hierarchyActive && !o->destroyPending) return o;
+    return nullptr;
+}
+
+SceneObject* World::FindByTag(std::string_view tag) const {
+    auto it = byTag.find(std::string(tag));
+    if (it == byTag.end()) return nullptr;
+    for (auto* o : it->second)
+        if (o->hierarchyActive && !o->destroyPending) return o;
+    return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllByTag(std::string_view tag) const {
+    std::vector<SceneObject*> out;
+    auto it = byTag.find(std::string(tag));
+    if (it == byTag.end()) return out;
+    for (auto* o : it->second)
+        if (o->hierarchyActive && !o->destroyPending) out.push_back(o);
+    return out;
+}
+
+void World::OnNameChanged(SceneObject& object, const std::string& oldName) {
+    IndexRemove(byName, oldName, &object);
+    IndexAdd(byName, object.objectName, &object);
+}
+
+void World::OnTagChanged(SceneObject& object, const std::string& oldTag) {
+    IndexRemove(byTag, oldTag, &object);
+    IndexAdd(byTag, object.objectTag, &object);
+}
+
+void World::OnParentChanged(SceneObject& object, Transform* oldParent) {
+    if (!oldParent) roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    if (!object.transform.parent) roots.push_back(&object);
+    orderDirty = true;
+    SetHierarchyActive(object, object.transform.parent ? object.transform.parent->owner->hierarchyActive : true);
+}
+
+void World::OnComponentAttached(Component& c) {
+    orderDirty = true;
+    ++pendingStarts;
+    if (constructionDepth > 0) { heldBack.emplace_back(&c); return; }
+    if (c.owner->hierarchyActive) Activate(c);
+}
+
+void World::EndConstruction() {
+    if (--constructionDepth > 0) return;
+    auto held = std::move(heldBack);
+    heldBack.clear();
+    for (auto& ref : held)
+        if (ref && !ref->destroyPending && ref->owner->hierarchyActive) Activate(*ref);
+}
+
+// Delivers OnCreate (once) and OnEnable to a component whose object is active.
+void World::Activate(Component& c) {
+    if (c.destroyPending) return;
+    if (!c.created) {
+        c.created = true;
+        c.OnCreate();
+    }
+    if (c.enabledFlag && !c.enableDelivered && c.owner->hierarchyActive && !c.destroyPending) {
+        c.enableDelivered = true;
+        c.OnEnable();
+    }
+}
+
+void World::Deactivate(Component& c) {
+    if (!c.enableDelivered) return;
+    c.enableDelivered = false;
+    c.OnDisable();
+}
+
+void World::OnEnabledChanged(Component& c) {
+    if (!c.created || constructionDepth > 0) return;
+    if (c.enabledFlag) Activate(c);
+    else Deactivate(c);
+}
+
+void World::OnActiveChanged(SceneObject& object) {
+    SetHierarchyActive(object, object.transform.parent ? object.transform.parent->owner->hierarchyActive : true);
+}
+
+void World::SetHierarchyActive(SceneObject& object, bool parentActive) {
+    bool now = parentActive && object.selfActive;
+    if (now != object.hierarchyActive) {
+        object.hierarchyActive = now;
+        if (!now) StopRoutinesOf(object);
+        if (constructionDepth == 0 || now == false) {
+            // Copy: a hook may add components to this object.
+            std::vector<Component*> comps;
+            for (auto& c : object.components) comps.push_back(c.get());
+            for (auto* c : comps) {
+                if (now) { if (constructionDepth == 0) Activate(*c); }
+                else if (c->created) Deactivate(*c);
+            }
+        }
+    }
+    auto kids = object.transform.children;
+    for (auto* child : kids) SetHierarchyActive(*child->owner, object.hierarchyActive);
+}
+
+void World::DestroyLater(SceneObject& object, float delaySeconds) {
+    if (delaySeconds > 0) {
+        delayedDestroys.push_back({Ref<SceneObject>(object), Time::TimeMicros() + Time::ToMicros(delaySeconds)});
+        return;
+    }
+    if (object.destroyPending) return;
+    object.destroyPending = true;
+    destroyQueue.emplace_back(object);
+}
+
+void World::DestroyLater(Component& c) {
+    if (c.destroyPending) return;
+    c.destroyPending = true;
+    componentDestroyQueue.emplace_back(c);
+}
+
+void World::MarkPersistent(SceneObject& object) {
+    if (object.transform.parent) object.transform.SetParent(nullptr, true);
+    object.persistent = true;
+}
+
+void World::ProcessDestroys() {
+    for (auto& d : delayedDestroys)
+        if (d.object && Time::TimeMicros() >= d.atMicros) DestroyLater(*d.object, 0);
+    std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !d.object || d.object->destroyPending; });
+
+    // A handler may destroy more objects; keep going until the queues are empty.
+    for (int pass = 0; pass < 64 && (!destroyQueue.empty() || !componentDestroyQueue.empty()); ++pass) {
+        auto comps = std::move(componentDestroyQueue);
+        componentDestroyQueue.clear();
+        for (auto& ref : comps)
+            if (ref) DestroyComponentNow(*ref);
+        auto objs = std::move(destroyQueue);
+        destroyQueue.clear();
+        for (auto& ref : objs)
+            if (ref) DestroyNow(*ref);
+    }
+}
+
+void World::DestroyComponentNow(Component& c) {
+    if (c.enableDelivered) { c.enableDelivered = false; c.OnDisable(); }
+    if (c.created) c.OnDestroy();
+    if (!c.started) --pendingStarts;
+    StopAllRoutines(c);
+    auto& list = c.owner->components;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    orderDirty = true;
+    if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyNow(SceneObject& object) {
+    // Collect the subtree, run the hooks, then free it.
+    std::vector<SceneObject*> subtree{&object};
+    for (size_t i = 0; i < subtree.size(); ++i)
+        for (auto* child : subtree[i]->transform.children) subtree.push_back(child->owner);
+    for (auto* o : subtree) {
+        o->destroyPending = true;
+        StopRoutinesOf(*o);
+        for (auto& c : o->components) {
+            c->destroyPending = true;
+            if (c->enableDelivered) { c->enableDelivered = false; c->OnDisable(); }
+        }
+    }
+    for (auto* o : subtree)
+        for (auto& c : o->components) {
+            if (c->created) c->OnDestroy();
+            if (!c->started) --pendingStarts;
+        }
+    // Routines started by a dying component on another object stop too.
+    if (object.transform.parent) {
+        auto& siblings = object.transform.parent->children;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform), siblings.end());
+        object.transform.parent = nullptr;
+    } else {
+        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    }
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        SceneObject* o = *it;
+        IndexRemove(byName, o->objectName, o);
+        IndexRemove(byTag, o->objectTag, o);
+        o->transform.children.clear();
+        objects.erase(o);
+    }
+    orderDirty = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+bool World::RequestLoad(const std::string& name) {
+    if (!SceneCatalogue::Has(name)) {
+        Log::Error("LoadScene: no scene named \"{}\" in the catalogue", name);
+        return false;
+    }
+    pendingScene = name;
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> World::RequestLoadAsync(const std::string& name, int priority) {
+    if (!SceneCatalogue::Has(name)) {
+        Log::Error("LoadSceneAsync: no scene named \"{}\" in the catalogue", name);
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->sceneName = name;
+    op->priority = priority;
+    asyncLoads.push_back(op);
+    std::stable_sort(asyncLoads.begin(), asyncLoads.end(), [](auto& a, auto& b) { return a->priority > b->priority; });
+    return op;
+}
+
+void World::ProcessSceneLoad() {
+    if (!pendingScene.empty()) {
+        std::string name = std::move(pendingScene);
+        pendingScene.clear();
+        SwitchScene(name);
+        return;
+    }
+    if (asyncLoads.empty()) return;
+    // The highest priority load advances; it switches once it is complete and allowed to.
+    auto op = asyncLoads.front();
+    op->progress = std::min(0.9f, op->progress + 0.3f);
+    if (op->progress >= 0.9f && op->allowSceneActivation) {
+        asyncLoads.erase(asyncLoads.begin());
+        SwitchScene(op->sceneName);
+        op->progress = 1;
+        op->isDone = true;
+    }
+}
+
+void World::SwitchScene(const std::string& name) {
+    const auto* builder = SceneCatalogue::Get(name);
+    if (!builder) return;
+    auto rootsNow = roots;
+    for (auto* o : rootsNow)
+        if (!o->persistent && !o->destroyPending) DestroyLater(*o, 0);
+    ProcessDestroys();
+    delayedDestroys.clear();
+    activeScene = name;
+    Log::Info("Scene \"{}\" loaded", name);
+    BeginConstruction();
+    (*builder)();
+    EndConstruction();
+    for (auto& s : systems) s->OnSceneLoaded();
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    if (!SceneCatalogue::Has(name)) {
+        Log::Error("LoadScene: no scene named \"{}\" in the catalogue", name);
+        return false;
+    }
+    SwitchScene(name);
+    return true;
+}
