@@ -1,0 +1,15 @@
+#pragma once
+// What the touch dispatcher asks to find the object under the pointer. The interface answers
+// first (topmost element first), then the world's touch areas (2D colliders).
+#include "engine/math.h"
+
+class SceneObject;
+
+class PointerHitProvider {
+public:
+    virtual ~PointerHitProvider() = default;
+    // Lower runs first: the interface is 0, the world is 100.
+    virtual int HitPriority() const = 0;
+    // The object hit at this screen point (pixels, top left origin), or nullptr.
+    virtual SceneObject* HitTest(Vector2 screenPoint) = 0;
+};
