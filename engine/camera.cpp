@@ -17,7 +17,13 @@ std::vector<Camera*>& Cameras() {
 }
 }  // namespace
 
-void Camera::OnEnable() { Cameras().push_back(this); }
+// A world torn down without disabling its objects must not leave a dangling main camera.
+Camera::~Camera() { OnDisable(); }
+
+void Camera::OnEnable() {
+    auto& c = Cameras();
+    if (std::find(c.begin(), c.end(), this) == c.end()) c.push_back(this);
+}
 void Camera::OnDisable() { auto& c = Cameras(); c.erase(std::remove(c.begin(), c.end(), this), c.end()); }
 
 Camera* Camera::main() {
