@@ -1,0 +1,47 @@
+#pragma once
+// Draws one frame: bars around the 16:9 view, the camera's background, the world's render
+// list in batches per atlas page and clip, then the interface on top.
+#include <SDL.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/platform/sdl_sprite_atlas.h"
+#include "engine/platform/sdl_text.h"
+#include "engine/render/mesh.h"
+
+class SdlDraw {
+public:
+    explicit SdlDraw(SDL_Renderer* renderer);
+    void Frame();
+
+    SdlSpriteAtlas& atlas() { return spriteAtlas; }
+    SdlTextCache& text() { return textCache; }
+    int LastDrawCalls() const { return drawCalls; }
+
+    // Interface drawing in output pixels (origin top left).
+    void FillRect(Rect screen, Color color);
+    void DrawSpriteRect(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
+    void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha);
+
+private:
+    void DrawWorld();
+    void DrawInterface();
+    void Flush();
+    void SetClip(const SDL_Rect* clip);
+    void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
+
+    SDL_Renderer* renderer;
+    SdlSpriteAtlas spriteAtlas;
+    SdlTextCache textCache;
+    Rect viewport;
+
+    // The batch being gathered.
+    SDL_Texture* batchTexture = nullptr;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<SDL_Vertex> screenVertices;
+    int drawCalls = 0;
+    bool software = false;
+};

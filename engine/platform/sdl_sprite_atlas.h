@@ -1,0 +1,46 @@
+#pragma once
+// Sprites rasterised once at the output's pixel scale and packed into texture pages, so the
+// world draws from a few textures in a few batched calls.
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/atlas_packer.h"
+#include "engine/sprite.h"
+
+struct AtlasRegion {
+    SDL_Texture* texture = nullptr;  // nullptr: draw the magenta placeholder
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+class SdlSpriteAtlas {
+public:
+    explicit SdlSpriteAtlas(SDL_Renderer* renderer);
+    ~SdlSpriteAtlas();
+    SdlSpriteAtlas(const SdlSpriteAtlas&) = delete;
+    SdlSpriteAtlas& operator=(const SdlSpriteAtlas&) = delete;
+
+    // Output pixels per world unit; changing it (a resized window) re-rasterises.
+    void SetPixelScale(float scale);
+    // Makes sure the sprite is on a page, drawn at least `extraScale` times the base scale.
+    void Prepare(const Sprite& sprite, float extraScale = 1);
+    AtlasRegion Region(const Sprite& sprite);
+    int PageCount() const { return static_cast<int>(pages.size()); }
+    int RasterisedCount() const { return static_cast<int>(entries.size()); }
+
+private:
+    struct Entry { AtlasRegion region; float scale = 0; bool failed = false; };
+    using Key = std::pair<std::string, float>;
+    void Clear();
+    SDL_Texture* PageTexture(int page, int width, int height);
+
+    SDL_Renderer* renderer;
+    int pageSize;
+    float pixelScale = 1;
+    AtlasPacker packer;
+    std::vector<SDL_Texture*> pages;
+    std::map<Key, Entry> entries;
+};
