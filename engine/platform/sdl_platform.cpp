@@ -88,6 +88,9 @@ bool SdlPlatform::Start() {
 }
 
 bool SdlPlatform::StartWindow() {
+    // Sanitizer runs: the GPU drivers' own allocations would read as our leaks.
+    bool sanitizing = std::getenv("KP_SANITIZE_RUN") != nullptr;
+    if (sanitizing) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("Platform: no display ({}); try --offscreen --script FILE", SDL_GetError());
         return false;
@@ -101,9 +104,9 @@ bool SdlPlatform::StartWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sanitizing) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
-        Log::Warning("Platform: no accelerated renderer ({}); drawing in software", SDL_GetError());
+        if (!sanitizing) Log::Warning("Platform: no accelerated renderer ({}); drawing in software", SDL_GetError());
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!renderer) {
