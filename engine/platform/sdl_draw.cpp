@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "engine/render/render_list.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 
@@ -42,6 +43,108 @@ SDL_Vertex Mid(const SDL_Vertex& a, const SDL_Vertex& b) {
 }
 }  // namespace
 
+bool SdlDraw::DrawSliced(const SpriteRenderer& sr, const std::vector<SDL_Vertex>& v) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (size_t q = 0; q + 3 < v.size(); q += 4) {
+        auto same = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+        if (!same(v[q].position.y, v[q + 1].position.y) || !same(v[q + 1].position.x, v[q + 2].position.x)) return false;
+        for (int i = 0; i < 4; ++i) {
+            lo = {std::min(lo.x, v[q + static_cast<size_t>(i)].position.x), std::min(lo.y, v[q + static_cast<size_t>(i)].position.y)};
+            hi = {std::max(hi.x, v[q + static_cast<size_t>(i)].position.x), std::max(hi.y, v[q + static_cast<size_t>(i)].position.y)};
+        }
+    }
+    const SDL_Color& c = v[0].color;
+    int w = static_cast<int>(std::lround(hi.x - lo.x)), h = static_cast<int>(std::lround(hi.y - lo.y));
+    // Borders scale with the world like everything else.
+    Camera* cam = Camera::main();
+    float pxPerUnit = cam ? viewport.height / (cam->orthographicSize * 2) : 108;
+    Vector3 scale = sr.transform().LossyScale();
+    float borderScale = pxPerUnit / sr.sprite->pixelsPerUnit * std::max(std::abs(scale.x), std::abs(scale.y));
+    Flush();
+    SDL_Texture* t = SlicedTexture(*sr.sprite, w, h, borderScale);
+    if (!t) return false;
+    int flip = (sr.flipX != (scale.x < 0) ? SDL_FLIP_HORIZONTAL : 0) | (sr.flipY != (scale.y < 0) ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    CopyTexture(t, {0, 0, w, h}, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, flip);
+    return true;
+}
+
+// Copies an axis-aligned quad (corners bottom-left, bottom-right, top-right, top-left in the
+// world) of one colour; false when it is turned or shaded and needs triangles.
+bool SdlDraw::CopyQuad(const SDL_Vertex* q, const AtlasRegion& region) {
+    auto same = [](float a, float b) { return std::abs(a - b) < 0.01f; };
+    if (!same(q[0].position.y, q[1].position.y) || !same(q[1].position.x, q[2].position.x) || !same(q[2].position.y, q[3].position.y) ||
+        !same(q[3].position.x, q[0].position.x))
+        return false;
+    const SDL_Color& c = q[0].color;
+    for (int i = 1; i < 4; ++i)
+        if (q[i].color.r != c.r || q[i].color.g != c.g || q[i].color.b != c.b || q[i].color.a != c.a) return false;
+    Flush();
+    float x0 = std::min(q[0].position.x, q[1].position.x), x1 = std::max(q[0].position.x, q[1].position.x);
+    float y0 = std::min(q[0].position.y, q[3].position.y), y1 = std::max(q[0].position.y, q[3].position.y);
+    if (x1 - x0 < 0.01f || y1 - y0 < 0.01f) return true;
+    float tw = static_cast<float>(region.textureWidth), th = static_cast<float>(region.textureHeight);
+    float u0 = std::min(q[0].tex_coord.x, q[1].tex_coord.x), u1 = std::max(q[0].tex_coord.x, q[1].tex_coord.x);
+    float v0 = std::min(q[0].tex_coord.y, q[3].tex_coord.y), v1 = std::max(q[0].tex_coord.y, q[3].tex_coord.y);
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), static_cast<int>(std::lround((u1 - u0) * tw)),
+                 static_cast<int>(std::lround((v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return true;
+    // The picture's left edge (u0) is at q[0] unless flipped; its bottom (v1) likewise.
+    int flip = SDL_FLIP_NONE;
+    if ((q[0].position.x > q[1].position.x) != (q[0].tex_coord.x > q[1].tex_coord.x)) flip |= SDL_FLIP_HORIZONTAL;
+    if ((q[0].position.y > q[3].position.y) != (q[0].tex_coord.y > q[3].tex_coord.y)) flip |= SDL_FLIP_VERTICAL;
+    SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(region.texture, c.a);
+    if (region.opaque) SDL_SetTextureBlendMode(region.texture, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    CopyTexture(region.texture, src, {x0, y0, x1 - x0, y1 - y0}, flip);
+    return true;
+}
+
+void SdlDraw::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip) {
+    // Within a pixel of the picture's own size: copy it unscaled, the fast path in software.
+    if (std::abs(dst.width - static_cast<float>(src.w)) <= 1.5f && std::abs(dst.height - static_cast<float>(src.h)) <= 1.5f) {
+        SDL_Rect d{static_cast<int>(std::lround(dst.x + (dst.width - static_cast<float>(src.w)) / 2)),
+                   static_cast<int>(std::lround(dst.y + (dst.height - static_cast<float>(src.h)) / 2)), src.w, src.h};
+        SDL_RenderCopyEx(renderer, texture, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    } else {
+        SDL_FRect d{dst.x, dst.y, dst.width, dst.height};
+        SDL_RenderCopyExF(renderer, texture, &src, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+    ++drawCalls;
+}
+
+SDL_Texture* SdlDraw::SlicedTexture(const Sprite& sprite, int w, int h, float borderScale) {
+    SlicedKey key{sprite.name, sprite.pixelsPerUnit, w, h, static_cast<int>(std::lround(borderScale * 1000))};
+    if (auto it = slicedCache.find(key); it != slicedCache.end()) {
+        it->second.lastUsed = frameNumber;
+        return it->second.texture;
+    }
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (t) {
+        Flush();
+        SDL_Rect clip{};
+        bool clipped = SDL_RenderIsClipEnabled(renderer);
+        if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+        SDL_SetRenderTarget(renderer, t);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        // The nine pieces are copied as they are, alpha included, into the clear picture.
+        AtlasRegion region = spriteAtlas.Region(sprite);
+        if (region.texture) SDL_SetTextureBlendMode(region.texture, SDL_BLENDMODE_NONE);
+        Rect saved = viewport;
+        DrawSpriteRect(sprite, {0, 0, static_cast<float>(w), static_cast<float>(h)}, Color::White(), true, borderScale);
+        viewport = saved;
+        if (region.texture) SDL_SetTextureBlendMode(region.texture, region.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    }
+    slicedCache[key] = {t, frameNumber};
+    return t;
+}
+
 // SDL's software triangles lose precision (and pieces) when they span much of the screen, so
 // big ones are cut into four until they are small; the mapping is affine, so nothing moves.
 void SdlDraw::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth) {
@@ -77,6 +180,21 @@ void SdlDraw::Frame() {
     DrawInterface();
     SDL_RenderSetClipRect(renderer, nullptr);
     textCache.EndFrame();
+    ++frameNumber;
+    if (frameNumber % 60 == 0)
+        for (auto it = slicedCache.begin(); it != slicedCache.end();) {
+            if (frameNumber - it->second.lastUsed > 300) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = slicedCache.erase(it);
+            } else {
+                ++it;
+            }
+        }
+}
+
+SdlDraw::~SdlDraw() {
+    for (auto& [k, e] : slicedCache)
+        if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
 void SdlDraw::SetClip(const SDL_Rect* clip) {
@@ -94,6 +212,11 @@ void SdlDraw::SetClip(const SDL_Rect* clip) {
 
 void SdlDraw::Flush() {
     if (!indices.empty()) {
+        // Copies leave their colour on the texture; triangles carry their own.
+        if (batchTexture) {
+            SDL_SetTextureColorMod(batchTexture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(batchTexture, 255);
+        }
         SDL_RenderGeometry(renderer, batchTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
         ++drawCalls;
     }
@@ -141,6 +264,20 @@ void SdlDraw::DrawWorld() {
             float w = region.v0 + v.uv.y * (region.v1 - region.v0);
             screenVertices.push_back({{p.x, p.y}, ToSdl(c), {u, w}});
         }
+        // A sliced sprite that is not turned is one picture made once at its size.
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(item.renderer); sr && sr->drawMode == SpriteDrawMode::Sliced && region.texture &&
+                                                                           DrawSliced(*sr, screenVertices))
+            continue;
+        // Sprites are quads; the unrotated ones are plain copies, much cheaper than triangles.
+        bool quads = item.renderer->MeshSprite() && region.texture && mesh.indices.size() == mesh.vertices.size() / 4 * 6;
+        if (quads) {
+            for (size_t q = 0; q + 3 < screenVertices.size(); q += 4)
+                if (!CopyQuad(&screenVertices[q], region)) {
+                    AddTriangle(screenVertices[q], screenVertices[q + 1], screenVertices[q + 2], 0);
+                    AddTriangle(screenVertices[q], screenVertices[q + 2], screenVertices[q + 3], 0);
+                }
+            continue;
+        }
         for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
             AddTriangle(screenVertices[static_cast<size_t>(mesh.indices[i])], screenVertices[static_cast<size_t>(mesh.indices[i + 1])],
                         screenVertices[static_cast<size_t>(mesh.indices[i + 2])], 0);
@@ -152,8 +289,11 @@ void SdlDraw::DrawWorld() {
 void SdlDraw::FillRect(Rect r, Color color) {
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+    // An opaque fill needs no blending, which in software is several times slower.
+    SDL_SetRenderDrawBlendMode(renderer, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_FRect f{r.x, r.y, r.width, r.height};
     SDL_RenderFillRectF(renderer, &f);
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
 void SdlDraw::DrawSpriteRect(const Sprite& sprite, Rect r, Color color, bool sliced, float borderScale) {

@@ -3,7 +3,10 @@
 // list in batches per atlas page and clip, then the interface on top.
 #include <SDL.h>
 
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/math.h"
@@ -11,9 +14,14 @@
 #include "engine/platform/sdl_text.h"
 #include "engine/render/mesh.h"
 
+class SpriteRenderer;
+
 class SdlDraw {
 public:
     explicit SdlDraw(SDL_Renderer* renderer);
+    ~SdlDraw();
+    SdlDraw(const SdlDraw&) = delete;
+    SdlDraw& operator=(const SdlDraw&) = delete;
     void Frame();
 
     SdlSpriteAtlas& atlas() { return spriteAtlas; }
@@ -30,6 +38,11 @@ private:
     void DrawInterface();
     void Flush();
     void SetClip(const SDL_Rect* clip);
+    bool DrawSliced(const SpriteRenderer& sr, const std::vector<SDL_Vertex>& screen);
+    void CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip);
+    // A sliced sprite drawn once at a size, reused while that size is drawn.
+    SDL_Texture* SlicedTexture(const Sprite& sprite, int w, int h, float borderScale);
+    bool CopyQuad(const SDL_Vertex* q, const AtlasRegion& region);
     void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
 
     SDL_Renderer* renderer;
@@ -44,4 +57,8 @@ private:
     std::vector<SDL_Vertex> screenVertices;
     int drawCalls = 0;
     bool software = false;
+    uint64_t frameNumber = 0;
+    struct SlicedEntry { SDL_Texture* texture = nullptr; uint64_t lastUsed = 0; };
+    using SlicedKey = std::tuple<std::string, float, int, int, int>;
+    std::map<SlicedKey, SlicedEntry> slicedCache;
 };

@@ -8,6 +8,16 @@
 #include "engine/platform/svg_raster.h"
 
 namespace {
+// Pages use the output's own pixel layout so copies need no conversion (much faster in software).
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
+
+std::vector<uint32_t> ToArgb(const std::vector<uint8_t>& rgba) {
+    std::vector<uint32_t> out(rgba.size() / 4);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<uint32_t>(rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(rgba[i * 4]) << 16 | static_cast<uint32_t>(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
+    return out;
+}
+
 int PageSizeFor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     int size = 2048;
@@ -24,7 +34,9 @@ SdlSpriteAtlas::~SdlSpriteAtlas() { Clear(); }
 void SdlSpriteAtlas::Clear() {
     for (auto* t : pages)
         if (t) SDL_DestroyTexture(t);
+    for (auto* t : ownTextures) SDL_DestroyTexture(t);
     pages.clear();
+    ownTextures.clear();
     entries.clear();
     packer.Clear();
 }
@@ -39,7 +51,7 @@ SDL_Texture* SdlSpriteAtlas::PageTexture(int page, int width, int height) {
     while (static_cast<int>(pages.size()) <= page) pages.push_back(nullptr);
     auto& t = pages[static_cast<size_t>(page)];
     if (!t) {
-        t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        t = SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_STATIC, width, height);
         if (!t) {
             Log::Error("Atlas: cannot make a {}x{} texture: {}", width, height, SDL_GetError());
             return nullptr;
@@ -71,6 +83,20 @@ void SdlSpriteAtlas::Prepare(const Sprite& sprite, float extraScale) {
         entries[key] = entry;
         return;
     }
+    // A big opaque picture (a backdrop) is copied without blending: far cheaper in software.
+    bool opaque = image.width * image.height >= 256 * 256;
+    for (size_t i = 3; opaque && i < image.rgba.size(); i += 4) opaque = image.rgba[i] == 255;
+    if (opaque) {
+        SDL_Texture* t = SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
+        if (t) {
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
+            SDL_UpdateTexture(t, nullptr, ToArgb(image.rgba).data(), image.width * 4);
+            ownTextures.push_back(t);
+            entry.region = {t, 0, 0, 1, 1, image.width, image.height, true};
+            entries[key] = entry;
+            return;
+        }
+    }
     AtlasSlot slot = packer.Place(image.width, image.height);
     bool own = packer.IsOversized(slot.page);
     int tw = own ? image.width : pageSize, th = own ? image.height : pageSize;
@@ -81,9 +107,9 @@ void SdlSpriteAtlas::Prepare(const Sprite& sprite, float extraScale) {
         return;
     }
     SDL_Rect dst{slot.x, slot.y, image.width, image.height};
-    SDL_UpdateTexture(page, &dst, image.rgba.data(), image.width * 4);
+    SDL_UpdateTexture(page, &dst, ToArgb(image.rgba).data(), image.width * 4);
     entry.region = {page, static_cast<float>(slot.x) / static_cast<float>(tw), static_cast<float>(slot.y) / static_cast<float>(th),
-                    static_cast<float>(slot.x + image.width) / static_cast<float>(tw), static_cast<float>(slot.y + image.height) / static_cast<float>(th)};
+                    static_cast<float>(slot.x + image.width) / static_cast<float>(tw), static_cast<float>(slot.y + image.height) / static_cast<float>(th), tw, th};
     entries[key] = entry;
 }
 

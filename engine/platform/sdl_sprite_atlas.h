@@ -14,6 +14,8 @@
 struct AtlasRegion {
     SDL_Texture* texture = nullptr;  // nullptr: draw the magenta placeholder
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    int textureWidth = 0, textureHeight = 0;
+    bool opaque = false;  // drawn without blending unless faded
 };
 
 class SdlSpriteAtlas {
@@ -42,5 +44,6 @@ private:
     float pixelScale = 1;
     AtlasPacker packer;
     std::vector<SDL_Texture*> pages;
+    std::vector<SDL_Texture*> ownTextures;  // large opaque pictures, drawn without blending
     std::map<Key, Entry> entries;
 };

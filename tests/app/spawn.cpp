@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,9 +64,11 @@ SpawnResult RunProgram(const std::vector<std::string>& argvIn, const std::vector
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
         int status = 0;
         while (true) {
-            pid_t done = waitpid(pid, &status, WNOHANG);
+            struct rusage usage {};
+            pid_t done = wait4(pid, &status, WNOHANG, &usage);
             if (done == pid) {
                 result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                result.maxRssKb = usage.ru_maxrss;
                 break;
             }
             if (std::chrono::steady_clock::now() > deadline) {
@@ -74,7 +77,7 @@ SpawnResult RunProgram(const std::vector<std::string>& argvIn, const std::vector
                 result.err = "killed after " + std::to_string(timeoutSeconds) + " s\n";
                 break;
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
     result.out = ReadAll(outPattern);

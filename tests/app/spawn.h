@@ -8,6 +8,7 @@ struct SpawnResult {
     int exitCode = -1;  // -1: did not start or was killed for taking too long
     std::string out;
     std::string err;
+    long maxRssKb = 0;  // the child's peak resident memory
 };
 
 SpawnResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {}, double timeoutSeconds = 60);
