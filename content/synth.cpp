@@ -14,6 +14,8 @@ namespace {
 using Buffer = std::vector<float>;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 2.0 * kPi;
+// Long, steady tones sound louder than short clicks at the same peak, so they are levelled lower.
+constexpr float kSteadyPeak = 0.6f;
 
 int Samples(double seconds) { return static_cast<int>(std::lround(seconds * kSampleRate)); }
 
@@ -125,7 +127,7 @@ AudioClipPtr Blip() {
     Buffer out(static_cast<size_t>(2 * step), 0.0f);
     AddTone(out, 0, step, 880.0, 1.0f, 0.25f, 0.1f, Samples(0.003), Samples(0.008));
     AddTone(out, step, step, 1320.0, 1.0f, 0.25f, 0.1f, Samples(0.003), Samples(0.02));
-    return MakeClip("blip", std::move(out), kEffectPeak);
+    return MakeClip("blip", std::move(out), kSteadyPeak);
 }
 
 AudioClipPtr Horn() {
@@ -134,7 +136,7 @@ AudioClipPtr Horn() {
     // Two notes a major third apart beat slightly against each other, like a real horn.
     AddTone(out, 0, n, 392.0, 0.6f, 0.5f, 0.3f, Samples(0.02), Samples(0.06));
     AddTone(out, 0, n, 494.0, 0.5f, 0.5f, 0.3f, Samples(0.02), Samples(0.06));
-    return MakeClip("horn", std::move(out), kEffectPeak);
+    return MakeClip("horn", std::move(out), kSteadyPeak);
 }
 
 AudioClipPtr Siren() {
@@ -144,11 +146,11 @@ AudioClipPtr Siren() {
     // High and low halves with a short glide between them: "wee-woo, wee-woo".
     auto pitch = [](double u) {
         double inCycle = std::fmod(u * 2.0, 1.0);
-        double glide = std::clamp((std::fabs(inCycle - 0.5) - 0.2) / 0.1, -1.0, 1.0);
+        double glide = std::clamp((std::fabs(inCycle - 0.5) - 0.25) / 0.03, -1.0, 1.0);
         return 740.0 + 150.0 * glide;
     };
     AddSweep(out, 0, n, pitch, 1.0f, 0.3f, 0.15f, Samples(0.03), Samples(0.08));
-    return MakeClip("siren", std::move(out), kEffectPeak);
+    return MakeClip("siren", std::move(out), kSteadyPeak);
 }
 
 AudioClipPtr Fanfare() {
@@ -205,7 +207,7 @@ AudioClipPtr Fail() {
     double from = MidiToHz(64), to = MidiToHz(60);
     AddSweep(out, 3 * note, last, [from, to](double u) { return (from + (to - from) * u) * (1.0 + 0.01 * std::sin(kTwoPi * 6.0 * u * 0.7)); },
              1.0f, 0.35f, 0.2f, Samples(0.015), Samples(0.25));
-    return MakeClip("fail", std::move(out), kEffectPeak);
+    return MakeClip("fail", std::move(out), kSteadyPeak);
 }
 
 namespace {
