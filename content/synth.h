@@ -8,7 +8,8 @@
 
 namespace Synth {
 constexpr int kSampleRate = 48000;
-// Effects are levelled to this peak, the music lower so voices stay on top of it.
+// Short effects are levelled to this peak (steady tones a little lower), the music lower still so
+// voices stay on top of it.
 constexpr float kEffectPeak = 0.8f;
 constexpr float kMusicPeak = 0.45f;
 
