@@ -5,7 +5,6 @@
 
 #include "engine/log.h"
 #include "engine/scene_object.h"
-#include "engine/time.h"
 
 namespace {
 const std::string kEmpty;
@@ -132,7 +131,7 @@ void Animator::Enter(int state, double normalizedTime) {
     double length = CurrentLength();
     time = normalizedTime * length;
     eventsFrom = normalizedTime > 0 ? std::fmod(time, std::max(length, 1e-9)) : -1;
-    startFrame = Time::frameCount;
+    justEntered = true;
     resetPending = false;
 }
 
@@ -197,7 +196,8 @@ void Animator::Advance(float seconds) {
 
     // Hold the clip: an event may rebuild this machine.
     AnimationClipPtr clip = states[static_cast<size_t>(current)].clip;
-    if (startFrame != Time::frameCount) time += static_cast<double>(seconds) * std::max(0.0f, speed);
+    if (!justEntered) time += static_cast<double>(seconds) * std::max(0.0f, speed);
+    justEntered = false;
     if (!clip) return;
 
     const double length = clip->Length();

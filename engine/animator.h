@@ -4,7 +4,6 @@
 // other states animate and this one does not, so an empty state ("New State") resets the look.
 // Becoming inactive resets the machine: it re-enters the default state and parameters go back to
 // their declared values, unless Play picks a state before the next animation step.
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,9 +14,9 @@
 class Animator final : public AnimatedComponent {
 public:
     struct Transition {
-        std::string from;       // empty: from any state (but never into the state it is in)
-        std::string to;
-        std::string parameter;  // the bool that must equal `value`; empty: no condition
+        std::string from = {};  // empty: from any state (but never into the state it is in)
+        std::string to = {};
+        std::string parameter = {};  // the bool that must equal `value`; empty: no condition
         bool value = true;
         bool atEnd = false;     // also wait until the current state's clip has played through
     };
@@ -94,6 +93,6 @@ private:
     int current = -1;
     double time = 0;  // seconds in the current state, loops included
     double eventsFrom = -1;
-    int64_t startFrame = -1;
+    bool justEntered = false;
     bool resetPending = true;
 };

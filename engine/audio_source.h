@@ -10,7 +10,7 @@
 class AudioSource final : public Component {
 public:
     struct Def {
-        AudioClipPtr clip;
+        AudioClipPtr clip = nullptr;
         float volume = 1;
         float pitch = 1;
         bool loop = false;

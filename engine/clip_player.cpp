@@ -5,7 +5,6 @@
 
 #include "engine/log.h"
 #include "engine/scene_object.h"
-#include "engine/time.h"
 
 namespace {
 const std::string kEmpty;
@@ -63,8 +62,8 @@ bool ClipPlayer::Play(std::string_view name) {
     current = static_cast<int>(e - clips.data());
     time = 0;
     eventsFrom = -1;
-    // The frame that starts a clip shows its first frame; time runs from the next one.
-    startFrame = Time::frameCount;
+    // The first animation step after a start shows the first frame; time runs from the next.
+    justStarted = true;
     playing = true;
     return true;
 }
@@ -116,7 +115,8 @@ void ClipPlayer::Advance(float seconds) {
     // Hold the clip: an event may replace it on this player.
     AnimationClipPtr clip = clips[static_cast<size_t>(current)].clip;
     const double length = clip->Length();
-    if (startFrame != Time::frameCount) time += static_cast<double>(seconds) * clips[static_cast<size_t>(current)].speed;
+    if (!justStarted) time += static_cast<double>(seconds) * clips[static_cast<size_t>(current)].speed;
+    justStarted = false;
 
     double from = eventsFrom;
     bool wrapped = false;

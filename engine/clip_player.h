@@ -1,7 +1,6 @@
 #pragma once
 // Plays named animation clips on its object, one at a time. A non-looping clip stops at its end
 // and leaves its last frame applied; a looping one runs until stopped or replaced.
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +53,6 @@ private:
     int current = -1;
     double time = 0;
     double eventsFrom = -1;
-    int64_t startFrame = -1;
+    bool justStarted = false;
     bool playing = false;
 };
