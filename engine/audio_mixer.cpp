@@ -9,6 +9,13 @@ AudioMixer::SourceId AudioMixer::NewSourceId() {
     return next++;
 }
 
+namespace {
+constexpr int kFractionBits = 32;
+constexpr double kOne = 4294967296.0;  // 1 << kFractionBits
+constexpr float kOneOver = 1.0f / 4294967296.0f;
+constexpr uint64_t kFractionMask = (uint64_t{1} << kFractionBits) - 1;
+}  // namespace
+
 bool AudioMixer::Playable(const AudioClipPtr& clip) {
     return clip && clip->sampleRate > 0 && clip->channels > 0 && clip->FrameCount() > 0;
 }
@@ -65,7 +72,7 @@ bool AudioMixer::IsPlaying(SourceId source) const {
 double AudioMixer::MainTime(SourceId source) const {
     std::lock_guard lock(mutex);
     for (auto& v : voices)
-        if (v.source == source && !v.oneShot && !v.done) return v.position / v.clip->sampleRate;
+        if (v.source == source && !v.oneShot && !v.done) return static_cast<double>(v.position) / kOne / v.clip->sampleRate;
     return 0;
 }
 
@@ -73,7 +80,7 @@ void AudioMixer::SetMainTime(SourceId source, double seconds) {
     std::lock_guard lock(mutex);
     for (auto& v : voices)
         if (v.source == source && !v.oneShot && !v.done)
-            v.position = std::clamp(seconds * v.clip->sampleRate, 0.0, static_cast<double>(v.clip->FrameCount()));
+            v.position = static_cast<uint64_t>(std::clamp(seconds * v.clip->sampleRate, 0.0, static_cast<double>(v.clip->FrameCount())) * kOne);
 }
 
 int AudioMixer::VoiceCount() const {
@@ -167,15 +174,17 @@ void AudioMixer::MixLocked(float* out, int frames) {
 void AudioMixer::MixVoice(Voice& v, const SourceSettings& s, float* out, int frames) const {
     const AudioClip& clip = *v.clip;
     const int count = clip.FrameCount();
-    const double end = count;
+    const uint64_t end = static_cast<uint64_t>(count) << kFractionBits;
     const bool loop = s.loop && !v.oneShot;
-    const double step = static_cast<double>(std::clamp(s.pitch, 0.5f, 2.0f)) * clip.sampleRate / kSampleRate;
+    // Rounded up, so a clip never runs a frame past its end.
+    const double rate = static_cast<double>(std::clamp(s.pitch, 0.5f, 2.0f)) * clip.sampleRate / kSampleRate;
+    const uint64_t step = static_cast<uint64_t>(std::ceil(rate * kOne));
     const float gain = s.mute ? 0.0f : masterVolume * std::clamp(s.volume, 0.0f, 1.0f) * v.volumeScale;
-    double pos = v.position;
+    uint64_t pos = v.position;
 
     if (gain == 0) {
         // Silent (muted or at zero volume) still moves on, so a clip unmuted later is in place.
-        pos += step * frames;
+        pos += step * static_cast<uint64_t>(frames);
     } else {
         const float* data = clip.samples.data();
         const int ch = clip.channels;
@@ -183,11 +192,11 @@ void AudioMixer::MixVoice(Voice& v, const SourceSettings& s, float* out, int fra
         for (int i = 0; i < frames; ++i) {
             if (pos >= end) {
                 if (!loop) break;
-                pos = std::fmod(pos, end);
+                pos %= end;
             }
-            int i0 = static_cast<int>(pos);
+            int i0 = static_cast<int>(pos >> kFractionBits);
             int i1 = i0 + 1 < count ? i0 + 1 : (loop ? 0 : i0);
-            float f = static_cast<float>(pos - i0);
+            float f = static_cast<float>(pos & kFractionMask) * kOneOver;
             const float* a = data + static_cast<size_t>(i0) * ch;
             const float* b = data + static_cast<size_t>(i1) * ch;
             out[2 * i] += (a[0] + (b[0] - a[0]) * f) * gain;
@@ -196,7 +205,7 @@ void AudioMixer::MixVoice(Voice& v, const SourceSettings& s, float* out, int fra
         }
     }
     if (pos >= end) {
-        if (loop) pos = std::fmod(pos, end);
+        if (loop) pos %= end;
         else v.done = true;
     }
     v.position = pos;

@@ -75,7 +75,9 @@ private:
     struct Voice {
         SourceId source = 0;
         AudioClipPtr clip;
-        double position = 0;  // in clip frames
+        // In clip frames, 32.32 fixed point: a sum of float steps drifts, and a clip of N frames
+        // at pitch p must end after exactly ceil(N / step) output frames.
+        uint64_t position = 0;
         float volumeScale = 1;
         bool oneShot = false;
         bool done = false;
