@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/animation_system.h"
 #include "engine/clip_player.h"
 #include "engine/harness.h"
 #include "engine/log.h"
@@ -211,4 +212,41 @@ TEST(ClipPlayer, PlayAutomaticallyRunsTheDefaultClipOnEveryActivation) {
     greeter.SetActive(false);
     greeter.SetActive(true);
     EXPECT_TRUE(player.IsPlaying("WalkIn"));
+}
+
+TEST(ClipPlayer, KeysAndEventsMaySwitchOffOrDestroyAnimatedObjects) {
+    Harness h;
+    auto& a = SceneObject::Create("A");
+    auto& b = SceneObject::Create("B");
+    auto& c = SceneObject::Create("C");
+    auto& playerA = a.AddComponent<ClipPlayer>();
+    auto& playerB = b.AddComponent<ClipPlayer>();
+    auto& playerC = c.AddComponent<ClipPlayer>();
+
+    AnimationClip hideSelf{"Hide", 0.1f};
+    hideSelf.AddActiveKey("", 0.05f, false);
+    AnimationClip kill{"Kill", 0.1f};
+    kill.AddEvent(0.05f, [&](SceneObject&) {
+        b.SetActive(false);
+        Destroy(c);
+        playerB.Play("Slide");  // a player switched off may still take a clip
+    });
+    playerA.AddClip(kill);
+    playerB.AddClip(hideSelf);
+    playerB.AddClip(Slide("Slide"));
+    playerC.AddClip(Slide("Slide", true));
+    playerA.Play("Kill");
+    playerB.Play("Hide");
+    playerC.Play("Slide");
+    EXPECT_EQ(AnimationSystem::Current()->Count(), 3);
+
+    h.Step(10);
+    EXPECT_FALSE(b.activeSelf());
+    EXPECT_EQ(SceneObject::Find("C"), nullptr);
+    EXPECT_EQ(AnimationSystem::Current()->Count(), 1);
+    EXPECT_FALSE(playerA.IsPlaying());
+
+    b.SetActive(true);
+    h.Step(31);
+    EXPECT_NEAR(b.transform.localPosition.x, 5, 0.01);
 }

@@ -219,7 +219,10 @@ TEST(AudioMixer, DeviceThreadMixesWhileTheGameChangesSources) {
     std::atomic<bool> stop{false};
     std::thread device([&] {
         std::vector<float> block(256 * 2);
-        while (!stop) mixer.Mix(block.data(), 256);
+        while (!stop) {
+            mixer.Mix(block.data(), 256);
+            std::this_thread::yield();  // a device asks every few milliseconds, not back to back
+        }
     });
     for (int i = 0; i < 2000; ++i) {
         auto id = static_cast<AudioMixer::SourceId>(i % 8 + 1);
