@@ -118,6 +118,7 @@ double Animator::CurrentLength() const {
 }
 
 float Animator::NormalizedTime() const {
+    if (current < 0) return 0;
     double length = CurrentLength();
     if (length <= 0) return 1;
     return static_cast<float>(time / length);

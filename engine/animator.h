@@ -44,7 +44,7 @@ public:
     bool IsInState(std::string_view state) const { return CurrentState() == state; }
     // Time in the current state over its clip's length; loops count (1.5 = half way through the
     // second pass); a non-looping state stays at 1 once played through; a state without a clip
-    // answers 1.
+    // answers 1, and 0 before the first state is entered.
     float NormalizedTime() const;
 
     void Advance(float seconds) override;

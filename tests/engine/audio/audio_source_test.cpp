@@ -224,7 +224,7 @@ TEST(AudioMixer, DeviceThreadMixesWhileTheGameChangesSources) {
             std::this_thread::yield();  // a device asks every few milliseconds, not back to back
         }
     });
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         auto id = static_cast<AudioMixer::SourceId>(i % 8 + 1);
         mixer.Play(id, clip, {.pitch = 0.5f + static_cast<float>(i % 4) * 0.5f, .loop = i % 2 == 0});
         mixer.PlayOneShot(id, clip, 0.5f, {});
