@@ -8,7 +8,9 @@
 
 #include "app/script_runner.h"
 #include "content/scene_catalogue.h"
+#include "engine/animation_system.h"
 #include "engine/application.h"
+#include "engine/audio_system.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/preference_store.h"
@@ -114,6 +116,8 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
+        world.AddSystem<AnimationSystem>();
+        world.AddSystem<AudioSystem>();
         RegisterGameScenes();
         ProgramHost host(*platform);
         std::unique_ptr<ScriptRunner> script;

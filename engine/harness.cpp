@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "engine/animation_system.h"
 #include "engine/application.h"
+#include "engine/audio_system.h"
 #include "engine/random.h"
 #include "engine/time.h"
 
@@ -18,6 +20,8 @@ Harness::Harness() {
     Application::SetPersistentDataPath(dataDirectory);
     PreferenceStore::SetActive(&store);
     worldPtr = std::make_unique<World>();
+    worldPtr->AddSystem<AnimationSystem>();
+    worldPtr->AddSystem<AudioSystem>();
 }
 
 Harness::~Harness() {
