@@ -117,7 +117,13 @@ int RunGame(const Options& options) {
     {
         World world;
         world.AddSystem<AnimationSystem>();
-        world.AddSystem<AudioSystem>();
+        auto& audio = world.AddSystem<AudioSystem>();
+        // With a sound device the device's thread mixes; otherwise frame time advances the mix.
+        if (platform->HasAudioDevice()) {
+            audio.SetDeviceAttached(true);
+            AudioMixer* mixer = &audio.mixer();
+            platform->SetAudioSource([mixer](float* out, int frames) { mixer->Mix(out, frames); });
+        }
         RegisterGameScenes();
         ProgramHost host(*platform);
         std::unique_ptr<ScriptRunner> script;
@@ -129,6 +135,7 @@ int RunGame(const Options& options) {
             code = RunFrames(options, *platform, script.get(), host);
             world.NotifyQuit();
         }
+        // The device stops calling the mixer before the world that owns it goes.
         platform->SetAudioSource(nullptr);
     }
     store.Save();

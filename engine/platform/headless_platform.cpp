@@ -16,6 +16,7 @@ public:
     int64_t FrameMicros() override { return 16667; }
     PointerState Pointer() const override { return {}; }
     bool BackPressed() const override { return false; }
+    bool HasAudioDevice() const override { return false; }
     void SetAudioSource(AudioSource) override {}
     void WithAudioLocked(const std::function<void()>& change) override { change(); }
     std::string RendererName() const override { return "none"; }

@@ -50,6 +50,7 @@ public:
     virtual PointerState Pointer() const = 0;
     virtual bool BackPressed() const = 0;
 
+    virtual bool HasAudioDevice() const = 0;
     // Called on the sound thread with interleaved 48 kHz stereo floats to fill.
     using AudioSource = std::function<void(float* out, int frames)>;
     virtual void SetAudioSource(AudioSource source) = 0;

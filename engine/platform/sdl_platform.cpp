@@ -31,6 +31,7 @@ public:
     int64_t FrameMicros() override;
     PointerState Pointer() const override { return pointer; }
     bool BackPressed() const override { return backPressed; }
+    bool HasAudioDevice() const override { return audio != nullptr; }
     void SetAudioSource(AudioSource source) override { if (audio) audio->SetSource(std::move(source)); }
     void WithAudioLocked(const std::function<void()>& change) override {
         if (audio) audio->WithLock(change);

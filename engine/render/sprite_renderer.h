@@ -1,13 +1,15 @@
 #pragma once
 // A sprite in the world: tint, flips about the pivot, and simple or nine-slice ("sliced")
 // drawing at a size in world units.
+#include "engine/color_target.h"
 #include "engine/math.h"
 #include "engine/render/renderer.h"
 #include "engine/sprite.h"
+#include "engine/sprite_target.h"
 
 enum class SpriteDrawMode { Simple, Sliced };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer : public Renderer, public ColorTarget, public SpriteTarget {
 public:
     SpritePtr sprite;
     Color color = Color::White();
@@ -23,4 +25,10 @@ public:
 
     void BuildMesh(Mesh& out) const override;
     SpritePtr MeshSprite() const override { return sprite; }
+
+    // What animation tracks set.
+    Color GetColor() const override { return color; }
+    void SetColor(Color c) override { color = c; }
+    SpritePtr GetSprite() const override { return sprite; }
+    void SetSprite(SpritePtr s) override { sprite = std::move(s); }
 };
