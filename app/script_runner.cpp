@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio_system.h"
 #include "engine/camera.h"
 #include "engine/format.h"
 #include "engine/preference_store.h"
@@ -41,6 +42,11 @@ std::string DumpStateJson() {
         for (auto* root : World::Get().Roots()) DumpObject(*root, objects);
     }
     doc["objects"] = objects;
+    nlohmann::json sounds = nlohmann::json::array();
+    if (AudioSystem* audio = AudioSystem::Current())
+        for (const auto& r : audio->mixer().History())
+            sounds.push_back({{"source", r.source}, {"clip", r.clip}, {"time", r.time}, {"oneShot", r.oneShot}});
+    doc["sounds"] = sounds;
     return doc.dump(2);
 }
 

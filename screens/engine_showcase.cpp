@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "content/synth.h"
+#include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_mask.h"
@@ -9,6 +11,7 @@
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
+#include "engine/voice_lines.h"
 
 namespace {
 // Turns its object at a steady rate, so motion and clipping can be seen.
@@ -29,6 +32,25 @@ private:
     Vector3 base;
 };
 
+// Greets with a voice line, then sounds the siren once the greeting is over.
+class ShowcaseSounds : public Component {
+public:
+    void Start() override {
+        voice = &sceneObject().AddComponent<AudioSource>(AudioSource::Def{.clip = VoiceLines::Load("showcase_hello")});
+        effects = &sceneObject().AddComponent<AudioSource>(AudioSource::Def{.volume = 0.7f});
+        voice->Play();
+        StartRoutine(SirenAfterGreeting());
+    }
+
+private:
+    Routine SirenAfterGreeting() {
+        co_await WaitSeconds{voice->clip ? voice->clip->Length() + 0.3f : 0.5f};
+        effects->PlayOneShot(SynthSound("siren"));
+    }
+    AudioSource* voice = nullptr;
+    AudioSource* effects = nullptr;
+};
+
 SpriteRenderer& Sprite2D(const std::string& name, const std::string& art, Vector3 at, Transform* parent = nullptr) {
     auto& o = SceneObject::Create(name, parent);
     o.transform.localPosition = at;
@@ -41,6 +63,7 @@ void BuildWorld() {
     auto& cam = SceneObject::Create("Main Camera");
     cam.SetTag("MainCamera");
     cam.AddComponent<Camera>();
+    SceneObject::Create("Showcase Sounds").AddComponent<ShowcaseSounds>();
 
     auto& back = Sprite2D("Backdrop", "showcase/backdrop", {0, 0, 10});
     back.sortingLayerName = "Background";

@@ -81,6 +81,19 @@ TEST_F(ProgramTest, OffscreenShowcaseScreenshotAndStateDump) {
     EXPECT_TRUE(foundCar);
 }
 
+TEST_F(ProgramTest, HeadlessShowcaseSpeaksThenSoundsTheSiren) {
+    std::string state = dir + "/state.json";
+    auto r = Run({"--headless", "--scene", "EngineShowcase", "--script", Script("wait 4\ndump-state " + state + "\n")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::ifstream in(state);
+    auto doc = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded());
+    ASSERT_EQ(doc["sounds"].size(), 2u) << doc["sounds"].dump();
+    EXPECT_EQ(doc["sounds"][0]["clip"], "showcase_hello");
+    EXPECT_EQ(doc["sounds"][1]["clip"], "siren");
+    EXPECT_GT(doc["sounds"][1]["time"].get<float>(), 1.5f);
+}
+
 TEST_F(ProgramTest, FailedExpectationsSayWhatWasExpectedAndFound) {
     struct Case { std::string script; std::string message; };
     for (const auto& c : {Case{"expect-scene MainMenu\n", "expected scene \"MainMenu\", found \"EngineShowcase\""},
