@@ -135,7 +135,7 @@ SDL_Texture* SdlDraw::SlicedTexture(const Sprite& sprite, int w, int h, float bo
         AtlasRegion region = spriteAtlas.Region(sprite);
         if (region.texture) SDL_SetTextureBlendMode(region.texture, SDL_BLENDMODE_NONE);
         Rect saved = viewport;
-        DrawSpriteRect(sprite, {0, 0, static_cast<float>(w), static_cast<float>(h)}, Color::White(), true, borderScale);
+        DrawPieces(sprite, {0, 0, static_cast<float>(w), static_cast<float>(h)}, Color::White(), true, borderScale);
         viewport = saved;
         if (region.texture) SDL_SetTextureBlendMode(region.texture, region.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(renderer, nullptr);
@@ -237,7 +237,7 @@ void SdlDraw::DrawWorld() {
         AtlasRegion region;
         bool placeholder = false;
         if (SpritePtr sprite = item.renderer->MeshSprite()) {
-            spriteAtlas.Prepare(*sprite, DrawScale(*item.renderer));
+            spriteAtlas.Prepare(*sprite, spriteAtlas.WorldRasterScale(*sprite) * DrawScale(*item.renderer));
             region = spriteAtlas.Region(*sprite);
             placeholder = !region.texture;
         }
@@ -297,11 +297,39 @@ void SdlDraw::FillRect(Rect r, Color color) {
 }
 
 void SdlDraw::DrawSpriteRect(const Sprite& sprite, Rect r, Color color, bool sliced, float borderScale) {
+    Flush();
+    if (sliced) {
+        int w = static_cast<int>(std::lround(r.width)), h = static_cast<int>(std::lround(r.height));
+        if (SDL_Texture* t = SlicedTexture(sprite, w, h, borderScale)) {
+            SDL_Color c = ToSdl(color);
+            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(t, c.a);
+            CopyTexture(t, {0, 0, w, h}, r, 0);
+            return;
+        }
+    }
     // The interface asks for the sprite at the size it shows it.
-    float pxPerUnit = viewport.height / 10;
-    float extra = sprite.pixelWidth > 0 ? (r.width / sprite.pixelWidth) * sprite.pixelsPerUnit / std::max(pxPerUnit, 1.0f) : 1;
-    if (sliced) extra = borderScale * sprite.pixelsPerUnit / std::max(pxPerUnit, 1.0f);
-    spriteAtlas.Prepare(sprite, extra);
+    if (sprite.pixelWidth > 0) spriteAtlas.Prepare(sprite, r.width / sprite.pixelWidth);
+    AtlasRegion region = spriteAtlas.Region(sprite);
+    if (!region.texture) {
+        FillRect(r, {kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, color.a});
+        return;
+    }
+    SDL_Color c = ToSdl(color);
+    SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(region.texture, c.a);
+    if (region.opaque) SDL_SetTextureBlendMode(region.texture, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    float tw = static_cast<float>(region.textureWidth), th = static_cast<float>(region.textureHeight);
+    SDL_Rect src{static_cast<int>(std::lround(region.u0 * tw)), static_cast<int>(std::lround(region.v0 * th)),
+                 static_cast<int>(std::lround((region.u1 - region.u0) * tw)), static_cast<int>(std::lround((region.v1 - region.v0) * th))};
+    CopyTexture(region.texture, src, r, 0);
+    SDL_SetTextureColorMod(region.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(region.texture, 255);
+}
+
+// The nine pieces of a sliced sprite as triangles in the current target (making its picture).
+void SdlDraw::DrawPieces(const Sprite& sprite, Rect r, Color color, bool sliced, float borderScale) {
+    spriteAtlas.Prepare(sprite, borderScale);
     AtlasRegion region = spriteAtlas.Region(sprite);
     Color c = region.texture ? color : Color{kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, color.a};
     float xs[4] = {r.x, r.x, r.x + r.width, r.x + r.width};

@@ -34,6 +34,7 @@ public:
     void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha);
 
 private:
+    void DrawPieces(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
     void DrawWorld();
     void DrawInterface();
     void Flush();

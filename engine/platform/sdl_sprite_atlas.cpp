@@ -64,10 +64,12 @@ SDL_Texture* SdlSpriteAtlas::PageTexture(int page, int width, int height) {
     return t;
 }
 
-void SdlSpriteAtlas::Prepare(const Sprite& sprite, float extraScale) {
+void SdlSpriteAtlas::Prepare(const Sprite& sprite, float rasterScale) {
     if (sprite.missing) return;
     Key key{sprite.name, sprite.pixelsPerUnit};
-    float scale = pixelScale / sprite.pixelsPerUnit * std::clamp(extraScale, 0.25f, 4.0f);
+    // Bounded so that no scale asks for a picture bigger than a few screens.
+    float scale = std::clamp(rasterScale, 0.02f, 8.0f);
+    if (sprite.pixelWidth * scale > 4096 || sprite.pixelHeight * scale > 4096) scale = 4096 / std::max(sprite.pixelWidth, sprite.pixelHeight);
     auto it = entries.find(key);
     // Drawn before at a size close enough: keep it (a slot is never moved or freed mid-scene).
     if (it != entries.end() && (it->second.failed || it->second.scale >= scale * 0.8f)) return;
@@ -118,7 +120,7 @@ AtlasRegion SdlSpriteAtlas::Region(const Sprite& sprite) {
     Key key{sprite.name, sprite.pixelsPerUnit};
     auto it = entries.find(key);
     if (it == entries.end()) {
-        Prepare(sprite);
+        Prepare(sprite, WorldRasterScale(sprite));
         it = entries.find(key);
     }
     return it == entries.end() || it->second.failed ? AtlasRegion{} : it->second.region;

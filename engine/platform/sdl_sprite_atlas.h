@@ -27,8 +27,11 @@ public:
 
     // Output pixels per world unit; changing it (a resized window) re-rasterises.
     void SetPixelScale(float scale);
-    // Makes sure the sprite is on a page, drawn at least `extraScale` times the base scale.
-    void Prepare(const Sprite& sprite, float extraScale = 1);
+    // Makes sure the sprite is on a page, drawn at `rasterScale` output pixels per sprite pixel
+    // or a little more (a sprite shown bigger later is drawn again, bigger).
+    void Prepare(const Sprite& sprite, float rasterScale);
+    // The world's scale for a sprite: output pixels per world unit over its pixels per unit.
+    float WorldRasterScale(const Sprite& sprite) const { return pixelScale / sprite.pixelsPerUnit; }
     AtlasRegion Region(const Sprite& sprite);
     int PageCount() const { return static_cast<int>(pages.size()); }
     int RasterisedCount() const { return static_cast<int>(entries.size()); }
