@@ -5,11 +5,13 @@
 
 #include "content/scene_catalogue.h"
 #include "engine/application.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "engine/touch_dispatch.h"
 #include "engine/world.h"
 
 namespace {
@@ -36,6 +38,8 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
+        world.AddSystem<InputSystem>();
+        world.AddSystem<TouchDispatcher>();
         RegisterGameScenes();
         std::string start = options.scene.empty() ? kBootScene : options.scene;
         if (!world.LoadSceneNow(start)) {
