@@ -21,6 +21,7 @@ TouchDispatcher::~TouchDispatcher() {
 SceneObject* TouchDispatcher::PressTarget() { return active ? active->press.get() : nullptr; }
 SceneObject* TouchDispatcher::PointerOver() { return active ? active->over.get() : nullptr; }
 bool TouchDispatcher::PressCancelled() { return active && active->cancelled; }
+Vector2 TouchDispatcher::PressPoint() { return active ? active->pressPoint : Input::PointerPosition(); }
 
 SceneObject* TouchDispatcher::HitAt(Vector2 p) {
     for (PointerHitProvider* provider : PointerHitProvider::All())

@@ -32,6 +32,8 @@ public:
     static SceneObject* PressTarget();
     static SceneObject* PointerOver();  // the object hit this frame
     static bool PressCancelled();
+    // Where the pointer went down for the current press (also after the press passed outward).
+    static Vector2 PressPoint();
 
     // The object the providers report at this screen point, or nullptr.
     static SceneObject* HitAt(Vector2 screenPoint);

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/input.h"
+#include "engine/scene_object.h"
+#include "engine/touch_dispatch.h"
 #include "engine/ui/canvas.h"
 
 namespace {
@@ -43,7 +45,8 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
 }
 
 void ScrollRect::OnTouchDown() {
-    pressCanvasPoint = Canvas::ScreenToCanvas(Input::PointerPosition());
+    // From where the finger went down, so a list taken over from a button still follows it.
+    pressCanvasPoint = Canvas::ScreenToCanvas(TouchDispatcher::PressPoint());
     if (content) pressContentPosition = content->anchoredPosition;
 }
 
