@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/scene_object.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 
@@ -41,19 +42,40 @@ std::vector<Canvas*> Canvas::AllSorted() {
 }
 
 namespace {
-void Collect(const SceneObject& object, std::vector<Graphic*>& out) {
+Rect Intersect(Rect a, Rect b) {
+    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void Collect(const SceneObject& object, RectTransform::Frame frame, bool clipped, Rect clip, std::vector<UIDrawItem>& out) {
+    // A group places its children (and may size itself) before its own rectangle is read.
+    if (auto* group = object.GetComponent<LayoutGroup>()) group->ApplyLayout();
+    if (auto* rt = object.GetComponent<RectTransform>()) frame = rt->PlaceIn(frame);
+    Rect screen = Canvas::CanvasToScreenRect(frame.rect);
     for (Graphic* g : object.GetComponents<Graphic>())
-        if (g->enabled()) out.push_back(g);
+        if (g->enabled()) out.push_back({g, screen, clipped, clip});
+    // A mask clips what lies under it, not its own graphic.
+    if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+        clip = clipped ? Intersect(clip, screen) : screen;
+        clipped = true;
+    }
     for (Transform* child : object.transform.Children()) {
         const SceneObject& c = child->sceneObject();
         if (!c.activeInHierarchy() || c.GetComponent<Canvas>()) continue;
-        Collect(c, out);
+        Collect(c, frame, clipped, clip, out);
     }
 }
 }  // namespace
 
+std::vector<UIDrawItem> Canvas::DrawList() const {
+    std::vector<UIDrawItem> out;
+    if (sceneObject().activeInHierarchy()) Collect(sceneObject(), RectTransform::CanvasFrame(), false, {}, out);
+    return out;
+}
+
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {
     std::vector<Graphic*> out;
-    if (sceneObject().activeInHierarchy()) Collect(sceneObject(), out);
+    for (auto& item : DrawList()) out.push_back(item.graphic);
     return out;
 }

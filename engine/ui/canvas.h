@@ -10,6 +10,14 @@
 
 class Graphic;
 
+// One graphic to draw (or hit-test), with its rectangle worked out in a single walk down the tree.
+struct UIDrawItem {
+    Graphic* graphic = nullptr;
+    Rect screenRect;      // pixels, x, y the top left corner
+    bool clipped = false;  // a RectMask2D above limits it to clip
+    Rect clip;
+};
+
 class Canvas : public Component {
 public:
     static constexpr float kReferenceWidth = 1920;
@@ -29,6 +37,8 @@ public:
 
     // Active, enabled canvases in draw order.
     static std::vector<Canvas*> AllSorted();
-    // This canvas's active, enabled graphics in draw order (nested canvases draw on their own).
+    // This canvas's active, enabled graphics in draw order (nested canvases draw on their own),
+    // laying out layout groups once on the way: what the renderer draws each frame.
+    std::vector<UIDrawItem> DrawList() const;
     std::vector<Graphic*> GraphicsInDrawOrder() const;
 };

@@ -5,12 +5,7 @@
 #include "engine/ui/layout_group.h"
 
 namespace {
-struct Frame {
-    Rect rect;     // canvas units
-    Vector2 scale;  // accumulated local scale
-};
-
-Rect FullCanvas() { return {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight}; }
+using Frame = RectTransform::Frame;
 
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 
@@ -22,23 +17,27 @@ void ApplyLayouts(const RectTransform& rt) {
 }
 
 Frame Compute(const RectTransform& rt) {
-    if (rt.GetComponent<Canvas>()) return {FullCanvas(), {1, 1}};
+    if (rt.GetComponent<Canvas>()) return RectTransform::CanvasFrame();
     ApplyLayouts(rt);
-    Frame parent{FullCanvas(), {1, 1}};
-    if (RectTransform* p = rt.ParentRect()) parent = Compute(*p);
-    Vector2 pmin{parent.rect.x, parent.rect.y}, psize{parent.rect.width, parent.rect.height};
-    Vector2 amin = pmin + Mul(rt.anchorMin, psize);
-    Vector2 amax = pmin + Mul(rt.anchorMax, psize);
-    Vector2 span = amax - amin;
-    Vector2 size = span + Mul(rt.sizeDelta, parent.scale);
-    Vector2 pivotPoint = amin + Mul(span, rt.pivot) + Mul(rt.anchoredPosition, parent.scale);
-    Vector3 own = rt.transform().localScale;
-    Vector2 scale = Mul(parent.scale, {own.x, own.y});
-    size = Mul(size, {own.x, own.y});
-    Vector2 min = pivotPoint - Mul(size, rt.pivot);
-    return {{min.x, min.y, size.x, size.y}, scale};
+    RectTransform* p = rt.ParentRect();
+    return rt.PlaceIn(p ? Compute(*p) : RectTransform::CanvasFrame());
 }
 }  // namespace
+
+Frame RectTransform::PlaceIn(const Frame& parent) const {
+    if (GetComponent<Canvas>()) return CanvasFrame();
+    Vector2 pmin{parent.rect.x, parent.rect.y}, psize{parent.rect.width, parent.rect.height};
+    Vector2 amin = pmin + Mul(anchorMin, psize);
+    Vector2 amax = pmin + Mul(anchorMax, psize);
+    Vector2 span = amax - amin;
+    Vector2 size = span + Mul(sizeDelta, parent.scale);
+    Vector2 pivotPoint = amin + Mul(span, pivot) + Mul(anchoredPosition, parent.scale);
+    Vector3 own = transform().localScale;
+    Vector2 scale = Mul(parent.scale, {own.x, own.y});
+    size = Mul(size, {own.x, own.y});
+    Vector2 min = pivotPoint - Mul(size, pivot);
+    return {{min.x, min.y, size.x, size.y}, scale};
+}
 
 RectTransform* RectTransform::ParentRect() const {
     for (Transform* t = transform().Parent(); t; t = t->Parent())

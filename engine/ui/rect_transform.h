@@ -37,6 +37,15 @@ public:
     Canvas* canvas() const;
     RectTransform* ParentRect() const;
 
+    // One step of the computation, for walks that go down the tree once (drawing, hit tests):
+    // the rectangle and accumulated scale from the parent's, running no layout group.
+    struct Frame {
+        Rect rect;      // canvas units
+        Vector2 scale;  // accumulated local scale
+    };
+    Frame PlaceIn(const Frame& parent) const;
+    static Frame CanvasFrame() { return {{0, 0, 1920, 1080}, {1, 1}}; }
+
     // The element's rectangle transform, added when missing.
     static RectTransform& Of(SceneObject& object);
 };

@@ -24,9 +24,13 @@ SceneObject* TouchTarget(SceneObject& hit, const SceneObject& canvasObject) {
 SceneObject* UiPointerHit::HitTest(Vector2 p) {
     auto canvases = Canvas::AllSorted();
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        auto graphics = (*c)->GraphicsInDrawOrder();
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->HitBy(p)) return TouchTarget((*g)->sceneObject(), (*c)->sceneObject());
+        auto items = (*c)->DrawList();
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            const UIDrawItem& item = *it;
+            if (!item.graphic->raycastTarget || !item.screenRect.Contains(p)) continue;
+            if (item.clipped && !item.clip.Contains(p)) continue;
+            return TouchTarget(item.graphic->sceneObject(), (*c)->sceneObject());
+        }
     }
     return nullptr;
 }
