@@ -33,10 +33,3 @@ bool Graphic::ClipRect(Rect& clip) const {
     }
     return clipped;
 }
-
-bool Graphic::HitBy(Vector2 p) const {
-    if (!raycastTarget || !isActiveAndEnabled()) return false;
-    if (!ScreenRect().Contains(p)) return false;
-    Rect clip;
-    return !ClipRect(clip) || clip.Contains(p);
-}

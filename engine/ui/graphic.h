@@ -22,9 +22,6 @@ public:
     Rect ScreenRect() const;
     // The screen rectangle that masks above this graphic leave visible; false when none masks it.
     bool ClipRect(Rect& screenClip) const;
-    // Whether a touch at this screen point hits this graphic (active, enabled, a ray-cast target,
-    // inside its rectangle and any mask).
-    bool HitBy(Vector2 screenPoint) const;
 };
 
 // Masks its children's drawing and touches to its own rectangle (a scrolling list's viewport).
