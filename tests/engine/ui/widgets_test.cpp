@@ -4,6 +4,7 @@
 
 #include "engine/harness.h"
 #include "engine/input.h"
+#include "engine/touch_dispatch.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -171,4 +172,43 @@ TEST(LayoutGroup, GridFillsRowsAndFollowsNewChildren) {
     // A list's content grows to hold its rows: 3 rows of 150 with 10 between.
     g.fitHeight = true;
     EXPECT_NEAR(grid.GetComponent<RectTransform>()->LocalSize().y, 470, 1e-3);
+}
+
+TEST(LayoutGroup, ScrollingListGrowsWithItsRows) {
+    CanvasScene s;
+    auto& view = CreateUIObject("Scroll View", s.canvas, {600, 400});
+    view.AddComponent<Image>();
+    view.AddComponent<RectMask2D>();
+    auto& scroll = view.AddComponent<ScrollRect>();
+    scroll.horizontal = false;
+    auto& content = CreateUIObject("Content", view, {600, 0});
+    auto& rt = *content.GetComponent<RectTransform>();
+    rt.anchorMin = {0, 1};
+    rt.anchorMax = {1, 1};
+    rt.pivot = {0.5f, 1};
+    rt.sizeDelta = {0, 0};
+    auto& list = content.AddComponent<VerticalLayoutGroup>();
+    list.spacing = 10;
+    list.fitHeight = true;
+    list.childAlignment = TextAnchor::UpperCenter;
+    scroll.content = rt;
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 10; ++i) {
+        auto& row = CreateUIObject("Row " + std::to_string(i), content, {500, 100});
+        row.AddComponent<Image>();
+        rows.push_back(row.GetComponent<RectTransform>());
+    }
+    EXPECT_NEAR(rt.LocalSize().y, 1090, 1e-3);
+    scroll.SetVerticalNormalizedPosition(1);  // scrolled to the top
+    Rect viewRect = view.GetComponent<RectTransform>()->CanvasRect();
+    Rect first = rows[0]->CanvasRect();
+    EXPECT_NEAR(first.y + first.height, viewRect.y + viewRect.height, 1e-3);
+    EXPECT_NEAR(first.x, viewRect.x + 50, 1e-3);  // centred across the list
+    scroll.SetVerticalNormalizedPosition(0);
+    Rect last = rows[9]->CanvasRect();
+    EXPECT_NEAR(last.y, viewRect.y, 1e-3);
+    // Rows scrolled out of the window are not touched through it.
+    EXPECT_EQ(TouchDispatcher::HitAt(rows[0]->ScreenCentre()), nullptr);
+    // A row without a handler of its own passes the touch to the list.
+    EXPECT_EQ(TouchDispatcher::HitAt(rows[9]->ScreenCentre()), &view);
 }
