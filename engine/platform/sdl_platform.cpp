@@ -9,6 +9,7 @@
 
 #include "engine/application.h"
 #include "engine/camera.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
@@ -183,7 +184,11 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e, World& world) {
         world.NotifyPause(paused);
         if (audio) audio->Pause(paused);
         // Whatever was held when the window went away is let go.
-        if (paused) { pointer.down = false; fingerDown = false; }
+        if (paused && pointer.down) {
+            pointer.down = false;
+            fingerDown = false;
+            Input::FeedPointer(false, pointer.position);
+        }
     }
 }
 
@@ -196,29 +201,36 @@ bool SdlPlatform::PollEvents(World& world) {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT: HandleWindowEvent(e.window, world); break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPressed = true;
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
+                    backPressed = true;
+                    Input::FeedBackKey();
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown) break;
                 pointer.down = e.type == SDL_MOUSEBUTTONDOWN;
                 pointer.position = WindowToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                Input::FeedPointer(pointer.down, pointer.position);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown) break;
                 pointer.position = WindowToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                Input::FeedPointer(pointer.down, pointer.position);
                 break;
             case SDL_FINGERDOWN:
                 if (fingerDown) break;  // only the first finger is the pointer
                 fingerDown = true;
                 primaryFinger = e.tfinger.fingerId;
                 pointer = {true, {e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height)}};
+                Input::FeedPointer(true, pointer.position);
                 break;
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
                 if (!fingerDown || e.tfinger.fingerId != primaryFinger) break;
                 pointer.position = {e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height)};
                 if (e.type == SDL_FINGERUP) { fingerDown = false; pointer.down = false; }
+                Input::FeedPointer(pointer.down, pointer.position);
                 break;
             default: break;
         }
