@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
+#include "engine/ui/text.h"
 
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
@@ -32,6 +33,8 @@ SdlDraw::SdlDraw(SDL_Renderer* r) : renderer(r), spriteAtlas(r), textCache(r) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Layout asks the real font how big a text is, in canvas units (pixels at scale 1).
+    if (textCache.Ok()) Text::SetMeasurer([this](const std::string& s, int fontSize) { return textCache.Measure(s, fontSize); });
 }
 
 namespace {
@@ -181,6 +184,7 @@ void SdlDraw::Frame() {
     SDL_RenderSetClipRect(renderer, nullptr);
     textCache.EndFrame();
     ++frameNumber;
+    if (frameNumber % 60 == 0) ForgetUnusedRawImages();
     if (frameNumber % 60 == 0)
         for (auto it = slicedCache.begin(); it != slicedCache.end();) {
             if (frameNumber - it->second.lastUsed > 300) {
@@ -193,7 +197,10 @@ void SdlDraw::Frame() {
 }
 
 SdlDraw::~SdlDraw() {
+    Text::SetMeasurer(nullptr);
     for (auto& [k, e] : slicedCache)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : rawTextures)
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
@@ -365,19 +372,16 @@ void SdlDraw::DrawPieces(const Sprite& sprite, Rect r, Color color, bool sliced,
     Flush();
 }
 
-void SdlDraw::DrawText(const std::string& s, const TextStyle& style, Rect r, float alpha) {
+void SdlDraw::DrawText(const std::string& s, const TextStyle& style, Rect r, float alpha, float vertical) {
     RenderedText t = textCache.Get(s, style);
     if (!t.texture) return;
     float x = r.x;
     if (style.align == TextAlign::Center) x = r.x + (r.width - static_cast<float>(t.width)) / 2;
     else if (style.align == TextAlign::Right) x = r.x + r.width - static_cast<float>(t.width);
-    float y = r.y + (r.height - static_cast<float>(t.height)) / 2;
+    float y = r.y + (r.height - static_cast<float>(t.height)) * vertical;
     SDL_SetTextureAlphaMod(t.texture, Byte(alpha * style.color.a));
     SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t.width), static_cast<float>(t.height)};
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
     ++drawCalls;
 }
 
-void SdlDraw::DrawInterface() {
-    // The interface widgets draw here once they exist.
-}

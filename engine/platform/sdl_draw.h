@@ -15,6 +15,10 @@
 #include "engine/render/mesh.h"
 
 class SpriteRenderer;
+class Image;
+class RawImage;
+class Text;
+struct Texture2D;
 
 class SdlDraw {
 public:
@@ -31,12 +35,17 @@ public:
     // Interface drawing in output pixels (origin top left).
     void FillRect(Rect screen, Color color);
     void DrawSpriteRect(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
-    void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha);
+    // `vertical`: 0 puts the text at the top of the rectangle, 0.5 in the middle, 1 at the bottom.
+    void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha, float vertical = 0.5f);
 
 private:
     void DrawPieces(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
     void DrawWorld();
     void DrawInterface();
+    void DrawImage(const Image& img, Rect screen, Color color, float scale);
+    void DrawRawImage(const RawImage& raw, Rect screen, Color color);
+    void DrawUiText(const Text& text, Rect screen, Color color, float scale);
+    void ForgetUnusedRawImages();
     void Flush();
     void SetClip(const SDL_Rect* clip);
     bool DrawSliced(const SpriteRenderer& sr, const std::vector<SDL_Vertex>& screen);
@@ -62,4 +71,6 @@ private:
     struct SlicedEntry { SDL_Texture* texture = nullptr; uint64_t lastUsed = 0; };
     using SlicedKey = std::tuple<std::string, float, int, int, int>;
     std::map<SlicedKey, SlicedEntry> slicedCache;
+    struct RawEntry { SDL_Texture* texture = nullptr; std::weak_ptr<const Texture2D> source; uint64_t lastUsed = 0; };
+    std::map<const Texture2D*, RawEntry> rawTextures;
 };
