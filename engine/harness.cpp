@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/application.h"
+#include "engine/physics/physics_system.h"
 #include "engine/random.h"
 #include "engine/time.h"
 
@@ -18,6 +19,7 @@ Harness::Harness() {
     Application::SetPersistentDataPath(dataDirectory);
     PreferenceStore::SetActive(&store);
     worldPtr = std::make_unique<World>();
+    worldPtr->AddSystem<PhysicsSystem>();
 }
 
 Harness::~Harness() {

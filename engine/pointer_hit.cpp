@@ -1,0 +1,25 @@
+#include "engine/pointer_hit.h"
+
+#include <algorithm>
+
+namespace {
+std::vector<PointerHitProvider*>& Providers() {
+    static std::vector<PointerHitProvider*> providers;
+    return providers;
+}
+}  // namespace
+
+void PointerHitProvider::Register(PointerHitProvider& provider) {
+    auto& list = Providers();
+    if (std::find(list.begin(), list.end(), &provider) != list.end()) return;
+    auto at = std::upper_bound(list.begin(), list.end(), &provider,
+                               [](auto* a, auto* b) { return a->HitPriority() < b->HitPriority(); });
+    list.insert(at, &provider);
+}
+
+void PointerHitProvider::Unregister(PointerHitProvider& provider) {
+    auto& list = Providers();
+    list.erase(std::remove(list.begin(), list.end(), &provider), list.end());
+}
+
+const std::vector<PointerHitProvider*>& PointerHitProvider::All() { return Providers(); }
