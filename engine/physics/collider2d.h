@@ -83,7 +83,7 @@ class BoxCollider2D : public Collider2D {
 public:
     struct Def {
         Vector2 size{1, 1};
-        Vector2 offset;
+        Vector2 offset{};
         bool isTrigger = false;
         float friction = 0.4f;
         float bounciness = 0;
@@ -104,7 +104,7 @@ class CircleCollider2D : public Collider2D {
 public:
     struct Def {
         float radius = 0.5f;
-        Vector2 offset;
+        Vector2 offset{};
         bool isTrigger = false;
         float friction = 0.4f;
         float bounciness = 0;
@@ -126,7 +126,7 @@ class PolygonCollider2D : public Collider2D {
 public:
     struct Def {
         std::vector<Vector2> points{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
-        Vector2 offset;
+        Vector2 offset{};
         bool isTrigger = false;
         float friction = 0.4f;
         float bounciness = 0;
@@ -148,7 +148,7 @@ class EdgeCollider2D : public Collider2D {
 public:
     struct Def {
         std::vector<Vector2> points{{-0.5f, 0}, {0.5f, 0}};
-        Vector2 offset;
+        Vector2 offset{};
         bool isTrigger = false;
         float friction = 0.4f;
         float bounciness = 0;

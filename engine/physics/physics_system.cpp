@@ -348,8 +348,9 @@ void PhysicsSystem::AddKinematicPairs(std::vector<Pair>& out) {
     }
 }
 
-// Box2D drops a contact whenever a body changes type or a shape is rebuilt, and makes it again
-// a step later. A pair whose shapes still overlap stays touching through that.
+// Box2D drops a contact whenever a body changes type or a shape is rebuilt, and only makes it
+// touch again a step later. A pair whose shapes still overlap (Box2D's own test for touching)
+// stays touching through that.
 void PhysicsSystem::KeepUnbrokenPairs(std::vector<Pair>& current) {
     bool added = false;
     for (auto& p : touching) {
@@ -357,13 +358,7 @@ void PhysicsSystem::KeepUnbrokenPairs(std::vector<Pair>& current) {
         Collider2D& a = *p.a;
         Collider2D& b = *p.b;
         if (!a.IsLive() || !b.IsLive() || !CanTouch(a, b)) continue;
-        bool contactExists = false;
-        for (b2ContactEdge* e = a.fixtures.front()->GetBody()->GetContactList(); e && !contactExists; e = e->next) {
-            Collider2D* x = ColliderOf(e->contact->GetFixtureA());
-            Collider2D* y = ColliderOf(e->contact->GetFixtureB());
-            contactExists = (x == &a && y == &b) || (x == &b && y == &a);
-        }
-        if (contactExists || !ShapesOverlap(a.fixtures, b.fixtures)) continue;
+        if (!ShapesOverlap(a.fixtures, b.fixtures)) continue;
         current.push_back(p);
         added = true;
     }
