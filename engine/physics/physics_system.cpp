@@ -435,9 +435,7 @@ void PhysicsSystem::Deliver(std::vector<Pair>& current) {
     run(lateExits);
 }
 
-void PhysicsSystem::DeliverOne(const Pair& p, int event, const Collider2D& selfC, const Collider2D& otherC) const {
-    Collider2D& self = const_cast<Collider2D&>(selfC);
-    Collider2D& other = const_cast<Collider2D&>(otherC);
+void PhysicsSystem::DeliverOne(const Pair& p, int event, Collider2D& self, Collider2D& other) const {
     if (event != kExit && self.IsDestroyPending()) return;
     Ref<Collider2D> selfRef(self), otherRef(other);
 

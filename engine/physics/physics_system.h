@@ -75,7 +75,7 @@ private:
     void AddKinematicPairs(std::vector<Pair>& out);
     void KeepUnbrokenPairs(std::vector<Pair>& current);
     void Deliver(std::vector<Pair>& current);
-    void DeliverOne(const Pair& p, int event, const Collider2D& self, const Collider2D& other) const;
+    void DeliverOne(const Pair& p, int event, Collider2D& self, Collider2D& other) const;
 
     std::unique_ptr<b2World> b2world;
     std::unique_ptr<Listener> listener;
