@@ -140,13 +140,20 @@ void Collider2D::Build() {
     } else {
         b2BodyDef bd;
         Vector2 p = t.Position();
+        float r = t.Rotation();
+        badPose = !PhysicsSystem::SanePose(p, r);
+        if (badPose) {
+            Log::Error("Collider2D: \"{}\" is at ({}, {}), rotation {}; its shape starts at the origin", sceneObject().name(), p.x, p.y, r);
+            p = {};
+            r = 0;
+        }
         bd.type = b2_staticBody;
         bd.position = {p.x, p.y};
-        bd.angle = t.Rotation() * kDegToRad;
+        bd.angle = r * kDegToRad;
         ownBody = sys->world().CreateBody(&bd);
         target = ownBody;
         syncedPosition = p;
-        syncedRotation = t.Rotation();
+        syncedRotation = r;
         builtRelPosition = {};
         builtRelRotation = 0;
     }
@@ -167,7 +174,8 @@ void Collider2D::Build() {
     for (auto& piece : pieces) {
         if (piece.kind == Piece::Kind::Circle) {
             float r = piece.radius * std::max(std::abs(builtScale.x), std::abs(builtScale.y));
-            if (!(r > 1e-4f) || piece.points.empty()) continue;
+            if (!(r > 1e-4f) || !(r < 1e6f) || piece.points.empty()) continue;
+            if (!PhysicsSystem::SaneVector({toBody(piece.points[0]).x, toBody(piece.points[0]).y})) continue;
             b2CircleShape circle;
             circle.m_p = toBody(piece.points[0]);
             circle.m_radius = r;
@@ -176,6 +184,7 @@ void Collider2D::Build() {
         } else if (piece.kind == Piece::Kind::Edges) {
             for (size_t i = 0; i + 1 < piece.points.size(); ++i) {
                 b2Vec2 a = toBody(piece.points[i]), b = toBody(piece.points[i + 1]);
+                if (!PhysicsSystem::SaneVector({a.x, a.y}) || !PhysicsSystem::SaneVector({b.x, b.y})) continue;
                 if (b2Distance(a, b) <= b2_linearSlop) continue;
                 b2EdgeShape edge;
                 edge.SetTwoSided(a, b);
@@ -184,8 +193,12 @@ void Collider2D::Build() {
             }
         } else {
             std::vector<b2Vec2> pts;
-            for (auto& p : piece.points) pts.push_back(toBody(p));
-            if (!UsablePolygon(pts)) continue;
+            bool sane = true;
+            for (auto& p : piece.points) {
+                pts.push_back(toBody(p));
+                sane = sane && PhysicsSystem::SaneVector({pts.back().x, pts.back().y});
+            }
+            if (!sane || !UsablePolygon(pts)) continue;
             b2PolygonShape poly;
             poly.Set(pts.data(), static_cast<int32>(pts.size()));
             fd.shape = &poly;

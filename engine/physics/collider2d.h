@@ -77,6 +77,7 @@ private:
     float builtRelRotation = 0;
     Vector2 syncedPosition;
     float syncedRotation = 0;
+    bool badPose = false;
 };
 
 class BoxCollider2D : public Collider2D {

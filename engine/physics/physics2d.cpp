@@ -106,6 +106,12 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     std::vector<RaycastHit2D> out;
     Vector2 unit;
     if (!ValidRay(origin, direction, distance, unit)) return out;
+    Vector2 end = origin + unit * distance;
+    if ((end - origin).SqrMagnitude() <= 0 || !PhysicsSystem::SaneVector(origin)) {
+        Log::Warning("Physics2D: a ray from ({}, {}) of distance {} is too short or too far out to cast; no hit", origin.x,
+                     origin.y, distance);
+        return out;
+    }
     PhysicsSystem* sys = Ready();
     if (!sys) return out;
     Filter filter = MakeFilter(mask, triggers);
@@ -118,7 +124,6 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     RayCollect cb;
     cb.filter = filter;
     cb.all = all;
-    Vector2 end = origin + unit * distance;
     sys->world().RayCast(&cb, {origin.x, origin.y}, {end.x, end.y});
     for (auto* c : inside) out.push_back(InsideHit(c, origin, unit));
     std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
@@ -203,6 +208,10 @@ Vector2 Physics2D::gravity() {
 }
 
 void Physics2D::SetGravity(Vector2 g) {
+    if (!PhysicsSystem::SaneVector(g)) {
+        Log::Error("Physics2D: gravity ({}, {}) refused", g.x, g.y);
+        return;
+    }
     if (auto* sys = PhysicsSystem::Active()) sys->SetGravity(g);
 }
 

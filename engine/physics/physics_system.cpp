@@ -79,7 +79,7 @@ const PhysicsSystem::Pair* FindPair(const std::vector<PhysicsSystem::Pair>& list
 }
 }  // namespace
 
-bool CanTouch(const Collider2D& a, const Collider2D& b) {
+bool PhysicsSystem::CanTouch(const Collider2D& a, const Collider2D& b) {
     BodyType ta = TypeOf(a), tb = TypeOf(b);
     if (a.attachedRigidbody() && a.attachedRigidbody() == b.attachedRigidbody()) return false;
     if (ta == BodyType::Dynamic || tb == BodyType::Dynamic) return true;
@@ -114,8 +114,7 @@ private:
     PhysicsSystem& sys;
 };
 
-// World touch areas: the collider under the point with the lowest z (nearest the camera);
-// between equal z the newest collider wins.
+// World touch areas: the rule is in the header.
 class PhysicsSystem::WorldHitProvider : public PointerHitProvider {
 public:
     explicit WorldHitProvider(PhysicsSystem& s) : sys(s) {}
@@ -181,6 +180,15 @@ Collider2D* PhysicsSystem::ColliderOf(const b2Fixture* fixture) {
     return fixture ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer) : nullptr;
 }
 
+bool PhysicsSystem::SaneVector(Vector2 v) {
+    constexpr float kFar = 1e6f;
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::abs(v.x) < kFar && std::abs(v.y) < kFar;
+}
+
+bool PhysicsSystem::SanePose(Vector2 position, float degrees) {
+    return SaneVector(position) && std::isfinite(degrees) && std::abs(degrees) < 1e7f;
+}
+
 bool PhysicsSystem::IsStepping() const { return listener->stepping || b2world->IsLocked(); }
 
 Vector2 PhysicsSystem::gravity() const {
@@ -235,6 +243,13 @@ void PhysicsSystem::SyncTransforms() {
         Vector2 p = t.Position();
         float r = t.Rotation();
         if (!moved(p, r, rb->syncedPosition, rb->syncedRotation)) continue;
+        if (!SanePose(p, r)) {
+            if (!rb->badPose) Log::Error("Rigidbody2D: \"{}\" was moved to ({}, {}), rotation {}; its body stays where it was",
+                                         rb->sceneObject().name(), p.x, p.y, r);
+            rb->badPose = true;
+            continue;
+        }
+        rb->badPose = false;
         rb->body->SetTransform({p.x, p.y}, r * kDegToRad);
         rb->body->SetAwake(true);
         rb->syncedPosition = p;
@@ -252,6 +267,13 @@ void PhysicsSystem::SyncTransforms() {
         Vector2 p = t.Position();
         float r = t.Rotation();
         if (!moved(p, r, c->syncedPosition, c->syncedRotation)) continue;
+        if (!SanePose(p, r)) {
+            if (!c->badPose) Log::Error("Collider2D: \"{}\" was moved to ({}, {}), rotation {}; its shape stays where it was",
+                                        c->sceneObject().name(), p.x, p.y, r);
+            c->badPose = true;
+            continue;
+        }
+        c->badPose = false;
         c->ownBody->SetTransform({p.x, p.y}, r * kDegToRad);
         c->syncedPosition = p;
         c->syncedRotation = r;
@@ -264,6 +286,8 @@ void PhysicsSystem::PushTransforms(float dt) {
         b2Body* b = rb->body;
         if (!b || !b->IsEnabled()) continue;
         if (rb->hasMove || rb->hasMoveRotation) {
+            b2Vec2 v0 = b->GetLinearVelocity();
+            rb->velocityBeforeMove = {v0.x, v0.y};
             b2Vec2 pos = b->GetPosition();
             Vector2 target = rb->hasMove ? rb->moveTarget : Vector2{pos.x, pos.y};
             b->SetLinearVelocity({(target.x - pos.x) / dt, (target.y - pos.y) / dt});
@@ -285,10 +309,8 @@ void PhysicsSystem::PullTransforms() {
         if (!b || !b->IsEnabled() || rb->def.type == BodyType::Static) continue;
         if (rb->hasMove || rb->hasMoveRotation) {
             // The move was for this step only.
-            if (rb->def.type == BodyType::Kinematic) {
-                b->SetLinearVelocity({0, 0});
-                b->SetAngularVelocity(0);
-            }
+            b->SetLinearVelocity({rb->velocityBeforeMove.x, rb->velocityBeforeMove.y});
+            if (rb->hasMoveRotation) b->SetAngularVelocity(0);
             rb->hasMove = rb->hasMoveRotation = false;
         }
         b2Vec2 pos = b->GetPosition();
@@ -366,7 +388,7 @@ void PhysicsSystem::KeepUnbrokenPairs(std::vector<Pair>& current) {
 }
 
 void PhysicsSystem::Deliver(std::vector<Pair>& current) {
-    struct Item { Pair pair; int event; };
+    struct Item { Pair pair; int event; bool brief = false; };
     std::vector<Item> exits, enters, stays;
     std::vector<Pair> previous = std::move(touching);
     for (auto& p : current) {
@@ -396,8 +418,8 @@ void PhysicsSystem::Deliver(std::vector<Pair>& current) {
         p.trigger = b.trigger;
         p.relVel = b.relVel;
         p.hasRelVel = true;
-        enters.push_back({p, kEnter});
-        exits.push_back({p, kExit});
+        enters.push_back({p, kEnter, true});
+        exits.push_back({p, kExit, true});
     }
     touching = std::move(current);
     std::sort(exits.begin(), exits.end(), [](const Item& x, const Item& y) { return x.pair.key < y.pair.key; });
@@ -407,27 +429,23 @@ void PhysicsSystem::Deliver(std::vector<Pair>& current) {
         for (auto& item : items) {
             const Pair& p = item.pair;
             if (!p.a || !p.b) continue;
-            if (item.event != kExit) {
-                // A handler may have ended the contact (disabled, deactivated, destroyed).
+            // A handler may have ended the contact (disabled, deactivated, destroyed it).
+            auto ended = [&] {
+                if (item.event == kExit || item.brief) return !p.a || !p.b;
                 const Pair* still = FindPair(touching, p.key);
-                if (!still || still->trigger != p.trigger) continue;
-            }
+                return !p.a || !p.b || !still || still->trigger != p.trigger;
+            };
+            if (ended()) continue;
             DeliverOne(p, item.event, *p.a, *p.b);
-            if (!p.a || !p.b) continue;
-            if (item.event != kExit) {
-                const Pair* still = FindPair(touching, p.key);
-                if (!still || still->trigger != p.trigger) continue;
-            }
+            if (ended()) continue;
             DeliverOne(p, item.event, *p.b, *p.a);
         }
     };
     // Brief contacts pair an enter with an exit; run those exits after their enters.
     std::vector<Item> lateExits;
     std::erase_if(exits, [&](const Item& e) {
-        bool brief = std::any_of(enters.begin(), enters.end(), [&](const Item& i) { return i.pair.key == e.pair.key; }) &&
-                     !FindPair(previous, e.pair.key);
-        if (brief) lateExits.push_back(e);
-        return brief;
+        if (e.brief) lateExits.push_back(e);
+        return e.brief;
     });
     run(exits);
     run(enters);

@@ -13,8 +13,13 @@
 // first the exits, then the enters, then a stay for every pair still touching that did not just
 // begin. Within each group pairs come in order of their colliders' creation. Disabling a collider
 // or its body, or deactivating its object, ends its contacts at once with exits delivered there
-// and then. A handler may destroy, disable, move or create objects: each later delivery checks
-// that both sides are still there.
+// and then. A contact that begins and ends inside one step gets its enter and then its exit,
+// after the stays. A handler may destroy, disable, move or create objects: each later delivery
+// checks that both sides are still there.
+//
+// World touch areas (HitProvider, priority 100): of the live colliders under the point on
+// active objects, triggers included and the "Ignore Raycast" layer left out, the one whose
+// object has the lowest world z (nearest the camera) wins; at equal z the newest collider.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -53,6 +58,11 @@ public:
     bool AreTouching(const Collider2D& a, const Collider2D& b) const;
     bool IsTouchingLayers(const Collider2D& c, uint32_t layerMask) const;
     static Collider2D* ColliderOf(const b2Fixture* fixture);
+    // Whether the pair could touch at all by the rule above (bodies and triggers).
+    static bool CanTouch(const Collider2D& a, const Collider2D& b);
+    // Box2D asserts on poses it cannot bound (NaN, infinities, far out); such a pose is refused.
+    static bool SanePose(Vector2 position, float degrees);
+    static bool SaneVector(Vector2 v);
 
     // Bookkeeping used by the components.
     uint32_t NextColliderId() { return ++lastColliderId; }
@@ -63,6 +73,7 @@ public:
     // Ends every contact of the collider; exits go out now unless `deliver` is false.
     void EndContactsOf(Collider2D& c, bool deliver);
 
+    // Internal: a touching pair, and a contact Box2D began during the running step.
     struct Pair;
     struct Begun;
 
@@ -87,5 +98,3 @@ private:
     uint32_t lastColliderId = 0;
     float lastDt = 0.02f;
 };
-
-bool CanTouch(const Collider2D& a, const Collider2D& b);

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
@@ -64,6 +65,11 @@ void Rigidbody2D::CreateBody() {
     b2BodyDef bd;
     Vector2 p = transform().Position();
     float r = transform().Rotation();
+    if (!PhysicsSystem::SanePose(p, r)) {
+        Log::Error("Rigidbody2D: \"{}\" is at ({}, {}), rotation {}; its body starts at the origin", sceneObject().name(), p.x, p.y, r);
+        p = {};
+        r = 0;
+    }
     bd.type = ToB2(def.type);
     bd.position = {p.x, p.y};
     bd.angle = r * kDegToRad;
@@ -74,6 +80,8 @@ void Rigidbody2D::CreateBody() {
     bd.bullet = def.continuous;
     bd.enabled = def.simulated;
     bd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    bd.linearVelocity = {pendingVelocity.x, pendingVelocity.y};
+    pendingVelocity = {};
     body = sys->world().CreateBody(&bd);
     syncedPosition = p;
     syncedRotation = r;
@@ -130,24 +138,35 @@ Vector2 Rigidbody2D::velocity() const {
     return {v.x, v.y};
 }
 
+namespace {
+bool Refused(const Rigidbody2D& rb, const char* what, Vector2 v) {
+    if (PhysicsSystem::SaneVector(v)) return false;
+    Log::Error("Rigidbody2D: {} ({}, {}) on \"{}\" refused", what, v.x, v.y, rb.sceneObject().name());
+    return true;
+}
+}  // namespace
+
 void Rigidbody2D::SetVelocity(Vector2 v) {
-    if (!body) return;
-    body->SetLinearVelocity({v.x, v.y});
+    if (Refused(*this, "velocity", v)) return;
+    if (!body) pendingVelocity = v;
+    else body->SetLinearVelocity({v.x, v.y});
 }
 
 float Rigidbody2D::angularVelocity() const { return body ? body->GetAngularVelocity() * kRadToDeg : 0.0f; }
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (Refused(*this, "angular velocity", {degreesPerSecond, 0})) return;
     if (body) body->SetAngularVelocity(degreesPerSecond * kDegToRad);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
+    if (Refused(*this, "gravity scale", {scale, 0})) return;
     def.gravityScale = scale;
     if (body) body->SetGravityScale(scale);
 }
 
 void Rigidbody2D::SetMass(float m) {
-    if (!(m > 0)) {
+    if (!(m > 0) || !std::isfinite(m)) {
         Log::Warning("Rigidbody2D: mass {} on \"{}\" is not positive; kept {}", m, sceneObject().name(), def.mass);
         return;
     }
@@ -189,6 +208,7 @@ void Rigidbody2D::SetSimulated(bool on) {
 }
 
 void Rigidbody2D::MovePosition(Vector2 worldPosition) {
+    if (Refused(*this, "move to", worldPosition)) return;
     if (def.type == BodyType::Static || !body) {
         transform().SetPosition({worldPosition.x, worldPosition.y, transform().Position().z});
         return;
@@ -198,6 +218,7 @@ void Rigidbody2D::MovePosition(Vector2 worldPosition) {
 }
 
 void Rigidbody2D::MoveRotation(float worldDegrees) {
+    if (Refused(*this, "rotation", {worldDegrees, 0})) return;
     if (def.type == BodyType::Static || !body) {
         transform().SetRotation(worldDegrees);
         return;
@@ -207,12 +228,14 @@ void Rigidbody2D::MoveRotation(float worldDegrees) {
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+    if (Refused(*this, "force", force)) return;
     if (!body || def.type != BodyType::Dynamic) return;
     if (mode == ForceMode2D::Impulse) body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
     else body->ApplyForceToCenter({force.x, force.y}, true);
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
+    if (Refused(*this, "torque", {torque, 0})) return;
     if (!body || def.type != BodyType::Dynamic) return;
     if (mode == ForceMode2D::Impulse) body->ApplyAngularImpulse(torque, true);
     else body->ApplyTorque(torque, true);

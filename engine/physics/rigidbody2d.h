@@ -95,6 +95,9 @@ private:
     float syncedRotation = 0;
     Vector2 frozenPosition;
     bool hasMove = false, hasMoveRotation = false;
+    bool badPose = false;
+    Vector2 pendingVelocity;  // set before the body exists
+    Vector2 velocityBeforeMove;
     Vector2 moveTarget;
     float moveRotationTarget = 0;
 };

@@ -111,3 +111,30 @@ TEST(PhysicsBodies, DegenerateShapesAreRefusedWithALogLine) {
     EXPECT_TRUE(l.OverlapPoint({10.5f, 1.5f}));
     EXPECT_FALSE(l.OverlapPoint({11.5f, 1.5f}));
 }
+
+// Box2D aborts on numbers it cannot bound; they are refused with a line saying so.
+TEST(PhysicsBodies, BadNumbersAreRefusedWithALogLine) {
+    Harness h;
+    ScopedLogCapture logs;
+    auto& box = MakeBox("Box", {0, 0});
+    auto* rb = box.GetComponent<Rigidbody2D>();
+    rb->SetGravityScale(0);
+    rb->SetVelocity({NAN, 0});
+    rb->AddForce({0, INFINITY});
+    rb->SetMass(-1);
+    EXPECT_TRUE(logs->Contains("Rigidbody2D: velocity (nan, 0) on \"Box\" refused", LogLevel::Error));
+    EXPECT_EQ(logs->Count("\"Box\""), 3);
+    box.transform.localPosition = {INFINITY, 0};
+    h.Step(6);
+    EXPECT_EQ(logs->Count("\"Box\" was moved to (inf, 0)"), 1);  // once, not every step
+    box.transform.localPosition = {2, 0};
+    h.Step(2);
+    EXPECT_EQ(Physics2D::OverlapPoint({2, 0}), box.GetComponent<Collider2D>());
+    EXPECT_EQ(rb->mass(), 1);
+    auto& far = SceneObject::Create("Far");
+    far.transform.localPosition = {1e9f, 0};
+    far.AddComponent<CircleCollider2D>();
+    EXPECT_TRUE(logs->Contains("\"Far\" is at", LogLevel::Error));
+    EXPECT_FALSE(Physics2D::Raycast({1000, 0}, {1, 0}, 1e-7f));
+    EXPECT_TRUE(logs->Contains("too short or too far out", LogLevel::Warning));
+}
