@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "content/scene_catalogue.h"
+#include "engine/animation_system.h"
 #include "engine/application.h"
+#include "engine/audio_system.h"
 #include "engine/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/preference_store.h"
@@ -38,6 +40,8 @@ int RunGame(const Options& options) {
     {
         World world;
         world.AddSystem<PhysicsSystem>();
+        world.AddSystem<AnimationSystem>();
+        world.AddSystem<AudioSystem>();
         RegisterGameScenes();
         std::string start = options.scene.empty() ? kBootScene : options.scene;
         if (!world.LoadSceneNow(start)) {

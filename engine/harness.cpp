@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "engine/animation_system.h"
 #include "engine/application.h"
+#include "engine/audio_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/random.h"
 #include "engine/time.h"
@@ -20,6 +22,8 @@ Harness::Harness() {
     PreferenceStore::SetActive(&store);
     worldPtr = std::make_unique<World>();
     worldPtr->AddSystem<PhysicsSystem>();
+    worldPtr->AddSystem<AnimationSystem>();
+    worldPtr->AddSystem<AudioSystem>();
 }
 
 Harness::~Harness() {
