@@ -340,8 +340,8 @@ void PhysicsSystem::CollectTouching(std::vector<Pair>& out) {
     }
 }
 
-// Box2D never pairs two bodies that are not dynamic; the original platform still reports
-// triggers on kinematic bodies, so those pairs are found here.
+// Box2D never pairs two bodies that are not dynamic, yet a kinematic body (a dragged piece)
+// must feel the triggers it passes over, so those pairs are found here.
 void PhysicsSystem::AddKinematicPairs(std::vector<Pair>& out) {
     struct Query : b2QueryCallback {
         std::vector<b2Fixture*> found;
