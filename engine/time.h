@@ -17,6 +17,8 @@ public:
     static float realtimeSinceStartup() { return static_cast<float>(static_cast<double>(realMicros) / 1e6); }
     static int64_t TimeMicros() { return timeMicros; }
     static int64_t RealMicros() { return realMicros; }
+    // This frame's scaled length, exact (the physics accumulator adds these).
+    static int64_t DeltaMicros() { return deltaMicros; }
 
     // Engine side: advance by one frame of the given real length.
     static void BeginFrame(int64_t realFrameMicros);
@@ -27,4 +29,5 @@ public:
 private:
     static int64_t timeMicros;
     static int64_t realMicros;
+    static int64_t deltaMicros;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/preference_store.h"
 #include "engine/time.h"
 
 namespace {
@@ -41,7 +42,7 @@ void World::Frame(int64_t realFrameMicros) {
     RunStarts();
 
     phase = FramePhase::Physics;
-    physicsAccumulator += Time::ToMicros(Time::deltaTime);
+    physicsAccumulator += Time::DeltaMicros();
     while (physicsAccumulator >= Time::kFixedStepMicros) {
         physicsAccumulator -= Time::kFixedStepMicros;
         RunTick(&Component::FixedUpdate);
@@ -83,6 +84,8 @@ void World::DeliverPending() {
         auto list = ordered;
         for (auto* c : list)
             if (c->created && !c->destroyPending) c->OnApplicationPause(p);
+        // A paused application may be killed without another word: keep what the hooks just set.
+        if (p) PreferenceStore::Active().Save();
     }
 }
 
@@ -91,6 +94,7 @@ void World::NotifyQuit() {
     auto list = ordered;
     for (auto* c : list)
         if (c->created && !c->destroyPending) c->OnApplicationQuit();
+    PreferenceStore::Active().Save();
 }
 
 void World::EnsureOrder() {
@@ -114,7 +118,8 @@ void World::EnsureOrder() {
 
 void World::RunStarts() {
     // Components created by a Start are started in the same frame, so loop a few passes.
-    for (int pass = 0; pass < 16 && pendingStarts > 0; ++pass) {
+    for (int pass = 0; pass < 16 && startsDue; ++pass) {
+        startsDue = false;
         EnsureOrder();
         std::vector<Component*> due;
         for (auto* c : ordered)
@@ -123,7 +128,6 @@ void World::RunStarts() {
         for (auto* c : due) {
             if (c->started || c->destroyPending || !c->isActiveAndEnabled()) continue;
             c->started = true;
-            --pendingStarts;
             c->Start();
         }
     }
@@ -157,7 +161,7 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     return ref;
 }
 
-void World::IndexAdd(std::unordered_map<std::string, std::vector<SceneObject*>>& index, const std::string& key, SceneObject* o) {
+void World::IndexAdd(NameIndex& index, const std::string& key, SceneObject* o) {
     auto& bucket = index[key];
     // Keep creation order inside a bucket so Find answers the same object every time.
     auto at = std::upper_bound(bucket.begin(), bucket.end(), o,
@@ -165,7 +169,7 @@ void World::IndexAdd(std::unordered_map<std::string, std::vector<SceneObject*>>&
     bucket.insert(at, o);
 }
 
-void World::IndexRemove(std::unordered_map<std::string, std::vector<SceneObject*>>& index, const std::string& key, SceneObject* o) {
+void World::IndexRemove(NameIndex& index, const std::string& key, SceneObject* o) {
     auto it = index.find(key);
     if (it == index.end()) return;
     auto& bucket = it->second;
@@ -173,25 +177,20 @@ void World::IndexRemove(std::unordered_map<std::string, std::vector<SceneObject*
     if (bucket.empty()) index.erase(it);
 }
 
-SceneObject* World::FindByName(std::string_view name) const {
-    auto it = byName.find(std::string(name));
-    if (it == byName.end()) return nullptr;
+SceneObject* World::FirstFindable(const NameIndex& index, std::string_view key) {
+    auto it = index.find(key);
+    if (it == index.end()) return nullptr;
     for (auto* o : it->second)
         if (o->hierarchyActive && !o->destroyPending) return o;
     return nullptr;
 }
 
-SceneObject* World::FindByTag(std::string_view tag) const {
-    auto it = byTag.find(std::string(tag));
-    if (it == byTag.end()) return nullptr;
-    for (auto* o : it->second)
-        if (o->hierarchyActive && !o->destroyPending) return o;
-    return nullptr;
-}
+SceneObject* World::FindByName(std::string_view name) const { return FirstFindable(byName, name); }
+SceneObject* World::FindByTag(std::string_view tag) const { return FirstFindable(byTag, tag); }
 
 std::vector<SceneObject*> World::FindAllByTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    auto it = byTag.find(std::string(tag));
+    auto it = byTag.find(tag);
     if (it == byTag.end()) return out;
     for (auto* o : it->second)
         if (o->hierarchyActive && !o->destroyPending) out.push_back(o);
@@ -217,7 +216,9 @@ void World::OnParentChanged(SceneObject& object, Transform* oldParent) {
 
 void World::OnComponentAttached(Component& c) {
     orderDirty = true;
-    ++pendingStarts;
+    // A component added to a dying object goes with it unseen.
+    if (c.owner->destroyPending) { c.destroyPending = true; return; }
+    startsDue = true;
     if (constructionDepth > 0) { heldBack.emplace_back(&c); return; }
     if (c.owner->hierarchyActive) Activate(c);
 }
@@ -233,6 +234,7 @@ void World::EndConstruction() {
 // Delivers OnCreate (once) and OnEnable to a component whose object is active.
 void World::Activate(Component& c) {
     if (c.destroyPending) return;
+    if (!c.started) startsDue = true;
     if (!c.created) {
         c.created = true;
         c.OnCreate();
@@ -250,9 +252,10 @@ void World::Deactivate(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-    if (!c.created || constructionDepth > 0) return;
-    if (c.enabledFlag) Activate(c);
-    else Deactivate(c);
+    if (!c.created) return;
+    if (!c.enabledFlag) Deactivate(c);
+    else if (constructionDepth > 0) heldBack.emplace_back(&c);  // OnEnable once the tree is built
+    else Activate(c);
 }
 
 void World::OnActiveChanged(SceneObject& object) {
@@ -264,14 +267,13 @@ void World::SetHierarchyActive(SceneObject& object, bool parentActive) {
     if (now != object.hierarchyActive) {
         object.hierarchyActive = now;
         if (!now) StopRoutinesOf(object);
-        if (constructionDepth == 0 || now == false) {
-            // Copy: a hook may add components to this object.
-            std::vector<Component*> comps;
-            for (auto& c : object.components) comps.push_back(c.get());
-            for (auto* c : comps) {
-                if (now) { if (constructionDepth == 0) Activate(*c); }
-                else if (c->created) Deactivate(*c);
-            }
+        // Copy: a hook may add components to this object.
+        std::vector<Component*> comps;
+        for (auto& c : object.components) comps.push_back(c.get());
+        for (auto* c : comps) {
+            if (!now) { if (c->created) Deactivate(*c); }
+            else if (constructionDepth > 0) heldBack.emplace_back(c);  // delivered once the tree is built
+            else Activate(*c);
         }
     }
     auto kids = object.transform.children;
@@ -320,7 +322,6 @@ void World::ProcessDestroys() {
 void World::DestroyComponentNow(Component& c) {
     if (c.enableDelivered) { c.enableDelivered = false; c.OnDisable(); }
     if (c.created) c.OnDestroy();
-    if (!c.started) --pendingStarts;
     StopAllRoutines(c);
     auto& list = c.owner->components;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -333,20 +334,19 @@ void World::DestroyNow(SceneObject& object) {
     std::vector<SceneObject*> subtree{&object};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (auto* child : subtree[i]->transform.children) subtree.push_back(child->owner);
+    // Copies: a hook may add a component to a dying object.
+    std::vector<Component*> comps;
     for (auto* o : subtree) {
         o->destroyPending = true;
         StopRoutinesOf(*o);
-        for (auto& c : o->components) {
-            c->destroyPending = true;
-            if (c->enableDelivered) { c->enableDelivered = false; c->OnDisable(); }
-        }
+        for (auto& c : o->components) comps.push_back(c.get());
     }
-    for (auto* o : subtree)
-        for (auto& c : o->components) {
-            if (c->created) c->OnDestroy();
-            if (!c->started) --pendingStarts;
-        }
-    // Routines started by a dying component on another object stop too.
+    for (auto* c : comps) {
+        c->destroyPending = true;
+        if (c->enableDelivered) { c->enableDelivered = false; c->OnDisable(); }
+    }
+    for (auto* c : comps)
+        if (c->created) c->OnDestroy();
     if (object.transform.parent) {
         auto& siblings = object.transform.parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform), siblings.end());
@@ -415,7 +415,8 @@ void World::SwitchScene(const std::string& name) {
     for (auto* o : rootsNow)
         if (!o->persistent && !o->destroyPending) DestroyLater(*o, 0);
     ProcessDestroys();
-    delayedDestroys.clear();
+    // Timed destroys of objects that survived the load (persistent ones) still happen.
+    std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !d.object; });
     activeScene = name;
     Log::Info("Scene \"{}\" loaded", name);
     BeginConstruction();
@@ -425,6 +426,8 @@ void World::SwitchScene(const std::string& name) {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+    // Switching inside a frame would free objects the running phase still walks.
+    if (phase != FramePhase::Idle) return RequestLoad(name);
     if (!SceneCatalogue::Has(name)) {
         Log::Error("LoadScene: no scene named \"{}\" in the catalogue", name);
         return false;

@@ -2,8 +2,10 @@
 // The world owns every scene object, the look-up indexes, the routines and the engine systems,
 // and runs the frame of engine/frame.h. One world exists at a time.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -64,7 +66,8 @@ public:
     bool RequestLoad(const std::string& name);
     std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name, int priority);
     const std::string& ActiveSceneName() const { return activeScene; }
-    // Loads a scene at once, outside any frame (start-up and tests).
+    // Loads a scene at once, outside any frame (start-up and tests); inside a frame it is deferred
+    // to the frame's end like LoadScene.
     bool LoadSceneNow(const std::string& name);
 
     // Routines.
@@ -116,8 +119,15 @@ private:
     void Activate(Component& c);
     void Deactivate(Component& c);
     void SetHierarchyActive(SceneObject& object, bool parentActive);
-    void IndexAdd(std::unordered_map<std::string, std::vector<SceneObject*>>& index, const std::string& key, SceneObject* o);
-    void IndexRemove(std::unordered_map<std::string, std::vector<SceneObject*>>& index, const std::string& key, SceneObject* o);
+    // Name and tag look-ups take a string_view without building a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using NameIndex = std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>>;
+    void IndexAdd(NameIndex& index, const std::string& key, SceneObject* o);
+    void IndexRemove(NameIndex& index, const std::string& key, SceneObject* o);
+    static SceneObject* FirstFindable(const NameIndex& index, std::string_view key);
 
     FramePhase phase = FramePhase::Idle;
     std::vector<std::unique_ptr<EngineSystem>> systems;
@@ -125,13 +135,14 @@ private:
 
     std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects;
     std::vector<SceneObject*> roots;
-    std::unordered_map<std::string, std::vector<SceneObject*>> byName;
-    std::unordered_map<std::string, std::vector<SceneObject*>> byTag;
+    NameIndex byName;
+    NameIndex byTag;
     uint64_t nextCreationIndex = 1;
 
     std::vector<Component*> ordered;
     bool orderDirty = true;
-    int pendingStarts = 0;
+    // Set when a component may have become due for Start, so quiet frames skip the scan.
+    bool startsDue = false;
     int constructionDepth = 0;
     std::vector<Ref<Component>> heldBack;
 

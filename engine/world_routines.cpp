@@ -72,9 +72,10 @@ void World::Drive(RoutineEntry& entry) {
             continue;
         }
         auto& p = top.promise();
-        if (p.wait == WaitKind::Child && p.child) {
-            // Run the awaited routine at once; the parent resumes when it ends.
-            entry.stack.push_back(p.child);
+        if (p.wait == WaitKind::Child) {
+            // Run the awaited routine at once; the parent resumes when it ends (at once for an
+            // empty one, which would otherwise wait forever).
+            if (p.child) entry.stack.push_back(p.child);
             resumeTop = true;
             continue;
         }
