@@ -106,6 +106,7 @@ private:
     bool hierarchyActive = true;
     bool persistent = false;
     bool destroyPending = false;
+    bool freeing = false;  // its destruction hooks ran; freed at the end of this destruction pass
     int routineCount = 0;
     uint64_t creationIndex = 0;
     std::vector<std::unique_ptr<Component>> components;

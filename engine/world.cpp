@@ -161,26 +161,19 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     return ref;
 }
 
-void World::IndexAdd(NameIndex& index, const std::string& key, SceneObject* o) {
-    auto& bucket = index[key];
-    // Keep creation order inside a bucket so Find answers the same object every time.
-    auto at = std::upper_bound(bucket.begin(), bucket.end(), o,
-                               [](SceneObject* a, SceneObject* b) { return a->creationIndex < b->creationIndex; });
-    bucket.insert(at, o);
-}
+void World::IndexAdd(NameIndex& index, const std::string& key, SceneObject* o) { index[key].emplace(o->creationIndex, o); }
 
 void World::IndexRemove(NameIndex& index, const std::string& key, SceneObject* o) {
     auto it = index.find(key);
     if (it == index.end()) return;
-    auto& bucket = it->second;
-    bucket.erase(std::remove(bucket.begin(), bucket.end(), o), bucket.end());
-    if (bucket.empty()) index.erase(it);
+    it->second.erase(o->creationIndex);
+    if (it->second.empty()) index.erase(it);
 }
 
 SceneObject* World::FirstFindable(const NameIndex& index, std::string_view key) {
     auto it = index.find(key);
     if (it == index.end()) return nullptr;
-    for (auto* o : it->second)
+    for (auto& [order, o] : it->second)
         if (o->hierarchyActive && !o->destroyPending) return o;
     return nullptr;
 }
@@ -192,7 +185,7 @@ std::vector<SceneObject*> World::FindAllByTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
     auto it = byTag.find(tag);
     if (it == byTag.end()) return out;
-    for (auto* o : it->second)
+    for (auto& [order, o] : it->second)
         if (o->hierarchyActive && !o->destroyPending) out.push_back(o);
     return out;
 }
@@ -208,7 +201,11 @@ void World::OnTagChanged(SceneObject& object, const std::string& oldTag) {
 }
 
 void World::OnParentChanged(SceneObject& object, Transform* oldParent) {
-    if (!oldParent) roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    // Searched from the back: a new object is made at the root and parented at once.
+    if (!oldParent) {
+        auto it = std::find(roots.rbegin(), roots.rend(), &object);
+        if (it != roots.rend()) roots.erase(std::next(it).base());
+    }
     if (!object.transform.parent) roots.push_back(&object);
     orderDirty = true;
     SetHierarchyActive(object, object.transform.parent ? object.transform.parent->owner->hierarchyActive : true);
@@ -314,8 +311,10 @@ void World::ProcessDestroys() {
             if (ref) DestroyComponentNow(*ref);
         auto objs = std::move(destroyQueue);
         destroyQueue.clear();
+        std::vector<SceneObject*> doomed;
         for (auto& ref : objs)
-            if (ref) DestroyNow(*ref);
+            if (ref && !ref->freeing) Dismantle(*ref, doomed);
+        FreeObjects(doomed);
     }
 }
 
@@ -329,14 +328,22 @@ void World::DestroyComponentNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-void World::DestroyNow(SceneObject& object) {
-    // Collect the subtree, run the hooks, then free it.
-    std::vector<SceneObject*> subtree{&object};
-    for (size_t i = 0; i < subtree.size(); ++i)
-        for (auto* child : subtree[i]->transform.children) subtree.push_back(child->owner);
+// Runs the destruction hooks of an object and its subtree and adds them to `doomed`. Nothing is
+// freed yet, so an object a hook creates can never be handed a dying object's address.
+void World::Dismantle(SceneObject& object, std::vector<SceneObject*>& doomed) {
+    const size_t first = doomed.size();
+    object.freeing = true;
+    doomed.push_back(&object);
+    for (size_t i = first; i < doomed.size(); ++i)
+        for (auto* child : doomed[i]->transform.children)
+            if (!child->owner->freeing) {
+                child->owner->freeing = true;
+                doomed.push_back(child->owner);
+            }
     // Copies: a hook may add a component to a dying object.
     std::vector<Component*> comps;
-    for (auto* o : subtree) {
+    for (size_t i = first; i < doomed.size(); ++i) {
+        SceneObject* o = doomed[i];
         o->destroyPending = true;
         StopRoutinesOf(*o);
         for (auto& c : o->components) comps.push_back(c.get());
@@ -347,20 +354,37 @@ void World::DestroyNow(SceneObject& object) {
     }
     for (auto* c : comps)
         if (c->created) c->OnDestroy();
-    if (object.transform.parent) {
-        auto& siblings = object.transform.parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform), siblings.end());
-        object.transform.parent = nullptr;
-    } else {
-        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+}
+
+// Frees what Dismantle gathered with one sweep of the roots and of each surviving parent, so
+// destroying a whole scene costs linear time.
+void World::FreeObjects(const std::vector<SceneObject*>& doomed) {
+    if (doomed.empty()) return;
+    std::vector<Transform*> parents;
+    bool anyRoot = false;
+    for (auto* o : doomed) {
+        Transform* parent = o->transform.parent;
+        if (!parent) anyRoot = true;
+        else if (!parent->owner->freeing) parents.push_back(parent);
+        // A child a hook attached to a dying object goes with the next pass.
+        for (auto* child : o->transform.children)
+            if (!child->owner->freeing) {
+                child->parent = nullptr;
+                roots.push_back(child->owner);
+                DestroyLater(*child->owner, 0);
+            }
     }
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        SceneObject* o = *it;
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (auto* p : parents) std::erase_if(p->children, [](Transform* t) { return t->owner->freeing; });
+    if (anyRoot) std::erase_if(roots, [](SceneObject* o) { return o->freeing; });
+    for (auto* o : doomed) {
         IndexRemove(byName, o->objectName, o);
         IndexRemove(byTag, o->objectTag, o);
         o->transform.children.clear();
-        objects.erase(o);
+        o->transform.parent = nullptr;
     }
+    for (auto* o : doomed) objects.erase(o);
     orderDirty = true;
 }
 

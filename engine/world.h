@@ -3,6 +3,7 @@
 // and runs the frame of engine/frame.h. One world exists at a time.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,8 @@ public:
     void StopRoutine(const SceneObject& owner, std::string_view name);
     void StopAllRoutines(const Component& owner);
     int RoutineCount() const;
+    // Called when a routine starts waiting for the end of the frame, so quiet frames skip that pass.
+    void NoteEndOfFrameWait() { endOfFrameDue = true; }
 
     // Hooks used by objects and components.
     void OnComponentAttached(Component& c);
@@ -111,7 +114,8 @@ private:
     void StopRoutinesOf(const SceneObject& object);
     void CompactRoutines();
     void ProcessDestroys();
-    void DestroyNow(SceneObject& object);
+    void Dismantle(SceneObject& object, std::vector<SceneObject*>& doomed);
+    void FreeObjects(const std::vector<SceneObject*>& doomed);
     void DestroyComponentNow(Component& c);
     void ProcessSceneLoad();
     void SwitchScene(const std::string& name);
@@ -124,7 +128,10 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    using NameIndex = std::unordered_map<std::string, std::vector<SceneObject*>, NameHash, std::equal_to<>>;
+    // Each bucket in creation order, so Find answers the same object every time; a map keeps
+    // adding and removing one of many same-named objects (clones, "Untagged") cheap.
+    using NameBucket = std::map<uint64_t, SceneObject*>;
+    using NameIndex = std::unordered_map<std::string, NameBucket, NameHash, std::equal_to<>>;
     void IndexAdd(NameIndex& index, const std::string& key, SceneObject* o);
     void IndexRemove(NameIndex& index, const std::string& key, SceneObject* o);
     static SceneObject* FirstFindable(const NameIndex& index, std::string_view key);
@@ -152,6 +159,8 @@ private:
 
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     uint64_t nextRoutineId = 1;
+    bool endOfFrameDue = false;
+    bool routinesFinished = false;  // finished entries wait in the list until the next compaction
 
     int64_t physicsAccumulator = 0;
     bool paused = false;

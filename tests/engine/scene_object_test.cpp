@@ -150,6 +150,29 @@ TEST_F(SceneObjects, ObjectCountFallsBackAfterTemplatesAreDestroyed) {
     EXPECT_EQ(SceneObject::Find("Lid"), nullptr);
 }
 
+// Hooks that build on a dying object: what they add goes too, and nothing dangles.
+class LeavesDebris : public Component {
+public:
+    void OnDestroy() override {
+        SceneObject::Create("Debris", sceneObject());
+        sceneObject().AddComponent<Marker>();
+        SceneObject::Create("Survivor");
+    }
+};
+
+TEST_F(SceneObjects, ObjectsMadeOnADyingObjectByItsHooksGoWithIt) {
+    auto& parent = SceneObject::Create("Parent");
+    auto& wreck = SceneObject::Create("Wreck", parent);
+    wreck.AddComponent<LeavesDebris>();
+    Destroy(wreck);
+    h.Step();
+    EXPECT_EQ(SceneObject::Find("Wreck"), nullptr);
+    EXPECT_EQ(SceneObject::Find("Debris"), nullptr);
+    EXPECT_NE(SceneObject::Find("Survivor"), nullptr);
+    EXPECT_EQ(parent.transform.ChildCount(), 0);
+    EXPECT_EQ(h.world().ObjectCount(), 2);
+}
+
 TEST_F(SceneObjects, ComponentsAreFoundByTypeIncludingBaseTypes) {
     class Special : public Marker {};
     auto& root = SceneObject::Create("Root");
