@@ -39,14 +39,20 @@ TEST(PreferenceStoreKill, WriterKilledDuringSaveLeavesOldOrNewValuesNeverAMix) {
     testing_support::TempDir dir;
     const std::string path = dir / "progress.db";
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> delayMicros(500, 30000);
+    std::uniform_int_distribution<int> delayMicros(0, 20000);
     int last = 0;
     for (int round = 0; round < 30; ++round) {
-        pid_t pid = testing_support::Spawn(KP_PREF_WRITER, {path, std::to_string(kKeys)});
+        int out = -1;
+        pid_t pid = testing_support::SpawnPiped(KP_PREF_WRITER, {path, std::to_string(kKeys)}, out);
         ASSERT_GT(pid, 0) << "cannot start " << KP_PREF_WRITER;
+        // Kill at a random moment once the writer is saving, whatever its start-up costs.
+        std::string firstSave;
+        bool saving = testing_support::ReadLine(out, firstSave);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(rng)));
         ASSERT_EQ(::kill(pid, SIGKILL), 0);
         int code = testing_support::Wait(pid);
+        close(out);
+        ASSERT_TRUE(saving) << "the writer never saved";
         ASSERT_EQ(code, -SIGKILL) << "the writer ended by itself (" << code << ")";
 
         ScopedLogCapture log;
@@ -59,7 +65,7 @@ TEST(PreferenceStoreKill, WriterKilledDuringSaveLeavesOldOrNewValuesNeverAMix) {
         last = generation;
         EXPECT_FALSE(log->Contains("", LogLevel::Error));
     }
-    // The writer got through many saves between kills: the kills did land mid-write.
+    // At least one save per run, and every kill came while the writer was busy saving.
     EXPECT_GT(last, 30);
 }
 

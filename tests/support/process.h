@@ -33,6 +33,41 @@ inline pid_t Spawn(const std::string& program, const std::vector<std::string>& a
     return pid;
 }
 
+// Starts `program` with its stdout on a pipe; `readEnd` receives the end to read from.
+inline pid_t SpawnPiped(const std::string& program, const std::vector<std::string>& args, int& readEnd) {
+    int fds[2];
+    readEnd = -1;
+    if (pipe(fds) != 0) return -1;
+    std::vector<std::string> all{program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (pid > 0) readEnd = fds[0];
+    else close(fds[0]);
+    return pid;
+}
+
+// Reads up to the first newline (or the end); false when nothing came.
+inline bool ReadLine(int fd, std::string& line) {
+    line.clear();
+    char ch;
+    while (read(fd, &ch, 1) == 1) {
+        if (ch == '\n') return true;
+        line.push_back(ch);
+    }
+    return !line.empty();
+}
+
 // The exit code, or -signal when the child was killed.
 inline int Wait(pid_t pid) {
     int status = 0;
