@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -33,6 +34,8 @@ bool SpawnOpener(const std::string& url) {
         Log::Warning("Application: no xdg-open to show \"{}\"", url);
         return false;
     }
+    // Reap the opener when it ends so it does not linger as a zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
 }  // namespace

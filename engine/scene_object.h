@@ -172,8 +172,10 @@ struct Prefab {
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 
-// A fresh copy named after the template followed by "(Clone)", at a world position.
-SceneObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr, Vector3 position = {}, float rotation = 0);
+// A fresh copy named after the template followed by "(Clone)". Given a position, it is placed there
+// in the world; given only a parent, it sits at the parent's origin (local position zero).
+SceneObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+SceneObject& Instantiate(const Prefab& prefab, Transform* parent, Vector3 position, float rotation = 0);
 SceneObject& Instantiate(const Prefab& prefab, Vector3 position, float rotation = 0);
 // Takes effect at the end of the frame (or after a delay in game seconds); children go too.
 void Destroy(SceneObject& object, float delaySeconds = 0);

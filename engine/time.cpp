@@ -1,5 +1,6 @@
 #include "engine/time.h"
 
+#include <algorithm>
 #include <cmath>
 
 float Time::deltaTime = 0;
@@ -14,7 +15,8 @@ int64_t Time::ToMicros(float seconds) { return static_cast<int64_t>(std::llround
 
 void Time::BeginFrame(int64_t realFrameMicros) {
     if (realFrameMicros < 0) realFrameMicros = 0;
-    int64_t scaled = timeScale <= 0 ? 0 : static_cast<int64_t>(std::llround(static_cast<double>(realFrameMicros) * timeScale));
+    int64_t gameFrame = std::min(realFrameMicros, kMaxFrameMicros);
+    int64_t scaled = timeScale <= 0 ? 0 : static_cast<int64_t>(std::llround(static_cast<double>(gameFrame) * timeScale));
     realMicros += realFrameMicros;
     timeMicros += scaled;
     deltaMicros = scaled;

@@ -7,6 +7,9 @@ class Time {
 public:
     static constexpr int64_t kFixedStepMicros = 20000;  // physics step, 0.02 s
     static constexpr float fixedDeltaTime = 0.02f;
+    // Game time advances by at most this much per frame, so a long stall (the application coming
+    // back from the background) cannot demand hundreds of physics steps at once. Real time is exact.
+    static constexpr int64_t kMaxFrameMicros = 333333;
 
     static float deltaTime;          // scaled seconds of this frame
     static float unscaledDeltaTime;  // real seconds of this frame

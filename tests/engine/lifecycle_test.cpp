@@ -244,6 +244,7 @@ TEST(LifecycleFixedStep, FixedUpdateRunsPerFixedStepOfScaledTime) {
         {0.0f, 60, Harness::kFrameMicros, 0},
         {1.0f, 1, 50000, 2},  // a long frame runs several steps
         {1.0f, 3, 10000, 1},
+        {1.0f, 1, 5000000, 16},  // a stall counts as a third of a second of game time
     };
     for (const auto& c : cases) {
         Harness local;

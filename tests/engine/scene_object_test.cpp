@@ -60,6 +60,9 @@ TEST_F(SceneObjects, InstantiateNamesTheCopyAfterTheTemplate) {
     EXPECT_EQ(second.transform.Parent(), &parent.transform);
     EXPECT_FLOAT_EQ(second.transform.Position().x, 3);  // the position is in the world
     EXPECT_FLOAT_EQ(second.transform.localPosition.x, -7);
+    auto& third = Instantiate(car, &parent.transform);  // no position: at the parent's origin
+    EXPECT_FLOAT_EQ(third.transform.Position().x, 10);
+    EXPECT_FLOAT_EQ(third.transform.localPosition.x, 0);
     EXPECT_EQ(SceneObject::Find("Car(Clone)"), &first);
     EXPECT_EQ(SceneObject::Find("Car"), nullptr);  // exact names only
 }

@@ -22,6 +22,15 @@ TEST(GameClock, FrameTimesFollowTheTimeScale) {
     }
 }
 
+TEST(GameClock, ALongStallAdvancesGameTimeByAtMostAThirdOfASecond) {
+    Harness h;
+    h.world().Frame(5000000);
+    EXPECT_FLOAT_EQ(Time::deltaTime, 0.333333f);
+    EXPECT_FLOAT_EQ(Time::unscaledDeltaTime, 5.0f);
+    EXPECT_FLOAT_EQ(Time::realtimeSinceStartup(), 5.0f);
+    EXPECT_EQ(Time::TimeMicros(), Time::kMaxFrameMicros);
+}
+
 TEST(GameClock, HarnessAdvancesWholeFramesUntilTheTimeHasPassed) {
     Harness h;
     h.Advance(1.0f);
