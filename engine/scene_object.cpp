@@ -147,10 +147,11 @@ void SceneObject::SetActive(bool active) {
     World::Get().OnActiveChanged(*this);
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component, uint8_t touchHooks) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, uint8_t touchHooks, uint8_t tickHooks) {
     Component& c = *component;
     c.owner = this;
     c.touchHooks = touchHooks;
+    c.tickHooks = tickHooks;
     components.push_back(std::move(component));
     World::Get().OnComponentAttached(c);
     return c;

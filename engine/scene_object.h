@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/tick_hooks.h"
 #include "engine/touch_hooks.h"
 
 class SceneObject;
@@ -86,7 +87,7 @@ public:
     template <typename T, typename... Args> T& AddComponent(Args&&... args);
     // Creation from a definition with defaults: AddComponent<Rigidbody2D>({.type = BodyType::Dynamic}).
     template <typename T> requires requires { typename T::Def; }
-    T& AddComponent(const typename T::Def& def) { return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(def)), TouchHookMask<T>())); }
+    T& AddComponent(const typename T::Def& def) { return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(def)), TouchHookMask<T>(), TickHookMask<T>())); }
     template <typename T> T* GetComponent() const;
     template <typename T> std::vector<T*> GetComponents() const;
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -98,7 +99,7 @@ private:
     friend class World;
     friend class Transform;
     explicit SceneObject(std::string name) : objectName(std::move(name)) {}
-    Component& Attach(std::unique_ptr<Component> component, uint8_t touchHooks = 0);
+    Component& Attach(std::unique_ptr<Component> component, uint8_t touchHooks = 0, uint8_t tickHooks = kAllTickHooks);
 
     std::string objectName;
     std::string objectTag = "Untagged";
@@ -116,7 +117,7 @@ private:
 template <typename T, typename... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
-    return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(std::forward<Args>(args)...)), TouchHookMask<T>()));
+    return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(std::forward<Args>(args)...)), TouchHookMask<T>(), TickHookMask<T>()));
 }
 
 template <typename T>

@@ -45,7 +45,7 @@ void World::Frame(int64_t realFrameMicros) {
     physicsAccumulator += Time::DeltaMicros();
     while (physicsAccumulator >= Time::kFixedStepMicros) {
         physicsAccumulator -= Time::kFixedStepMicros;
-        RunTick(&Component::FixedUpdate);
+        RunTick(&Component::FixedUpdate, fixedTicks);
         for (auto& s : systems) s->FixedStep();
     }
 
@@ -53,7 +53,7 @@ void World::Frame(int64_t realFrameMicros) {
     for (auto& s : systems) s->TouchDispatch();
 
     phase = FramePhase::Update;
-    RunTick(&Component::Update);
+    RunTick(&Component::Update, updateTicks);
 
     phase = FramePhase::Routines;
     RunRoutines(false);
@@ -62,7 +62,7 @@ void World::Frame(int64_t realFrameMicros) {
     for (auto& s : systems) s->Animate();
 
     phase = FramePhase::LateUpdate;
-    RunTick(&Component::LateUpdate);
+    RunTick(&Component::LateUpdate, lateTicks);
 
     phase = FramePhase::EndOfFrame;
     RunRoutines(true);
@@ -113,6 +113,14 @@ void World::EnsureOrder() {
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
     for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->orderIndex = static_cast<int>(i);
+    fixedTicks.clear();
+    updateTicks.clear();
+    lateTicks.clear();
+    for (auto* c : ordered) {
+        if (c->tickHooks & kFixedUpdateHook) fixedTicks.push_back(c);
+        if (c->tickHooks & kUpdateHook) updateTicks.push_back(c);
+        if (c->tickHooks & kLateUpdateHook) lateTicks.push_back(c);
+    }
     orderDirty = false;
 }
 
@@ -133,10 +141,9 @@ void World::RunStarts() {
     }
 }
 
-void World::RunTick(void (Component::*tick)()) {
+void World::RunTick(void (Component::*tick)(), const std::vector<Component*>& list) {
     EnsureOrder();
     // The list is only rebuilt between phases, and destruction is deferred, so it stays valid.
-    const auto& list = ordered;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];

@@ -107,7 +107,7 @@ private:
 
     void DeliverPending();
     void RunStarts();
-    void RunTick(void (Component::*tick)());
+    void RunTick(void (Component::*tick)(), const std::vector<Component*>& list);
     void RunRoutines(bool endOfFrame);
     void Drive(RoutineEntry& entry);
     void FreeRoutine(RoutineEntry& entry);
@@ -147,6 +147,8 @@ private:
     uint64_t nextCreationIndex = 1;
 
     std::vector<Component*> ordered;
+    // The ordered components whose class overrides each tick.
+    std::vector<Component*> fixedTicks, updateTicks, lateTicks;
     bool orderDirty = true;
     // Set when a component may have become due for Start, so quiet frames skip the scan.
     bool startsDue = false;

@@ -257,6 +257,31 @@ TEST(LifecycleFixedStep, FixedUpdateRunsPerFixedStepOfScaledTime) {
     }
 }
 
+// Only the ticks a class overrides are called; overrides declared private or inherited count.
+class PrivateTicks : public Component {
+public:
+    explicit PrivateTicks(Journal& j) : journal(&j) {}
+    Journal* journal;
+private:
+    void Update() override { journal->push_back("private.Update"); }
+    void LateUpdate() override { journal->push_back("private.LateUpdate"); }
+};
+
+class InheritsTicks : public Quitter {
+public:
+    using Quitter::Quitter;
+};
+
+TEST_F(Lifecycle, TicksReachPrivateAndInheritedOverrides) {
+    auto& obj = SceneObject::Create("Obj");
+    obj.AddComponent<PrivateTicks>(journal);
+    obj.AddComponent<InheritsTicks>(journal, "inherits");
+    journal.clear();
+    h.world().Frame(20000);
+    EXPECT_THAT(Without(journal, ".Start"), ElementsAre("inherits.FixedUpdate", "private.Update", "inherits.Update",
+                                                        "private.LateUpdate", "inherits.LateUpdate"));
+}
+
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     auto& parent = SceneObject::Create("Parent");
     parent.AddComponent<Recorder>(journal, "parent");
