@@ -8,6 +8,7 @@
 #include "engine/audio_system.h"
 #include "engine/camera.h"
 #include "engine/format.h"
+#include "engine/physics/collider2d.h"
 #include "engine/preference_store.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene_object.h"
@@ -18,10 +19,10 @@
 #include "engine/world.h"
 
 std::optional<Vector2> ObjectScreenPoint(const SceneObject& object) {
-    // An interface rectangle as the Harness's verbs aim, then a drawn sprite's middle, then
-    // whatever touch area the dispatcher knows (or the object's position).
+    // An interface rectangle or touch area as the Harness's verbs aim, then a drawn sprite's
+    // middle, then the object's position.
     Vector2 p;
-    if (object.GetComponent<RectTransform>() && ScreenPointOf(object, p)) return p;
+    if ((object.GetComponent<RectTransform>() || object.GetComponent<Collider2D>()) && ScreenPointOf(object, p)) return p;
     Camera* cam = Camera::main();
     if (auto* sr = object.GetComponent<SpriteRenderer>(); cam && sr && sr->sprite) return cam->WorldToScreenPoint(Vector3(sr->WorldBounds().Center()));
     if (ScreenPointOf(object, p)) return p;

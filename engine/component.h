@@ -31,6 +31,8 @@ public:
     bool isActiveAndEnabled() const;
     bool IsCreated() const { return created; }
     bool IsStarted() const { return started; }
+    // Destroy() was called on it (or its object); it goes at the end of the frame.
+    bool IsDestroyPending() const { return destroyPending; }
 
     // Lifecycle: created, first becomes active, becomes active / inactive, destroyed.
     virtual void OnCreate() {}
@@ -88,4 +90,5 @@ private:
     bool destroyPending = false;
     int orderIndex = 0;
     uint8_t touchHooks = 0;
+    uint8_t tickHooks = 7;  // TickHook bits (engine/tick_hooks.h)
 };
