@@ -12,6 +12,7 @@
 #include "engine/scene_object.h"
 #include "engine/format.h"
 #include "engine/input.h"
+#include "engine/physics/collider2d.h"
 #include "engine/texture2d.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
@@ -69,6 +70,19 @@ public:
     void Update() override {
         if (auto* img = GetComponent<Image>()) img->SetFillAmount(0.5f + 0.5f * std::sin((Time::time() + phase) * speed * 2 * kPi));
     }
+};
+
+// A world object on a touch area that the finger can pick up and move.
+class DragInWorld : public Component {
+public:
+    void OnTouchDown() override { grab = Vector3(Input::PointerWorldPosition()) - transform().Position(); }
+    void OnTouchDrag() override {
+        Vector3 p = Vector3(Input::PointerWorldPosition()) - grab;
+        transform().SetPosition({p.x, p.y, transform().Position().z});
+    }
+
+private:
+    Vector3 grab;
 };
 
 // Counts the button's taps on its label, with a pop for each.
@@ -279,6 +293,13 @@ void BuildWorld() {
     stripes.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
     stripes.sceneObject().transform.localScale = {1.2f, 1.2f, 1};
     stripes.sceneObject().AddComponent<Spin>().degreesPerSecond = -40;
+
+    // A badge on a touch area, to drag around the world.
+    auto& token = Sprite2D("Drag Badge", "ui/star", {-3.4f, 0.9f});
+    token.sortingOrder = 10;
+    token.sceneObject().transform.localScale = {0.7f, 0.7f, 1};
+    token.sceneObject().AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 0.8f});
+    token.sceneObject().AddComponent<DragInWorld>();
 
     // A missing picture shows as a magenta placeholder of its size, without stopping the scene.
     Sprite2D("Missing Art", "showcase/not_drawn_yet", {6.9f, -2.6f}).sceneObject().transform.localScale = {0.6f, 0.6f, 1};

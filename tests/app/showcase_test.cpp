@@ -34,4 +34,13 @@ TEST(EngineShowcase, ButtonSliderAndDrag) {
     Vector2 after = h.Find("Drag Me")->GetComponent<RectTransform>()->ScreenCentre();
     EXPECT_NEAR(after.x - before.x, 200, 2);
     EXPECT_NEAR(after.y - before.y, 100, 2);
+
+    // The badge in the world moves by its touch area.
+    Vector3 start = h.Find("Drag Badge")->transform.Position();
+    ASSERT_TRUE(h.Press("Drag Badge"));
+    h.DragToWorld(Vector2(start) + Vector2{1, -0.5f}, 0.3f);
+    h.Release();
+    Vector3 end = h.Find("Drag Badge")->transform.Position();
+    EXPECT_NEAR(end.x - start.x, 1, 0.02f);
+    EXPECT_NEAR(end.y - start.y, -0.5f, 0.02f);
 }
