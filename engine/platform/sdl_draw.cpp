@@ -67,9 +67,7 @@ bool SdlDraw::DrawSliced(const SpriteRenderer& sr, const std::vector<SDL_Vertex>
     SDL_Texture* t = SlicedTexture(*sr.sprite, w, h, borderScale);
     if (!t) return false;
     int flip = (sr.flipX != (scale.x < 0) ? SDL_FLIP_HORIZONTAL : 0) | (sr.flipY != (scale.y < 0) ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    CopyTexture(t, {0, 0, w, h}, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, flip);
+    CopyTexture(t, {0, 0, w, h}, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, flip, c);
     return true;
 }
 
@@ -97,14 +95,82 @@ bool SdlDraw::CopyQuad(const SDL_Vertex* q, const AtlasRegion& region) {
     int flip = SDL_FLIP_NONE;
     if ((q[0].position.x > q[1].position.x) != (q[0].tex_coord.x > q[1].tex_coord.x)) flip |= SDL_FLIP_HORIZONTAL;
     if ((q[0].position.y > q[3].position.y) != (q[0].tex_coord.y > q[3].tex_coord.y)) flip |= SDL_FLIP_VERTICAL;
-    SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(region.texture, c.a);
-    if (region.opaque) SDL_SetTextureBlendMode(region.texture, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    CopyTexture(region.texture, src, {x0, y0, x1 - x0, y1 - y0}, flip);
+    CopyTexture(region.texture, src, {x0, y0, x1 - x0, y1 - y0}, flip, c, region.opaque);
     return true;
 }
 
-void SdlDraw::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip) {
+void SdlDraw::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip, SDL_Color mod, bool opaque) {
+    bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    SDL_Rect from = src;
+    if (!plain && software)
+        if (SDL_Texture* baked = Tinted(texture, src, mod)) {
+            texture = baked;
+            from = {0, 0, src.w, src.h};
+            plain = true;
+            opaque = false;
+        }
+    if (!plain) {
+        SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(texture, mod.a);
+    }
+    if (opaque) SDL_SetTextureBlendMode(texture, mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    Blit(texture, from, dst, flip);
+    if (!plain) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+}
+
+// Colour-modulated copies are several times slower than plain ones in software, so a sprite
+// drawn with the same tint for a few frames running gets a tinted picture of its own.
+SDL_Texture* SdlDraw::Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color mod) {
+    TintKey key{texture, src.x, src.y, src.w, src.h, static_cast<uint32_t>(mod.r) << 24 | static_cast<uint32_t>(mod.g) << 16 | static_cast<uint32_t>(mod.b) << 8 | mod.a};
+    TintEntry& e = tinted[key];
+    e.lastUsed = frameNumber;
+    if (e.texture || e.failed) return e.texture;
+    if (++e.uses < 3 || tinted.size() > 512 || src.w <= 0 || src.h <= 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!t) {
+        e.failed = true;
+        return nullptr;
+    }
+    Flush();
+    SDL_Rect clip{};
+    bool clipped = SDL_RenderIsClipEnabled(renderer);
+    if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &before);
+    SDL_SetRenderTarget(renderer, t);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    // Copied without blending, so the tinted picture keeps straight colour and alpha.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
+    SDL_RenderCopy(renderer, texture, &src, nullptr);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, before);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    e.texture = t;
+    return t;
+}
+
+void SdlDraw::ForgetTinted(SDL_Texture* source, bool everything) {
+    for (auto it = tinted.begin(); it != tinted.end();) {
+        if (everything || (source && std::get<0>(it->first) == source) || frameNumber - it->second.lastUsed > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = tinted.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlDraw::Blit(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip) {
     // Within a pixel of the picture's own size: copy it unscaled, the fast path in software.
     if (std::abs(dst.width - static_cast<float>(src.w)) <= 1.5f && std::abs(dst.height - static_cast<float>(src.h)) <= 1.5f) {
         SDL_Rect d{static_cast<int>(std::lround(dst.x + (dst.width - static_cast<float>(src.w)) / 2)),
@@ -178,13 +244,24 @@ void SdlDraw::Frame() {
     FillRect(viewport, cam ? cam->backgroundColor : Color{0.15f, 0.15f, 0.2f, 1});
     if (cam) {
         spriteAtlas.SetPixelScale(viewport.height / (cam->orthographicSize * 2));
+        // Resized: every baked picture refers to pages that are gone.
+        if (spriteAtlas.Generation() != atlasGeneration) {
+            atlasGeneration = spriteAtlas.Generation();
+            ForgetTinted(nullptr, true);
+            for (auto& [k, e] : slicedCache)
+                if (e.texture) SDL_DestroyTexture(e.texture);
+            slicedCache.clear();
+        }
         DrawWorld();
     }
     DrawInterface();
     SDL_RenderSetClipRect(renderer, nullptr);
     textCache.EndFrame();
     ++frameNumber;
-    if (frameNumber % 60 == 0) ForgetUnusedRawImages();
+    if (frameNumber % 60 == 0) {
+        ForgetUnusedRawImages();
+        ForgetTinted(nullptr);
+    }
     if (frameNumber % 60 == 0)
         for (auto it = slicedCache.begin(); it != slicedCache.end();) {
             if (frameNumber - it->second.lastUsed > 300) {
@@ -198,6 +275,7 @@ void SdlDraw::Frame() {
 
 SdlDraw::~SdlDraw() {
     Text::SetMeasurer(nullptr);
+    ForgetTinted(nullptr, true);
     for (auto& [k, e] : slicedCache)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : rawTextures)
@@ -308,10 +386,7 @@ void SdlDraw::DrawSpriteRect(const Sprite& sprite, Rect r, Color color, bool sli
     if (sliced) {
         int w = static_cast<int>(std::lround(r.width)), h = static_cast<int>(std::lround(r.height));
         if (SDL_Texture* t = SlicedTexture(sprite, w, h, borderScale)) {
-            SDL_Color c = ToSdl(color);
-            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(t, c.a);
-            CopyTexture(t, {0, 0, w, h}, r, 0);
+            CopyTexture(t, {0, 0, w, h}, r, 0, ToSdl(color));
             return;
         }
     }
@@ -322,16 +397,10 @@ void SdlDraw::DrawSpriteRect(const Sprite& sprite, Rect r, Color color, bool sli
         FillRect(r, {kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, color.a});
         return;
     }
-    SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(region.texture, c.a);
-    if (region.opaque) SDL_SetTextureBlendMode(region.texture, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     float tw = static_cast<float>(region.textureWidth), th = static_cast<float>(region.textureHeight);
     SDL_Rect src{static_cast<int>(std::lround(region.u0 * tw)), static_cast<int>(std::lround(region.v0 * th)),
                  static_cast<int>(std::lround((region.u1 - region.u0) * tw)), static_cast<int>(std::lround((region.v1 - region.v0) * th))};
-    CopyTexture(region.texture, src, r, 0);
-    SDL_SetTextureColorMod(region.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(region.texture, 255);
+    CopyTexture(region.texture, src, r, 0, ToSdl(color), region.opaque);
 }
 
 // The nine pieces of a sliced sprite as triangles in the current target (making its picture).

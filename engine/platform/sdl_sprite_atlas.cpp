@@ -45,6 +45,7 @@ void SdlSpriteAtlas::SetPixelScale(float scale) {
     if (std::abs(scale - pixelScale) < 1e-4f) return;
     Clear();
     pixelScale = scale;
+    ++generation;
 }
 
 SDL_Texture* SdlSpriteAtlas::PageTexture(int page, int width, int height) {

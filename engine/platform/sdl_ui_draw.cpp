@@ -110,7 +110,10 @@ void SdlDraw::DrawRawImage(const RawImage& raw, Rect r, Color color) {
     auto it = rawTextures.find(key);
     // A picture freed and another made at the same address must not show the old one.
     if (it != rawTextures.end() && it->second.source.lock() != raw.texture) {
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) {
+            ForgetTinted(it->second.texture);
+            SDL_DestroyTexture(it->second.texture);
+        }
         rawTextures.erase(it);
         it = rawTextures.end();
     }
@@ -135,9 +138,7 @@ void SdlDraw::DrawRawImage(const RawImage& raw, Rect r, Color color) {
     // uvRect is y up from the bottom, the texture's rows run down from the top.
     SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround((1 - uv.y - uv.height) * th)),
                  static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
-    SDL_SetTextureColorMod(it->second.texture, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(it->second.texture, Byte(color.a));
-    CopyTexture(it->second.texture, src, r, 0);
+    CopyTexture(it->second.texture, src, r, 0, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)});
 }
 
 void SdlDraw::DrawUiText(const Text& text, Rect r, Color color, float scale) {
@@ -157,7 +158,10 @@ void SdlDraw::DrawUiText(const Text& text, Rect r, Color color, float scale) {
 void SdlDraw::ForgetUnusedRawImages() {
     for (auto it = rawTextures.begin(); it != rawTextures.end();) {
         if (frameNumber - it->second.lastUsed > 300 || it->second.source.expired()) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) {
+                ForgetTinted(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+            }
             it = rawTextures.erase(it);
         } else {
             ++it;
