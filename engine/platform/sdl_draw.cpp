@@ -238,10 +238,14 @@ void SdlDraw::Frame() {
     drawCalls = 0;
     viewport = Camera::Viewport();
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // The bars only where the view leaves some (a clear of the whole picture costs in software).
+    if (viewport.x > 0.5f || viewport.y > 0.5f) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     Camera* cam = Camera::main();
-    FillRect(viewport, cam ? cam->backgroundColor : Color{0.15f, 0.15f, 0.2f, 1});
+    std::vector<DrawItem> list = cam ? BuildRenderList() : std::vector<DrawItem>{};
+    if (!CoversView(list)) FillRect(viewport, cam ? cam->backgroundColor : Color{0.15f, 0.15f, 0.2f, 1});
     if (cam) {
         spriteAtlas.SetPixelScale(viewport.height / (cam->orthographicSize * 2));
         // Resized: every baked picture refers to pages that are gone.
@@ -252,7 +256,7 @@ void SdlDraw::Frame() {
                 if (e.texture) SDL_DestroyTexture(e.texture);
             slicedCache.clear();
         }
-        DrawWorld();
+        DrawWorld(list);
     }
     DrawInterface();
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -309,13 +313,28 @@ void SdlDraw::Flush() {
     indices.clear();
 }
 
-void SdlDraw::DrawWorld() {
+// True when the first thing drawn is an opaque picture over the whole view (a backdrop), so
+// the camera's background would never be seen.
+bool SdlDraw::CoversView(const std::vector<DrawItem>& list) {
+    if (list.empty() || list.front().clip) return false;
+    auto* sr = dynamic_cast<const SpriteRenderer*>(list.front().renderer);
+    if (!sr || !sr->sprite || sr->sprite->missing || sr->color.a < 1 || sr->drawMode != SpriteDrawMode::Simple) return false;
+    if (std::abs(sr->transform().Rotation()) > 1e-3f) return false;
+    AtlasRegion region = spriteAtlas.Region(*sr->sprite);
+    if (!region.texture || !region.opaque) return false;
+    Camera* cam = Camera::main();
+    Rect b = sr->WorldBounds();
+    Vector2 a = cam->WorldToScreenPoint({b.x, b.y + b.height, 0}), c = cam->WorldToScreenPoint({b.x + b.width, b.y, 0});
+    return a.x <= viewport.x + 0.5f && a.y <= viewport.y + 0.5f && c.x >= viewport.x + viewport.width - 0.5f && c.y >= viewport.y + viewport.height - 0.5f;
+}
+
+void SdlDraw::DrawWorld(const std::vector<DrawItem>& list) {
     Camera* cam = Camera::main();
     Mesh mesh;
     std::optional<Rect> currentClip;
     SetClip(nullptr);
     batchTexture = nullptr;
-    for (const DrawItem& item : BuildRenderList()) {
+    for (const DrawItem& item : list) {
         mesh.Clear();
         item.renderer->BuildMesh(mesh);
         if (mesh.indices.empty()) continue;

@@ -13,6 +13,7 @@
 #include "engine/platform/sdl_sprite_atlas.h"
 #include "engine/platform/sdl_text.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_list.h"
 
 class SpriteRenderer;
 class Image;
@@ -40,7 +41,8 @@ public:
 
 private:
     void DrawPieces(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
-    void DrawWorld();
+    bool CoversView(const std::vector<DrawItem>& list);
+    void DrawWorld(const std::vector<DrawItem>& list);
     void DrawInterface();
     void DrawImage(const Image& img, Rect screen, Color color, float scale);
     void DrawRawImage(const RawImage& raw, Rect screen, Color color);
