@@ -212,7 +212,7 @@ void BuildInterface() {
     frame.GetComponent<Image>()->sprite = Bordered("ui/panel", 64);
     auto& raw = CreateUIObject("Swatch", frame, {120, 120});
     raw.AddComponent<RawImage>().texture = Swatch();
-    auto& drag = UIImage("Drag Me", canvas, "vehicles/police_car", {220, 130}, {-440, 150});
+    auto& drag = UIImage("Drag Me", canvas, "vehicles/police_car", {220, 130}, {-150, 70});
     drag.GetComponent<Image>()->preserveAspect = true;
     drag.AddComponent<DragAround>();
     UIText("Drag Hint", drag, "Drag me", 32, {240, 50}, {0, -75});

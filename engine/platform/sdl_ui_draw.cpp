@@ -88,6 +88,24 @@ void SdlDraw::DrawImage(const Image& img, Rect r, Color color, float scale) {
     if (shape.size() < 3) return;
     spriteAtlas.Prepare(sprite, r.width / std::max(sprite.pixelWidth, 1.0f));
     AtlasRegion region = spriteAtlas.Region(sprite);
+    // A horizontal or vertical fill is a rectangle: a cropped copy, cheaper than triangles.
+    if (region.texture && img.fillMethod != FillMethod::Radial360) {
+        Vector2 lo{1, 1}, hi{0, 0};
+        for (Vector2 p : shape) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        float tw = static_cast<float>(region.textureWidth), th = static_cast<float>(region.textureHeight);
+        float u0 = region.u0 + lo.x * (region.u1 - region.u0), u1 = region.u0 + hi.x * (region.u1 - region.u0);
+        float v0 = region.v0 + (1 - hi.y) * (region.v1 - region.v0), v1 = region.v0 + (1 - lo.y) * (region.v1 - region.v0);
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), static_cast<int>(std::lround((u1 - u0) * tw)),
+                     static_cast<int>(std::lround((v1 - v0) * th))};
+        if (src.w <= 0 || src.h <= 0) return;
+        Flush();
+        CopyTexture(region.texture, src, {r.x + lo.x * r.width, r.y + (1 - hi.y) * r.height, (hi.x - lo.x) * r.width, (hi.y - lo.y) * r.height}, 0,
+                    {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}, region.opaque);
+        return;
+    }
     Color c = region.texture ? color : Color{1, 0, 1, color.a};
     SDL_Color sc{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
     auto vertex = [&](Vector2 p) {
