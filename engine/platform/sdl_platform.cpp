@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "engine/application.h"
@@ -92,12 +93,24 @@ bool SdlPlatform::Start() {
 bool SdlPlatform::StartWindow() {
     // Sanitizer runs: the GPU drivers' own allocations would read as our leaks.
     bool sanitizing = std::getenv("KP_SANITIZE_RUN") != nullptr;
+    auto set = [](const char* name) { const char* v = std::getenv(name); return v && *v; };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        Log::Error("Platform: no display (DISPLAY and WAYLAND_DISPLAY are unset); try --offscreen --script FILE");
+        return false;
+    }
     if (sanitizing) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("Platform: no display ({}); try --offscreen --script FILE", SDL_GetError());
         return false;
     }
     videoStarted = true;
+    // Without a display SDL falls back to drawing nowhere; a window nobody can see is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !sanitizing && !std::getenv("SDL_VIDEODRIVER")) {
+        Log::Error("Platform: no display (SDL chose the \"{}\" video driver); try --offscreen --script FILE", driver);
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);

@@ -117,6 +117,12 @@ TEST_F(PlayScript, BadScriptsAndOptionsExitWithTwo) {
     EXPECT_NE(option.err.find("unknown option \"--no-such-option\""), std::string::npos) << option.err;
 }
 
+TEST_F(PlayScript, WithoutADisplayAWindowRunSaysHowToRunOffscreen) {
+    auto r = Run({"--scene", "EngineShowcase", "--frames", "5"}, {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("--offscreen --script FILE"), std::string::npos) << r.err;
+}
+
 TEST_F(PlayScript, WindowShowcaseUnderXvfb) {
     int display = FreeDisplay();
     if (access("/usr/bin/Xvfb", X_OK) != 0 || display < 0) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
