@@ -20,7 +20,8 @@ std::vector<uint32_t> ToArgb(const std::vector<uint8_t>& rgba) {
 
 int PageSizeFor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    int size = 2048;
+    // Small pages waste little when a scene needs few pictures; big pictures get their own.
+    int size = 1024;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0)
         size = std::min({size, info.max_texture_width, info.max_texture_height});
     return size;
