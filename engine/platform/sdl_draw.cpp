@@ -102,12 +102,13 @@ bool SdlDraw::CopyQuad(const SDL_Vertex* q, const AtlasRegion& region) {
 void SdlDraw::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip, SDL_Color mod, bool opaque) {
     bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
     SDL_Rect from = src;
-    if (!plain && software)
-        if (SDL_Texture* baked = Tinted(texture, src, mod)) {
+    if ((!plain || flip != SDL_FLIP_NONE) && software)
+        if (SDL_Texture* baked = Tinted(texture, src, mod, flip)) {
             texture = baked;
             from = {0, 0, src.w, src.h};
             plain = true;
             opaque = false;
+            flip = SDL_FLIP_NONE;
         }
     if (!plain) {
         SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
@@ -122,10 +123,11 @@ void SdlDraw::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, i
     if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
-// Colour-modulated copies are several times slower than plain ones in software, so a sprite
-// drawn with the same tint for a few frames running gets a tinted picture of its own.
-SDL_Texture* SdlDraw::Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color mod) {
-    TintKey key{texture, src.x, src.y, src.w, src.h, static_cast<uint32_t>(mod.r) << 24 | static_cast<uint32_t>(mod.g) << 16 | static_cast<uint32_t>(mod.b) << 8 | mod.a};
+// Colour-modulated and flipped copies are several times slower than plain ones in software, so
+// a sprite drawn with the same tint and flip for a few frames running gets a picture of its own.
+SDL_Texture* SdlDraw::Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color mod, int flip) {
+    TintKey key{texture, src.x, src.y, src.w, src.h,
+                static_cast<uint32_t>(mod.r) << 24 | static_cast<uint32_t>(mod.g) << 16 | static_cast<uint32_t>(mod.b) << 8 | mod.a, flip};
     TintEntry& e = tinted[key];
     e.lastUsed = frameNumber;
     if (e.texture || e.failed) return e.texture;
@@ -148,7 +150,7 @@ SDL_Texture* SdlDraw::Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Colo
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
     SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
     SDL_SetTextureAlphaMod(texture, mod.a);
-    SDL_RenderCopy(renderer, texture, &src, nullptr);
+    SDL_RenderCopyEx(renderer, texture, &src, nullptr, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     SDL_SetTextureBlendMode(texture, before);

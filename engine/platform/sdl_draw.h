@@ -54,7 +54,7 @@ private:
     // Copies part of a texture modulated by `mod`; `opaque` textures blend only when faded.
     void CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip, SDL_Color mod = {255, 255, 255, 255}, bool opaque = false);
     void Blit(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip);
-    SDL_Texture* Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color mod);
+    SDL_Texture* Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color mod, int flip);
     // Frees the tinted pictures long unused, those made from `source`, or all of them.
     void ForgetTinted(SDL_Texture* source, bool everything = false);
     // A sliced sprite drawn once at a size, reused while that size is drawn.
@@ -81,7 +81,7 @@ private:
     struct RawEntry { SDL_Texture* texture = nullptr; std::weak_ptr<const Texture2D> source; uint64_t lastUsed = 0; };
     std::map<const Texture2D*, RawEntry> rawTextures;
     struct TintEntry { SDL_Texture* texture = nullptr; int uses = 0; uint64_t lastUsed = 0; bool failed = false; };
-    using TintKey = std::tuple<SDL_Texture*, int, int, int, int, uint32_t>;
+    using TintKey = std::tuple<SDL_Texture*, int, int, int, int, uint32_t, int>;
     std::map<TintKey, TintEntry> tinted;
     uint64_t atlasGeneration = 0;
 };

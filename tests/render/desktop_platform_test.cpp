@@ -108,17 +108,21 @@ TEST_F(OffscreenDraw, TintOrderFlipMaskPlaceholderAndFill) {
     img.fillMethod = FillMethod::Horizontal;
     img.SetFillAmount(0.5f);
 
-    RasterImage shot = Shot();
-    ASSERT_EQ(shot.width, 320);
-    ExpectColour(At(shot, 52, 90), {255, 0, 0}, "tinted red");
-    ExpectColour(At(shot, 160, 90), {0, 255, 0}, "higher order on top");
-    ExpectColour(At(shot, 214 + 5, 135), {0, 0, 0}, "flipped: the black half on the right");
-    ExpectColour(At(shot, 214 - 5, 135), {128, 128, 128}, "flipped: the clear half on the left");
-    ExpectColour(At(shot, 250, 90), {255, 255, 255}, "masked, inside");
-    ExpectColour(At(shot, 250 + 14, 90), {128, 128, 128}, "masked, outside the mask");
-    ExpectColour(At(shot, 106, 54), {255, 0, 255}, "missing art placeholder");
-    ExpectColour(At(shot, 160 - 20, 23), {255, 235, 4}, "filled half");
-    ExpectColour(At(shot, 160 + 20, 23), {128, 128, 128}, "unfilled half");
+    // Software drawing bakes tinted and flipped pictures after a few frames: both paths agree.
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        RasterImage shot = Shot();
+        ASSERT_EQ(shot.width, 320);
+        ExpectColour(At(shot, 52, 90), {255, 0, 0}, "tinted red");
+        ExpectColour(At(shot, 160, 90), {0, 255, 0}, "higher order on top");
+        ExpectColour(At(shot, 214 + 5, 135), {0, 0, 0}, "flipped: the black half on the right");
+        ExpectColour(At(shot, 214 - 5, 135), {128, 128, 128}, "flipped: the clear half on the left");
+        ExpectColour(At(shot, 250, 90), {255, 255, 255}, "masked, inside");
+        ExpectColour(At(shot, 250 + 14, 90), {128, 128, 128}, "masked, outside the mask");
+        ExpectColour(At(shot, 106, 54), {255, 0, 255}, "missing art placeholder");
+        ExpectColour(At(shot, 160 - 20, 23), {255, 235, 4}, "filled half");
+        ExpectColour(At(shot, 160 + 20, 23), {128, 128, 128}, "unfilled half");
+    }
 }
 
 TEST(DesktopEvents, FocusTouchBackKeyAndClose) {
