@@ -266,9 +266,10 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    // A HiDPI window draws more pixels than asked for: the picture keeps the requested size.
+    // A HiDPI window draws more pixels than asked for: the picture keeps the requested size
+    // (full screen has no requested size and keeps the screen's).
     SDL_Surface* out = shot;
-    if (ok && (w != options.width || h != options.height) && window) {
+    if (ok && (w != options.width || h != options.height) && window && !options.fullscreen) {
         out = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (out) SDL_BlitScaled(shot, nullptr, out, nullptr);
         else out = shot;
