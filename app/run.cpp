@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/scene_catalogue.h"
+#include "engine/analytics.h"
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
@@ -32,6 +33,8 @@ int RunGame(const Options& options) {
 
     SqlitePreferenceStore store(Application::persistentDataPath() + "/progress.db");
     PreferenceStore::SetActive(&store);
+    FileAnalytics analytics(Application::persistentDataPath() + "/analytics.jsonl");
+    Analytics::SetActive(&analytics);
 
     int code = 0;
     {
@@ -50,6 +53,7 @@ int RunGame(const Options& options) {
     }
     store.Save();
     PreferenceStore::SetActive(nullptr);
+    Analytics::SetActive(nullptr);
     Log::RemoveSink(fileLog);
     return code;
 }

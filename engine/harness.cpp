@@ -17,12 +17,14 @@ Harness::Harness() {
     if (char* dir = mkdtemp(pattern)) dataDirectory = dir;
     Application::SetPersistentDataPath(dataDirectory);
     PreferenceStore::SetActive(&store);
+    Analytics::SetActive(&analyticsFake);
     worldPtr = std::make_unique<World>();
 }
 
 Harness::~Harness() {
     worldPtr.reset();
     PreferenceStore::SetActive(nullptr);
+    Analytics::SetActive(nullptr);
     std::error_code ec;
     if (!dataDirectory.empty()) std::filesystem::remove_all(dataDirectory, ec);
 }
