@@ -36,6 +36,14 @@ void SetInteractable(SceneObject* obj, bool on) { if (auto* w = State(obj)) w->i
 bool Interactable(SceneObject* obj) { return Read(obj).interactable; }
 void SetScroll(SceneObject* obj, float position) { if (auto* w = State(obj)) w->scroll = Mathf::Clamp01(position); }
 float GetScroll(SceneObject* obj) { return Read(obj).scroll; }
+void SetOnClick(SceneObject* obj, std::function<void()> onClick) { if (auto* w = State(obj)) w->onClick = std::move(onClick); }
+bool Click(SceneObject* obj) {
+    auto* w = obj ? obj->GetComponent<WidgetState>() : nullptr;
+    if (!w || !obj->activeInHierarchy() || !w->interactable || !w->onClick) return false;
+    auto action = w->onClick;  // the handler may replace or destroy the button
+    action();
+    return true;
+}
 void Show(SceneObject* obj, bool on) { if (obj) obj->SetActive(on); }
 }  // namespace Widgets
 

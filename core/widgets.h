@@ -3,6 +3,7 @@
 // scroll positions, clip players, animator parameters), by scene object. Every call accepts an
 // empty object and then does nothing, since most of these objects are optional scene parts.
 // Kept as one seam so the rules do not depend on how the widgets are drawn.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ void SetColor(SceneObject* obj, Color color);
 Color GetColor(SceneObject* obj);
 void SetInteractable(SceneObject* obj, bool on);
 bool Interactable(SceneObject* obj);
+// Click bindings of a button; Click presses it (only while interactable).
+void SetOnClick(SceneObject* obj, std::function<void()> onClick);
+bool Click(SceneObject* obj);
 // Vertical scroll position, 0 at the bottom, 1 at the top.
 void SetScroll(SceneObject* obj, float position);
 float GetScroll(SceneObject* obj);
@@ -61,6 +65,7 @@ public:
     Color color{1, 1, 1, 1};
     bool interactable = true;
     float scroll = 1;
+    std::function<void()> onClick;
 };
 
 class ClipTable : public Component {
