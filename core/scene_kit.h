@@ -11,6 +11,9 @@
 namespace SceneKit {
 // The GameManager template every scene's ReferenceManager carries; installed by content/.
 inline Prefab gameManagerTemplate;
+// The other two persistent objects, made once by the boot scene; installed by content/.
+inline Prefab soundManagerTemplate;
+inline Prefab achievementsManagerTemplate;
 
 // "Main Camera", tagged "MainCamera", with a Camera and a ReferenceManager.
 ReferenceManager& MainCamera();

@@ -1,0 +1,3 @@
+#include "screens/screen_scenes.h"
+
+void ScreenScenes::Register() {}
