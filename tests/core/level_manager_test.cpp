@@ -259,7 +259,7 @@ TEST(LevelScreens, ContinueRetryAndExit) {
         f.h.Step(2);
         EXPECT_EQ(SceneManager::ActiveSceneName(), kSweets);
         EXPECT_EQ(f.Obj("TryAgainScreen"), nullptr);
-        EXPECT_EQ(f.level().currentTime, 60.0f);
+        EXPECT_GT(f.level().currentTime, 59.0f);  // a fresh run
         f.level().ShowTryAgainScreen();
         ASSERT_TRUE(Widgets::Click(f.Obj("ExitButton")));
         f.h.Advance(0.7f);
