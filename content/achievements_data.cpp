@@ -1,5 +1,6 @@
 // The achievements, in the order whose first 26 positions carry the fixed rules.
 #include "content/game_data.h"
+#include "core/scene_kit.h"
 
 namespace {
 struct Row { const char* name; const char* desc; const char* picture; bool bar; int reward; };
@@ -39,7 +40,7 @@ std::vector<AchievementPtr> MakeAchievements() {
         auto a = std::make_shared<Achievement>();
         a->Name = row.name;
         a->Desc = row.desc;
-        a->Head = Sprite::Load(row.picture);
+        a->Head = SceneKit::Art(row.picture);
         a->usesProgressBar = row.bar;
         a->RewardsCount = row.reward;
         out.push_back(a);

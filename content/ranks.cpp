@@ -1,6 +1,7 @@
 // Ten ranks with rising star thresholds; a level gives 1 to 3 stars (more with bonuses), so the
 // first rank comes within a few games and the last after many weeks of play.
 #include "content/game_data.h"
+#include "core/scene_kit.h"
 
 namespace {
 struct RankRow { const char* name; int stars; const char* icon; };
@@ -17,7 +18,7 @@ const std::vector<const Rank*>& GameRanks() {
     static std::vector<Rank> ranks = [] {
         std::vector<Rank> out;
         int id = 1;
-        for (const RankRow& row : kRanks) out.push_back({row.name, row.stars, Sprite::Load(row.icon), nullptr, id++});
+        for (const RankRow& row : kRanks) out.push_back({row.name, row.stars, SceneKit::Art(row.icon), nullptr, id++});
         return out;
     }();
     static std::vector<const Rank*> chain = [] {
@@ -40,8 +41,8 @@ const std::vector<const Clothing*>& GameClothing() {
         int id = 0;
         for (const Row& row : rows) {
             std::string base = std::string("character/suit_") + row.look;
-            out.push_back({Sprite::Load(base + "_torso"), Sprite::Load(base + "_arm_left"), Sprite::Load(base + "_arm_right"),
-                           Sprite::Load(base + "_locked"), r[static_cast<size_t>(row.rank)], id++});
+            out.push_back({SceneKit::Art(base + "_torso"), SceneKit::Art(base + "_arm_left"), SceneKit::Art(base + "_arm_right"),
+                           SceneKit::Art(base + "_locked"), r[static_cast<size_t>(row.rank)], id++});
         }
         return out;
     }();
@@ -57,11 +58,11 @@ const std::vector<Hats>& GameHats() {
     static std::vector<Hats> hats = [] {
         const auto& r = GameRanks();
         return std::vector<Hats>{
-            {"PatrolCap", r[0], Sprite::Load("character/hat_patrol_cap")},
-            {"Helmet", r[1], Sprite::Load("character/hat_helmet")},
-            {"SergeantCap", r[2], Sprite::Load("character/hat_sergeant_cap")},
-            {"DetectiveHat", r[4], Sprite::Load("character/hat_detective")},
-            {"ChiefCap", r[8], Sprite::Load("character/hat_chief_cap")},
+            {"PatrolCap", r[0], SceneKit::Art("character/hat_patrol_cap")},
+            {"Helmet", r[1], SceneKit::Art("character/hat_helmet")},
+            {"SergeantCap", r[2], SceneKit::Art("character/hat_sergeant_cap")},
+            {"DetectiveHat", r[4], SceneKit::Art("character/hat_detective")},
+            {"ChiefCap", r[8], SceneKit::Art("character/hat_chief_cap")},
         };
     }();
     return hats;
