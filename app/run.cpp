@@ -5,7 +5,9 @@
 
 #include "content/scene_catalogue.h"
 #include "engine/analytics.h"
+#include "engine/animation_system.h"
 #include "engine/application.h"
+#include "engine/audio_system.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
@@ -39,6 +41,8 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
+        world.AddSystem<AnimationSystem>();
+        world.AddSystem<AudioSystem>();
         RegisterGameScenes();
         std::string start = options.scene.empty() ? kBootScene : options.scene;
         if (!world.LoadSceneNow(start)) {

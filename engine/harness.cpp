@@ -4,7 +4,9 @@
 
 #include <filesystem>
 
+#include "engine/animation_system.h"
 #include "engine/application.h"
+#include "engine/audio_system.h"
 #include "engine/random.h"
 #include "engine/time.h"
 
@@ -19,6 +21,8 @@ Harness::Harness() {
     PreferenceStore::SetActive(&store);
     Analytics::SetActive(&analyticsFake);
     worldPtr = std::make_unique<World>();
+    worldPtr->AddSystem<AnimationSystem>();
+    worldPtr->AddSystem<AudioSystem>();
 }
 
 Harness::~Harness() {
