@@ -24,7 +24,7 @@ SceneObject& Canvas(const char* name, bool active) {
 SceneObject& BaseUI(ReferenceManager& refs) {
     SceneObject& canvas = Canvas("BaseUICanvas", true);
     auto& ui = canvas.AddComponent<UIManager>();
-    canvas.AddComponent<SoundSource>();
+    canvas.AddComponent<AudioSource>();
     Element(canvas, "TimerFrame", "ui/timer_frame");
     Widgets::SetFill(&Element(canvas, "T_Progress", "ui/timer_fill"), 1);
     Ref<UIManager> manager = ui;
@@ -74,7 +74,7 @@ SceneObject& TryAgainScreen(ReferenceManager& refs) {
 SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     SceneObject& screen = Canvas("WellDoneScreen", false);
     auto& ui = screen.AddComponent<UI_WellDoneScreen>();
-    screen.AddComponent<SoundSource>();
+    screen.AddComponent<AudioSource>();
     Element(screen, "Panel", "ui/panel_well_done");
     Element(screen, "Confetti", "ui/confetti", false);  // child 1: shown when a level completes
     Label(screen, "Title", "Well done!");

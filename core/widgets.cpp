@@ -1,5 +1,7 @@
 #include "core/widgets.h"
 
+#include "engine/animator.h"
+#include "engine/clip_player.h"
 #include "engine/scene_object.h"
 
 namespace {
@@ -13,11 +15,6 @@ const WidgetState& Read(SceneObject* obj) {
     static const WidgetState defaults;
     auto* w = obj ? obj->GetComponent<WidgetState>() : nullptr;
     return w ? *w : defaults;
-}
-ClipTable* Table(SceneObject* obj) {
-    if (!obj) return nullptr;
-    if (auto* t = obj->GetComponent<ClipTable>()) return t;
-    return &obj->AddComponent<ClipTable>();
 }
 }  // namespace
 
@@ -48,43 +45,34 @@ void Show(SceneObject* obj, bool on) { if (obj) obj->SetActive(on); }
 }  // namespace Widgets
 
 namespace Clips {
-void Add(SceneObject& obj, const std::string& clip, float length, bool isDefault) {
-    auto* t = Table(&obj);
-    t->clips.push_back({clip, length});
-    if (isDefault || t->defaultClip.empty()) t->defaultClip = clip;
+namespace {
+ClipPlayer* PlayerOf(SceneObject* obj) { return obj ? obj->GetComponent<ClipPlayer>() : nullptr; }
+}  // namespace
+
+void Add(SceneObject& obj, AnimationClip clip, bool isDefault) {
+    ClipPlayer* player = PlayerOf(&obj);
+    if (!player) player = &obj.AddComponent<ClipPlayer>();
+    std::string name = clip.name;
+    player->AddClip(std::move(clip));
+    if (isDefault) player->SetDefaultClip(name);
 }
-bool Has(SceneObject* obj, const std::string& clip) {
-    if (!obj) return false;
-    auto* t = obj->GetComponent<ClipTable>();
-    if (!t) return false;
-    for (auto& c : t->clips)
-        if (c.name == clip) return true;
-    return false;
-}
-float Length(SceneObject* obj, const std::string& clip) {
-    if (!obj) return 0;
-    if (auto* t = obj->GetComponent<ClipTable>())
-        for (auto& c : t->clips)
-            if (c.name == clip) return c.length;
-    return 0;
-}
+void Add(SceneObject& obj, const std::string& clip, float length, bool isDefault) { Add(obj, AnimationClip(clip, length), isDefault); }
+bool Has(SceneObject* obj, const std::string& clip) { ClipPlayer* p = PlayerOf(obj); return p && p->HasClip(clip); }
+float Length(SceneObject* obj, const std::string& clip) { return Has(obj, clip) ? PlayerOf(obj)->Length(clip) : 0.0f; }
 float DefaultLength(SceneObject* obj) {
-    auto* t = obj ? obj->GetComponent<ClipTable>() : nullptr;
-    return t ? Length(obj, t->defaultClip) : 0.0f;
+    ClipPlayer* p = PlayerOf(obj);
+    return p && !p->DefaultClip().empty() ? p->Length(p->DefaultClip()) : 0.0f;
 }
-void Play(SceneObject* obj, const std::string& clip) { if (auto* t = Table(obj)) t->played.push_back(clip); }
-std::vector<std::string> Played(SceneObject* obj) {
-    auto* t = obj ? obj->GetComponent<ClipTable>() : nullptr;
-    return t ? t->played : std::vector<std::string>{};
-}
+void Play(SceneObject* obj, const std::string& clip) { if (ClipPlayer* p = PlayerOf(obj)) p->Play(clip); }
+std::string Current(SceneObject* obj) { ClipPlayer* p = PlayerOf(obj); return p ? p->CurrentClip() : std::string(); }
 }  // namespace Clips
 
 namespace Animators {
-void SetBool(SceneObject* obj, const std::string& parameter, bool value) { if (auto* t = Table(obj)) t->bools[parameter] = value; }
+void SetBool(SceneObject* obj, const std::string& parameter, bool value) {
+    if (Animator* a = obj ? obj->GetComponent<Animator>() : nullptr) a->SetBool(parameter, value);
+}
 bool GetBool(SceneObject* obj, const std::string& parameter) {
-    auto* t = obj ? obj->GetComponent<ClipTable>() : nullptr;
-    if (!t) return false;
-    auto it = t->bools.find(parameter);
-    return it != t->bools.end() && it->second;
+    Animator* a = obj ? obj->GetComponent<Animator>() : nullptr;
+    return a && a->GetBool(parameter);
 }
 }  // namespace Animators

@@ -16,7 +16,7 @@ void AchievementReferences::OnClaimButtonPressed() {
     if (!thisAch || thisAch->Claimed || !thisAch->Complete) return;
     if (auto* am = AchievementsManager::instance) std::erase(am->UnseenAchievements, thisAch);
     if (!SoundManager::SfxMuted())
-        if (auto* source = GetComponent<SoundSource>()) source->PlayOneShot(ClaimClip);
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(ClaimClip);
     if (GameManager::instance) GameManager::instance->currentStars += thisAch->RewardsCount;
     thisAch->Claimed = true;
     Widgets::Show(ClaimedTick.get(), true);
@@ -26,7 +26,7 @@ void AchievementReferences::OnClaimButtonPressed() {
 
 void Menu_Achievements::ChangeMenuState() {
     if (!SoundManager::SfxMuted())
-        if (auto* source = GetComponent<SoundSource>()) source->PlayOneShot(OpenMenuSFX);
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(OpenMenuSFX);
     const bool closing = isOpen;
     if (closing) CloseMenu();
     else OpenMenu();
@@ -96,7 +96,7 @@ namespace {
 Prefab RowTemplate() {
     return Prefab{"AchievementRow", [](SceneObject& row) {
         auto& r = row.AddComponent<AchievementReferences>();
-        row.AddComponent<SoundSource>();
+        row.AddComponent<AudioSource>();
         Element(row, "RowBack", "ui/achievement_row");
         r.Head = Element(row, "Head");
         r.Lock = Element(row, "Lock", "ui/lock");
@@ -118,7 +118,7 @@ Prefab RowTemplate() {
 Menu_Achievements& Build(ReferenceManager& refs) {
     SceneObject& root = SceneObject::Create("AchievementsMenu");
     auto& menu = root.AddComponent<Menu_Achievements>();
-    root.AddComponent<SoundSource>();
+    root.AddComponent<AudioSource>();
     Ref<Menu_Achievements> handler = menu;
     SceneObject& button = ButtonElement(root, "AchievementsButton", "ui/button_achievements", [handler] { if (handler) handler->ChangeMenuState(); });
     menu.MenuBttn = button;

@@ -1,6 +1,7 @@
 // Builds "PoliceStation": the hub with its greeters, the door to the town map, the dressing
 // room, home, the star counter and the achievements menu.
 #include "audio/sound_manager.h"
+#include "engine/animator.h"
 #include "core/click_collider.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
@@ -46,7 +47,7 @@ void Build() {
 
     SceneObject& hud = SceneObject::Create("StationUI");
     auto& ui = hud.AddComponent<UIManager>();
-    hud.AddComponent<SoundSource>();
+    hud.AddComponent<AudioSource>();
     SceneObject& counter = Element(hud, "StarCounter", "ui/star_counter");
     Element(counter, "StarIcon", "ui/star");
     ui.StarsAmount = Label(counter, "StarsAmount", "0000");
@@ -68,8 +69,20 @@ void Build() {
         SceneObject& who = SceneObject::Create(g.name);
         who.transform.localPosition = {-3.0f, -1.5f, 0};
         Element(who, "Sprite", g.art);
-        Clips::Add(who, "WalkIn", 2.0f, true);
-        Clips::Add(who, "MoveIntoScene", 2.0f);
+        // Walks in from the left edge to beside the desk.
+        AnimationClip walk("MoveIntoScene", 2.0f);
+        walk.AddPositionKey("", 0, {-11.0f, -1.5f, 0}).AddPositionKey("", 2.0f, {-3.0f, -1.5f, 0});
+        Clips::Add(who, walk, true);
+        auto& anim = who.AddComponent<Animator>();
+        anim.AddState("Idle");
+        anim.AddState("Walk");
+        anim.AddState("Talk");
+        anim.AddParameter("isMoving");
+        anim.AddParameter("isTalking");
+        anim.AddTransition({.to = "Walk", .parameter = "isMoving", .value = true});
+        anim.AddTransition({.to = "Talk", .parameter = "isTalking", .value = true});
+        anim.AddTransition({.from = "Walk", .to = "Idle", .parameter = "isMoving", .value = false});
+        anim.AddTransition({.from = "Talk", .to = "Idle", .parameter = "isTalking", .value = false});
         who.SetActive(false);
         SceneObject& bubble = SceneObject::Create(std::string("Bubble ") + std::to_string(++index));
         bubble.transform.localPosition = {-1.0f, 1.5f, 0};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/sound_log.h"
+
 #include "content/scene_catalogue.h"
 #include "core/click_collider.h"
 #include "core/core_scenes.h"
@@ -16,7 +18,6 @@ struct GameFixture {
     Harness h;
     GameFixture() {
         Log::SetConsole(false);
-        SoundLog::Clear();
         RegisterGameScenes();
     }
     bool Boot() {
@@ -126,13 +127,13 @@ TEST(SceneFlow, MuteSwitchesOnTheMainMenu) {
     Widgets::Click(SceneObject::Find("MusicToggle"));
     g.h.Step();
     EXPECT_TRUE(SoundManager::instance->muteSFX);
-    EXPECT_TRUE(SoundManager::instance->EffectsAudio->mute);
-    EXPECT_TRUE(SoundManager::instance->DialogueAudio->mute);
-    EXPECT_TRUE(SoundManager::instance->BackgroundAudio->mute);
+    EXPECT_TRUE(SoundManager::instance->EffectsAudio->mute());
+    EXPECT_TRUE(SoundManager::instance->DialogueAudio->mute());
+    EXPECT_TRUE(SoundManager::instance->BackgroundAudio->mute());
     EXPECT_EQ(Widgets::GetText(SceneObject::Find("SfxToggle")), "Sounds off");
     Widgets::Click(SceneObject::Find("SfxToggle"));
     g.h.Step();
-    EXPECT_FALSE(SoundManager::instance->DialogueAudio->mute);
+    EXPECT_FALSE(SoundManager::instance->DialogueAudio->mute());
 }
 
 TEST(SceneFlow, TapWithoutControlOnlySoundsAndMasks) {
