@@ -24,11 +24,8 @@ Harness::Harness() {
     if (char* dir = mkdtemp(pattern)) dataDirectory = dir;
     Application::SetPersistentDataPath(dataDirectory);
     PreferenceStore::SetActive(&store);
-<<<<<<< HEAD
     Analytics::SetActive(&analyticsFake);
-=======
     Input::Reset();
->>>>>>> main
     worldPtr = std::make_unique<World>();
     worldPtr->AddSystem<InputSystem>();
     worldPtr->AddSystem<TouchDispatcher>();
