@@ -3,44 +3,52 @@
 #include "engine/animator.h"
 #include "engine/clip_player.h"
 #include "engine/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 
 namespace {
-WidgetState* State(SceneObject* obj) {
+template <typename T> T* Get(SceneObject* obj) { return obj ? obj->GetComponent<T>() : nullptr; }
+template <typename T> T* Need(SceneObject* obj) {
     if (!obj) return nullptr;
-    if (auto* w = obj->GetComponent<WidgetState>()) return w;
-    return &obj->AddComponent<WidgetState>();
-}
-// Reading never adds state: an object without any answers the widget defaults.
-const WidgetState& Read(SceneObject* obj) {
-    static const WidgetState defaults;
-    auto* w = obj ? obj->GetComponent<WidgetState>() : nullptr;
-    return w ? *w : defaults;
+    if (T* t = obj->GetComponent<T>()) return t;
+    RectTransform::Of(*obj);
+    return &obj->AddComponent<T>();
 }
 }  // namespace
 
 namespace Widgets {
-void SetText(SceneObject* obj, const std::string& text) { if (auto* w = State(obj)) w->text = text; }
-std::string GetText(SceneObject* obj) { return Read(obj).text; }
-void SetFill(SceneObject* obj, float fill) { if (auto* w = State(obj)) w->fill = Mathf::Clamp01(fill); }
-float GetFill(SceneObject* obj) { return Read(obj).fill; }
-void SetSprite(SceneObject* obj, SpritePtr sprite) { if (auto* w = State(obj)) w->sprite = std::move(sprite); }
-SpritePtr GetSprite(SceneObject* obj) { return Read(obj).sprite; }
-void SetImageEnabled(SceneObject* obj, bool on) { if (auto* w = State(obj)) w->imageEnabled = on; }
-bool ImageEnabled(SceneObject* obj) { return Read(obj).imageEnabled; }
-void SetColor(SceneObject* obj, Color color) { if (auto* w = State(obj)) w->color = color; }
-Color GetColor(SceneObject* obj) { return Read(obj).color; }
-void SetInteractable(SceneObject* obj, bool on) { if (auto* w = State(obj)) w->interactable = on; }
-bool Interactable(SceneObject* obj) { return Read(obj).interactable; }
-void SetScroll(SceneObject* obj, float position) { if (auto* w = State(obj)) w->scroll = Mathf::Clamp01(position); }
-float GetScroll(SceneObject* obj) { return Read(obj).scroll; }
-void SetOnClick(SceneObject* obj, std::function<void()> onClick) { if (auto* w = State(obj)) w->onClick = std::move(onClick); }
+void SetText(SceneObject* obj, const std::string& text) { if (Text* t = Need<Text>(obj)) t->text = text; }
+std::string GetText(SceneObject* obj) { Text* t = Get<Text>(obj); return t ? t->text : std::string(); }
+void SetFill(SceneObject* obj, float fill) { if (Image* i = Need<Image>(obj)) i->SetFillAmount(fill); }
+float GetFill(SceneObject* obj) { Image* i = Get<Image>(obj); return i ? i->fillAmount() : 1.0f; }
+void SetSprite(SceneObject* obj, SpritePtr sprite) { if (Image* i = Need<Image>(obj)) i->sprite = std::move(sprite); }
+SpritePtr GetSprite(SceneObject* obj) { Image* i = Get<Image>(obj); return i ? i->sprite : nullptr; }
+void SetImageEnabled(SceneObject* obj, bool on) { if (Image* i = Need<Image>(obj)) i->SetEnabled(on); }
+bool ImageEnabled(SceneObject* obj) { Image* i = Get<Image>(obj); return !i || i->enabled(); }
+void SetColor(SceneObject* obj, Color color) {
+    if (Graphic* g = Get<Graphic>(obj)) g->color = color;
+    else if (Image* i = Need<Image>(obj)) i->color = color;
+}
+Color GetColor(SceneObject* obj) { Graphic* g = Get<Graphic>(obj); return g ? g->color : Color::White(); }
+void SetInteractable(SceneObject* obj, bool on) { if (Button* b = Need<Button>(obj)) b->interactable = on; }
+bool Interactable(SceneObject* obj) { Button* b = Get<Button>(obj); return b && b->interactable; }
+void SetOnClick(SceneObject* obj, std::function<void()> onClick) {
+    if (Button* b = Need<Button>(obj)) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener(std::move(onClick));
+    }
+}
 bool Click(SceneObject* obj) {
-    auto* w = obj ? obj->GetComponent<WidgetState>() : nullptr;
-    if (!w || !obj->activeInHierarchy() || !w->interactable || !w->onClick) return false;
-    auto action = w->onClick;  // the handler may replace or destroy the button
-    action();
+    Button* b = Get<Button>(obj);
+    if (!b || !b->interactable || !b->isActiveAndEnabled()) return false;
+    b->Click();
     return true;
 }
+void SetScroll(SceneObject* obj, float position) { if (ScrollRect* s = Get<ScrollRect>(obj)) s->SetVerticalNormalizedPosition(position); }
+float GetScroll(SceneObject* obj) { ScrollRect* s = Get<ScrollRect>(obj); return s ? s->verticalNormalizedPosition() : 1.0f; }
 void Show(SceneObject* obj, bool on) { if (obj) obj->SetActive(on); }
 }  // namespace Widgets
 

@@ -1,8 +1,8 @@
 #pragma once
 // The interface operations the game's rules need (texts, image fills and sprites, buttons,
-// scroll positions, clip players, animator parameters), by scene object. Every call accepts an
-// empty object and then does nothing, since most of these objects are optional scene parts.
-// Kept as one seam so the rules do not depend on how the widgets are drawn.
+// scroll positions, clip players, animator parameters), by scene object, over the engine's
+// widgets. Every call accepts an empty object and then does nothing, since most of these objects
+// are optional scene parts; a setter adds the widget it needs, a getter never does.
 #include <functional>
 #include <map>
 #include <string>
@@ -57,16 +57,3 @@ namespace Animators {
 void SetBool(SceneObject* obj, const std::string& parameter, bool value);
 bool GetBool(SceneObject* obj, const std::string& parameter);
 }  // namespace Animators
-
-// What a widget object holds until the engine's widgets draw it.
-class WidgetState : public Component {
-public:
-    std::string text;
-    float fill = 1;
-    SpritePtr sprite;
-    bool imageEnabled = true;
-    Color color{1, 1, 1, 1};
-    bool interactable = true;
-    float scroll = 1;
-    std::function<void()> onClick;
-};
