@@ -10,6 +10,7 @@
 #include "engine/audio_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics/physics_system.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -43,6 +44,7 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
+        world.AddSystem<PhysicsSystem>();
         world.AddSystem<InputSystem>();
         world.AddSystem<TouchDispatcher>();
         world.AddSystem<AnimationSystem>();
