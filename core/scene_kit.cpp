@@ -43,6 +43,12 @@ SpritePtr Art(const std::string& name) {
     return Sprite::Load(name);
 }
 
+void AddWorldSprite(SceneObject& obj, const std::string& art) {
+    // The world's sprite renderer is not part of the engine yet; the object keeps its place.
+    (void)obj;
+    (void)art;
+}
+
 SceneObject& UICanvas(const std::string& name, int sortingOrder, bool active) {
     SceneObject& o = SceneObject::Create(name);
     o.AddComponent<Canvas>().sortingOrder = sortingOrder;

@@ -24,6 +24,9 @@ SceneObject& TransitionStar(ReferenceManager& refs, float clipLength = 0.6f);
 // A sprite of assets/art by name, or none (quietly) while the file is not there.
 SpritePtr Art(const std::string& name);
 
+// Draws the picture at the object's place in the world, behind the interface.
+void AddWorldSprite(SceneObject& obj, const std::string& art);
+
 // A root interface canvas; higher orders draw (and take touches) on top.
 SceneObject& UICanvas(const std::string& name, int sortingOrder = 0, bool active = true);
 // Interface elements placed from the parent's centre in canvas pixels (y up). An element with
