@@ -13,7 +13,7 @@ using ClipList = std::vector<AudioClipPtr>;
 
 class SoundManager : public Component {
 public:
-    static SoundManager* instance;
+    static InstanceRef<SoundManager> instance;
 
     Ref<AudioSource> BackgroundAudio, EffectsAudio, DialogueAudio;
     bool muteMusic = false;

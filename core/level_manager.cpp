@@ -160,7 +160,7 @@ void LevelManager::CompleteLevel(int StarsRewarded) {
             Analytics::Active().LogEvent("Level", "CompleteHard", scene);
             ++gm->currentHardWins;
             if (OverallTime - currentTime < 45)
-                if (auto* am = AchievementsManager::instance) am->Hard_In_45 = true;
+                if (auto* am = AchievementsManager::instance.get()) am->Hard_In_45 = true;
         }
     }
     Widgets::Show(ChildAt(refs ? refs->WellDoneScreen.get() : nullptr, 1), true);

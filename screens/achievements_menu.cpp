@@ -19,7 +19,7 @@ bool Menu_Achievements::isOpen = false;
 
 void AchievementReferences::OnClaimButtonPressed() {
     if (!thisAch || thisAch->Claimed || !thisAch->Complete) return;
-    if (auto* am = AchievementsManager::instance) std::erase(am->UnseenAchievements, thisAch);
+    if (auto* am = AchievementsManager::instance.get()) std::erase(am->UnseenAchievements, thisAch);
     if (!SoundManager::SfxMuted())
         if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(ClaimClip);
     if (GameManager::instance) GameManager::instance->currentStars += thisAch->RewardsCount;
