@@ -1,7 +1,6 @@
 // Builds "PoliceStation": the hub with its greeters, the door to the town map, the dressing
 // room, home, the star counter and the achievements menu.
 #include "audio/sound_manager.h"
-#include "content/synth.h"
 #include "engine/animator.h"
 #include "engine/physics/collider2d.h"
 #include "core/click_collider.h"
@@ -51,12 +50,12 @@ void Build() {
     auto& toMap = door.AddComponent<ClickCollider>();
     toMap.changeScene = true;
     toMap.SceneName = "Loading";
-    toMap.SoundOnClick = SynthSound("click");
+    toMap.SoundOnClick = SceneKit::sounds.click;
 
     SceneObject& hud = SceneKit::UICanvas("StationUI", 10);
     auto& ui = hud.AddComponent<UIManager>();
     hud.AddComponent<AudioSource>();
-    ui.Sound = SynthSound("click");
+    ui.Sound = SceneKit::sounds.click;
     SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-700, 440}, {360, 120});
     Element(counter, "StarIcon", "ui/star", true, {-120, 0}, {100, 100});
     ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {40, 0}, 56, {200, 80});
