@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "engine/animator.h"
 #include "engine/physics/collider2d.h"
+#include "engine/ui/graphic.h"
 #include "core/click_collider.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
@@ -68,8 +69,11 @@ void Build() {
     dress.CallFunction = true;
     dress.FunctionName = "CustomisationButton";
     Widgets::SetOnClick(&wardrobe, [tap = Ref<ClickCollider>(dress)] { if (tap) tap->OnTouchDown(); });
-    SceneObject& hint = Element(hud, "DoorHint", "ui/hint_hand", true, {700, -60});
-    (void)hint;
+    // Once the child has control, a glow and a pointing hand show the way out.
+    toMap.MapOutline = Element(hud, "DoorGlow", "map/icon_outline", false, {820, 0}, {220, 520});
+    toMap.MapFinger = Element(hud, "DoorHint", "ui/hint_hand", false, {660, -80});
+    for (SceneObject* o : {toMap.MapOutline.get(), toMap.MapFinger.get()})
+        if (auto* g = o->GetComponent<Graphic>()) g->raycastTarget = false;
 
     SceneObject& station = SceneObject::Create("Level");
     auto& level = station.AddComponent<LevelManager_Station>();
