@@ -8,6 +8,7 @@
 
 #include "app/script_runner.h"
 #include "content/scene_catalogue.h"
+#include "engine/analytics.h"
 #include "engine/animation_system.h"
 #include "engine/application.h"
 #include "engine/audio_system.h"
@@ -107,6 +108,8 @@ int RunGame(const Options& options) {
 
     SqlitePreferenceStore store(Application::persistentDataPath() + "/progress.db");
     PreferenceStore::SetActive(&store);
+    FileAnalytics analytics(Application::persistentDataPath() + "/analytics.jsonl");
+    Analytics::SetActive(&analytics);
 
     int code = 0;
     {
@@ -138,6 +141,7 @@ int RunGame(const Options& options) {
     }
     store.Save();
     PreferenceStore::SetActive(nullptr);
+    Analytics::SetActive(nullptr);
     Log::RemoveSink(fileLog);
     platform.reset();
     return code;

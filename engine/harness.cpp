@@ -25,6 +25,7 @@ Harness::Harness() {
     if (char* dir = mkdtemp(pattern)) dataDirectory = dir;
     Application::SetPersistentDataPath(dataDirectory);
     PreferenceStore::SetActive(&store);
+    Analytics::SetActive(&analyticsFake);
     Input::Reset();
     worldPtr = std::make_unique<World>();
     worldPtr->AddSystem<PhysicsSystem>();
@@ -38,6 +39,7 @@ Harness::~Harness() {
     worldPtr.reset();
     Input::Reset();
     PreferenceStore::SetActive(nullptr);
+    Analytics::SetActive(nullptr);
     std::error_code ec;
     if (!dataDirectory.empty()) std::filesystem::remove_all(dataDirectory, ec);
 }
