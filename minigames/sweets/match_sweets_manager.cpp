@@ -156,8 +156,11 @@ Routine MatchSweets_Manager::PopInOrder(float stepSeconds) {
 
 void MatchSweets_Manager::OnResetBoard() {
     PlayOn(GetComponent<AudioSource>(), ShuffleSound);
-    RestartHint();
-    StartRoutine(ShuffleBttnDelay());
+    // In the tutorial the board is hidden and its routines could not run.
+    if (sceneObject().activeInHierarchy()) {
+        RestartHint();
+        StartRoutine(ShuffleBttnDelay());
+    }
     if (GameManager* gm = GameManager::instance; gm && gm->Lvl1_tutorialMode) {
         gm->Lvl1_tutorialMode = false;
         SceneManager::LoadScene("Level 1 - Match 3");
