@@ -77,7 +77,9 @@ void MatchSweets_Manager::ScoreFrame() {
 
 void MatchSweets_Manager::ControlGate() {
     GameManager* gm = GameManager::instance;
-    if (!gm || AllSweets.empty()) return;
+    // Once the level has taken the controls away every sweet counts as resting; the gate must not
+    // hand control back to the child.
+    if (!gm || AllSweets.empty() || controlsRemoved) return;
     for (auto& s : AllSweets)
         if (s && !s->isSettled) {
             gm->playerHasControl = false;
@@ -204,5 +206,6 @@ Routine MatchSweets_Manager::RepeatedCheckForObjectivesFinished() {
 void MatchSweets_Manager::RemoveControls() {
     for (auto& s : AllSweets)
         if (s) s->isSettled = true;
+    controlsRemoved = true;
     if (GameManager::instance) GameManager::instance->playerHasControl = false;
 }

@@ -56,4 +56,5 @@ private:
     void ScoreFrame();
     void ControlGate();
     Routine PopInOrder(float stepSeconds);
+    bool controlsRemoved = false;
 };

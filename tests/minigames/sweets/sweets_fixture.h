@@ -21,7 +21,7 @@
 
 struct Cell { int column, row; };
 
-struct SweetsMode { int difficulty = 1; bool unlimited = false; bool tutorial = false; float overallTime = 90; };
+struct SweetsMode { int difficulty = 1; bool unlimited = false; bool tutorial = false; float overallTime = 90; bool paint = true; };
 
 struct SweetsFixture : CoreFixture {
     SweetsFixture() : SweetsFixture(SweetsMode{}) {}
@@ -36,7 +36,7 @@ struct SweetsFixture : CoreFixture {
         h.Step();
         if (!mode.tutorial) {
             level().currentTime = mode.overallTime;
-            Paint();
+            if (mode.paint) Paint();
         }
         h.Step(2);
     }
