@@ -63,7 +63,12 @@ Prefab Burst(const char* name, Color tint, float scale) {
     }};
 }
 
-MatchSweet& MakeSweet(SceneObject& board, int column, int row, const Prefab& pop, const Prefab& objectivePop) {
+// Made once per scene: every sweet shares the same clips.
+struct SweetSounds {
+    AudioClipPtr select = SynthSound("blip"), pop = SynthSound("pop"), objectivePop = SynthSound("fanfare"), mega = SynthSound("whoosh");
+};
+
+MatchSweet& MakeSweet(SceneObject& board, int column, int row, const Prefab& pop, const Prefab& objectivePop, const SweetSounds& sounds) {
     SceneObject& o = SceneObject::Create("Sweet " + std::to_string(column + 1) + "-" + std::to_string(row), board);
     o.SetTag("Sweet");
     o.transform.localPosition = {ColumnX(column), SweetRules::RowHeight(row), 0};
@@ -102,10 +107,10 @@ MatchSweet& MakeSweet(SceneObject& board, int column, int row, const Prefab& pop
     sweet.SelectedEffect = glow;
     sweet.Mask = mask;
     sweet.ObjectiveSprite = striped;
-    sweet.SelectedSoundEffect = SynthSound("blip");
-    sweet.PopSoundEffect = SynthSound("pop");
-    sweet.ObjectivePopSoundEffect = SynthSound("fanfare");
-    sweet.MegaSweetPopSoundEffect = SynthSound("whoosh");
+    sweet.SelectedSoundEffect = sounds.select;
+    sweet.PopSoundEffect = sounds.pop;
+    sweet.ObjectivePopSoundEffect = sounds.objectivePop;
+    sweet.MegaSweetPopSoundEffect = sounds.mega;
     sweet.PopEffect = pop;
     sweet.ObjectivePopEffect = objectivePop;
     // Dealt resting in their rows.
@@ -169,7 +174,7 @@ Built BuildBoard(ReferenceManager& refs) {
     boardObj.transform.localPosition = {kBoardX, kBoardY, 0};
     auto& board = boardObj.AddComponent<MatchSweets_Manager>();
     boardObj.AddComponent<AudioSource>();
-    board.ShuffleSound = SynthSound("whoosh");
+    board.ShuffleSound = SynthSound("click");
 
     SceneObject& back = SceneObject::Create("Board", boardObj);
     back.transform.localPosition = {0, SweetRules::RowHeight(3), 0};
@@ -190,8 +195,9 @@ Built BuildBoard(ReferenceManager& refs) {
         laneDraw.drawMode = SpriteDrawMode::Sliced;
         laneDraw.size = {1.7f, SweetRules::kRows * 1.8f + 0.2f};
     }
+    SweetSounds sounds;
     for (int c = 0; c < kColumns; ++c)
-        for (int r = 1; r <= SweetRules::kRows; ++r) board.AllSweets.emplace_back(MakeSweet(boardObj, c, r, pop, objectivePop));
+        for (int r = 1; r <= SweetRules::kRows; ++r) board.AllSweets.emplace_back(MakeSweet(boardObj, c, r, pop, objectivePop, sounds));
     return {&level, &board};
 }
 
