@@ -122,9 +122,9 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
+        world.AddSystem<PhysicsSystem>();
         world.AddSystem<InputSystem>();
         world.AddSystem<TouchDispatcher>();
-        world.AddSystem<PhysicsSystem>();
         world.AddSystem<AnimationSystem>();
         auto& audio = world.AddSystem<AudioSystem>();
         // With a sound device the device's thread mixes; otherwise frame time advances the mix.

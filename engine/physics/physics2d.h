@@ -1,6 +1,6 @@
 #pragma once
 // Queries on the 2D physics world: rays, points, circles, contacts. They see bodies where the
-// last physics step (or SyncTransforms) put them, as the original platform does; set
+// last physics step (or SyncTransforms) put them, which keeps a query cheap; set
 // autoSyncTransforms to have every query push moved Transforms in first.
 #include <cstdint>
 #include <vector>

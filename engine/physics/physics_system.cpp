@@ -137,6 +137,18 @@ public:
         }
         return best ? &best->sceneObject() : nullptr;
     }
+    // Automation taps a world object at the centre of its first live collider.
+    bool CentreOf(const SceneObject& object, Vector2& screenPoint) override {
+        Camera* cam = Camera::main();
+        if (!cam) return false;
+        sys.SyncTransforms();
+        for (auto* c : object.GetComponents<Collider2D>()) {
+            if (!c->IsLive()) continue;
+            screenPoint = cam->WorldToScreenPoint(c->bounds().Center());
+            return true;
+        }
+        return false;
+    }
 
 private:
     PhysicsSystem& sys;
@@ -340,8 +352,8 @@ void PhysicsSystem::CollectTouching(std::vector<Pair>& out) {
     }
 }
 
-// Box2D never pairs two bodies that are not dynamic; the original platform still reports
-// triggers on kinematic bodies, so those pairs are found here.
+// Box2D never pairs two bodies that are not dynamic, yet a kinematic body (a dragged piece)
+// must feel the triggers it passes over, so those pairs are found here.
 void PhysicsSystem::AddKinematicPairs(std::vector<Pair>& out) {
     struct Query : b2QueryCallback {
         std::vector<b2Fixture*> found;

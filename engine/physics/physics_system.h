@@ -6,7 +6,7 @@
 //   - one of the bodies is dynamic, or
 //   - one is a kinematic Rigidbody2D and either collider is a trigger (or that body uses full
 //     kinematic contacts).
-// So two colliders without bodies never touch, as on the original platform.
+// So two colliders without bodies never touch: a touch area needs a body to feel contacts.
 //
 // Delivery after each step, to every component of the collider's object (and of its body's
 // object when that differs), disabled components included, inactive or dying objects skipped:

@@ -41,16 +41,14 @@ TEST(PhysicsBodies, FreezePositionXAndRotation) {
     EXPECT_FLOAT_EQ(runner.transform.Position().x, 0);
     EXPECT_LT(runner.transform.Position().y, 2);
     EXPECT_FLOAT_EQ(runner.transform.Rotation(), 0);
-    // The dash frees nothing but freezes all; after it the old constraints return.
+    // A dash freezes all movement; afterwards the old constraints return and it falls again.
     rb.SetConstraints(true, true, true);
-    float y = runner.transform.Position().y;
     runner.transform.localPosition = {0, 4};
     h.Advance(0.5f);
     EXPECT_FLOAT_EQ(runner.transform.Position().y, 4);
     rb.SetConstraints(true, false, true);
     h.Advance(0.5f);
     EXPECT_LT(runner.transform.Position().y, 4);
-    (void)y;
 }
 
 TEST(PhysicsBodies, DefsVelocityKinematicMoveAndScale) {
@@ -84,6 +82,10 @@ TEST(PhysicsBodies, ChildColliderJoinsParentBodyAndColliderWithoutBodyIsStatic) 
     nose.transform.localPosition = {1, 0};
     auto& noseCollider = nose.AddComponent<BoxCollider2D>({.isTrigger = true});
     auto& sign = MakeGround("Sign", {5, 5}, {1, 1});
+    ContactLog log;
+    car.AddComponent<ContactRecorder>(log);
+    nose.AddComponent<ContactRecorder>(log);
+    auto& cone = MakeGround("Cone", {1, 5}, {0.5f, 0.5f});
     EXPECT_EQ(noseCollider.attachedRigidbody(), car.GetComponent<Rigidbody2D>());
     EXPECT_EQ(sign.GetComponent<Collider2D>()->attachedRigidbody(), nullptr);
     h.Advance(0.5f);
@@ -91,6 +93,11 @@ TEST(PhysicsBodies, ChildColliderJoinsParentBodyAndColliderWithoutBodyIsStatic) 
     Vector2 nosePos = nose.transform.Position();
     EXPECT_EQ(Physics2D::OverlapPoint(nosePos), &noseCollider);  // carried along by the body
     EXPECT_FLOAT_EQ(sign.transform.Position().y, 5);
+    // The nose's trigger contact reaches its own object and the body's object.
+    EXPECT_EQ(log.Count("Nose trigger enter Cone"), 1);
+    EXPECT_EQ(log.Count("Car trigger enter Cone"), 1);
+    EXPECT_EQ(log.Count("Car trigger exit Cone"), 1);
+    (void)cone;
 }
 
 TEST(PhysicsBodies, DegenerateShapesAreRefusedWithALogLine) {

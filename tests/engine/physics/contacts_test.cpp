@@ -71,7 +71,7 @@ TEST(PhysicsContacts, TriggerBeginStayEveryStepEnd) {
     EXPECT_EQ(log.Count("Car collision enter Zone"), 0);
 }
 
-// Which pairs touch follows the original platform: bodies needed, kinematic triggers count.
+// Which pairs touch: a body is needed, and triggers on kinematic bodies count.
 TEST(PhysicsContacts, WhichPairsTouch) {
     enum Kind { None, Static, Kinematic, Dynamic };
     struct Case { Kind a; bool aTrigger; Kind b; bool bTrigger; bool touch; };
