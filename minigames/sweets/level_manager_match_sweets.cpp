@@ -134,7 +134,7 @@ Routine LevelManager_MatchSweets::WaitToComplete() {
 void LevelManager_MatchSweets::CompleteLevel(int stars) {
     if (MatchSweets_Manager* board = Board()) board->RemoveControls();
     if (!SoundManager::SfxMuted() && CompletedSFX)
-        if (auto* source = GetComponent<SoundSource>()) source->PlayOneShot(CompletedSFX);
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(CompletedSFX);
     GameManager* gm = GameManager::instance;
     if (gm && (gm->Lvl1_Difficulty == 3 || gm->Lvl1_Difficulty == 4)) gm->AchievementSpecifics.MatchSweets_HardCompletes += 1;
     LevelManager::CompleteLevel(stars);

@@ -5,7 +5,7 @@
 // difficulty.
 #include <vector>
 
-#include "audio/sound_source.h"
+#include "engine/audio_source.h"
 #include "core/level_manager.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"

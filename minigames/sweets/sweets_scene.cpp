@@ -163,7 +163,7 @@ struct Built {
 Built BuildBoard(ReferenceManager& refs) {
     SceneObject& levelObj = SceneObject::Create("Level");
     auto& level = levelObj.AddComponent<LevelManager_MatchSweets>();
-    levelObj.AddComponent<SoundSource>();
+    levelObj.AddComponent<AudioSource>();
     level.OverallTime = 90;
     level.CompletedSFX = SynthSound("fanfare");
     level.FailSFX = SynthSound("fail");
