@@ -67,7 +67,9 @@ void MatchSweets_Manager::ScoreFrame() {
     if (!gm || !gm->unlimitedMatchSweets) return;
     if (score < lerpEndScore) ++score;
     if (scoreText) scoreText->text = Digits(score, 5);
-    if (gm->MatchSweetsHighScore < score) gm->MatchSweetsHighScore = score;
+    // Raised through the progress singleton so it also notes the beaten high score, which the
+    // home button reports when the child leaves.
+    if (gm->MatchSweetsHighScore < score) gm->AssignMatchHighScore(score);
     if (auto* level = Level(); level && level->HighScoreCount && level->HighScoreCount->transform.ChildCount() > 0) {
         SceneObject& label = level->HighScoreCount->transform.GetChild(0).sceneObject();
         if (auto* text = label.GetComponent<Text>()) text->text = Digits(gm->MatchSweetsHighScore, 4);

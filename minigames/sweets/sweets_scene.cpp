@@ -6,6 +6,7 @@
 #include "core/click_collider.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
+#include "core/ui_manager.h"
 #include "core/widgets.h"
 #include "engine/animator.h"
 #include "engine/audio_source.h"
@@ -351,5 +352,11 @@ void Build() {
     built.level->overallGameComponents = {built.level->ObjectivesZone, Ref<SceneObject>(SceneObject::Find("ShuffleHand"))};
 }
 
-void Register() { SceneCatalogue::Register(kName, Build); }
+void Register() {
+    SceneCatalogue::Register(kName, Build);
+    UIManager::ReadSweetsScore = [](SceneObject& gameBoard) -> std::optional<int> {
+        if (auto* board = gameBoard.GetComponent<MatchSweets_Manager>()) return board->score;
+        return std::nullopt;
+    };
+}
 }  // namespace SweetsScene

@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/core_scenes.h"
 #include "engine/animator.h"
 #include "engine/audio_source.h"
 #include "engine/audio_system.h"
 #include "engine/ui/button.h"
+#include "engine/scene_manager.h"
 #include "engine/ui/image.h"
 #include "minigames/sweets/level_manager_match_sweets.h"
 #include "minigames/sweets/match_sweet.h"
@@ -27,6 +29,7 @@ struct SweetsFixture : CoreFixture {
     SweetsFixture() : SweetsFixture(SweetsMode{}) {}
     explicit SweetsFixture(SweetsMode mode) {
         SweetsScene::Register();
+        SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
         Boot();
         gm().Lvl1_Difficulty = mode.difficulty;
         gm().unlimitedMatchSweets = mode.unlimited;

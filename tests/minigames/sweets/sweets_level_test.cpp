@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/reference_manager.h"
+#include "core/widgets.h"
 #include "engine/clip_player.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/text.h"
@@ -106,6 +107,10 @@ TEST(SweetsUnlimited, ScoreCountsUpAndTheHighScoreFollows) {
     EXPECT_EQ(f.board().scoreText->text, "00060");
     EXPECT_EQ(f.gm().MatchSweetsHighScore, 60);
     EXPECT_EQ(best(), "0060");
+    // Leaving keeps it and reports the beaten high score.
+    ASSERT_TRUE(Widgets::Click(SceneObject::Find("HomeButton")));
+    EXPECT_EQ(f.h.analytics().Count("Level", "UnlimitedMatchSweets", "HighScoreBeat"), 1);
+    EXPECT_EQ(f.gm().MatchSweetsHighScore, 60);
 }
 
 TEST(SweetsUnlimited, NoCountdownNoCaptionNoObjectives) {
