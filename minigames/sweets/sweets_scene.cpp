@@ -80,8 +80,9 @@ MatchSweet& MakeSweet(SceneObject& board, int column, int row, const Prefab& pop
     Draw(glow, "sweets/sweet_mask_round", 3, Color{1, 0.95f, 0.45f, 0.9f});
     glow.SetActive(false);
     SceneObject& mask = SceneObject::Create("Mask", o);
-    mask.transform.localScale = {1.12f, 1.12f, 1};
-    Draw(mask, "sweets/sweet_mask_round", 4);
+    mask.transform.localScale = {1.16f, 1.16f, 1};
+    // A gold edge round the striped look, in the sweet's own shape.
+    Draw(mask, "sweets/sweet_mask_round", 4, Color{1, 0.8f, 0.15f, 1});
     mask.SetActive(false);
     SceneObject& striped = SceneObject::Create("Objective", o);
     Draw(striped, std::string("sweets/sweet_") + kColours[0] + "_striped", 6);
@@ -337,7 +338,7 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
 
 void Build() {
     ReferenceManager& refs = SceneKit::MainCamera();
-    if (Camera* cam = refs.GetComponent<Camera>()) cam->orthographicSize = 6;
+    if (Camera* cam = refs.GetComponent<Camera>()) cam->orthographicSize = 6.2f;
     SceneKit::TransitionStar(refs);
     Built built = BuildBoard(refs);
     BuildOfficer();
