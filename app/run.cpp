@@ -7,11 +7,13 @@
 #include "engine/animation_system.h"
 #include "engine/application.h"
 #include "engine/audio_system.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "engine/touch_dispatch.h"
 #include "engine/world.h"
 
 namespace {
@@ -38,6 +40,8 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
+        world.AddSystem<InputSystem>();
+        world.AddSystem<TouchDispatcher>();
         world.AddSystem<AnimationSystem>();
         world.AddSystem<AudioSystem>();
         RegisterGameScenes();

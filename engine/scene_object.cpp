@@ -147,9 +147,10 @@ void SceneObject::SetActive(bool active) {
     World::Get().OnActiveChanged(*this);
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, uint8_t touchHooks) {
     Component& c = *component;
     c.owner = this;
+    c.touchHooks = touchHooks;
     components.push_back(std::move(component));
     World::Get().OnComponentAttached(c);
     return c;

@@ -9,6 +9,7 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/touch_hooks.h"
 
 class SceneObject;
 
@@ -85,7 +86,7 @@ public:
     template <typename T, typename... Args> T& AddComponent(Args&&... args);
     // Creation from a definition with defaults: AddComponent<Rigidbody2D>({.type = BodyType::Dynamic}).
     template <typename T> requires requires { typename T::Def; }
-    T& AddComponent(const typename T::Def& def) { return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(def)))); }
+    T& AddComponent(const typename T::Def& def) { return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(def)), TouchHookMask<T>())); }
     template <typename T> T* GetComponent() const;
     template <typename T> std::vector<T*> GetComponents() const;
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -97,7 +98,7 @@ private:
     friend class World;
     friend class Transform;
     explicit SceneObject(std::string name) : objectName(std::move(name)) {}
-    Component& Attach(std::unique_ptr<Component> component);
+    Component& Attach(std::unique_ptr<Component> component, uint8_t touchHooks = 0);
 
     std::string objectName;
     std::string objectTag = "Untagged";
@@ -114,7 +115,7 @@ private:
 template <typename T, typename... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
-    return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(std::forward<Args>(args)...))));
+    return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(std::forward<Args>(args)...)), TouchHookMask<T>()));
 }
 
 template <typename T>
