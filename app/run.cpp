@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/scene_catalogue.h"
+#include "engine/analytics.h"
 #include "engine/animation_system.h"
 #include "engine/application.h"
 #include "engine/audio_system.h"
@@ -36,6 +37,8 @@ int RunGame(const Options& options) {
 
     SqlitePreferenceStore store(Application::persistentDataPath() + "/progress.db");
     PreferenceStore::SetActive(&store);
+    FileAnalytics analytics(Application::persistentDataPath() + "/analytics.jsonl");
+    Analytics::SetActive(&analytics);
 
     int code = 0;
     {
@@ -58,6 +61,7 @@ int RunGame(const Options& options) {
     }
     store.Save();
     PreferenceStore::SetActive(nullptr);
+    Analytics::SetActive(nullptr);
     Log::RemoveSink(fileLog);
     return code;
 }

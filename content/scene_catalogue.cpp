@@ -1,9 +1,15 @@
 #include "content/scene_catalogue.h"
 
+#include "content/game_templates.h"
+#include "core/core_scenes.h"
+#include "core/ui_manager.h"
 #include "engine/scene_manager.h"
-#include "engine/scene_object.h"
+#include "screens/screen_scenes.h"
 
 void RegisterGameScenes() {
-    // Until the game's own boot scene exists, the program starts in an empty one.
-    if (!SceneCatalogue::Has(kBootScene)) SceneCatalogue::Register(kBootScene, [] { SceneObject::Create("Main Camera"); });
+    GameTemplates::Install();
+    UIManager::RegisterCallables();
+    SceneCatalogue::Register(kBootScene, CoreScenes::BuildBoot);
+    SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
+    ScreenScenes::Register();
 }

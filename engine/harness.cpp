@@ -25,6 +25,7 @@ Harness::Harness() {
     Application::SetPersistentDataPath(dataDirectory);
     PreferenceStore::SetActive(&store);
     Input::Reset();
+    Analytics::SetActive(&analyticsFake);
     worldPtr = std::make_unique<World>();
     worldPtr->AddSystem<InputSystem>();
     worldPtr->AddSystem<TouchDispatcher>();
@@ -36,6 +37,7 @@ Harness::~Harness() {
     worldPtr.reset();
     Input::Reset();
     PreferenceStore::SetActive(nullptr);
+    Analytics::SetActive(nullptr);
     std::error_code ec;
     if (!dataDirectory.empty()) std::filesystem::remove_all(dataDirectory, ec);
 }

@@ -1,9 +1,11 @@
 #pragma once
-// A headless game for tests and automation: the in-memory store, fixed frame time, no window.
+// A headless game for tests and automation: the in-memory store, the analytics fake, fixed frame
+// time, no window.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/analytics.h"
 #include "engine/math.h"
 #include "engine/preference_store.h"
 #include "engine/world.h"
@@ -19,6 +21,7 @@ public:
 
     World& world() { return *worldPtr; }
     MemoryPreferenceStore& prefs() { return store; }
+    FakeAnalytics& analytics() { return analyticsFake; }
     const std::string& dataDir() const { return dataDirectory; }
 
     void Step(int frames = 1);
@@ -60,6 +63,7 @@ public:
 private:
     bool PointOf(const std::string& name, Vector2& out) const;
     MemoryPreferenceStore store;
+    FakeAnalytics analyticsFake;
     std::unique_ptr<World> worldPtr;
     std::string dataDirectory;
 };

@@ -8,3 +8,17 @@ TEST(Smoke, HarnessSteps) {
     h.Step(3);
     EXPECT_NE(SceneObject::Find("A"), nullptr);
 }
+
+#include "engine/camera.h"
+
+// A world that ends takes its cameras with it; the next world must not find a stale one.
+TEST(WorldTeardown, DeliversClosingHooks) {
+    {
+        Harness h;
+        SceneObject::Create("Cam").AddComponent<Camera>();
+        h.Step();
+        EXPECT_NE(Camera::main(), nullptr);
+    }
+    Harness h2;
+    EXPECT_EQ(Camera::main(), nullptr);
+}

@@ -1,0 +1,68 @@
+#include "audio/sound_manager.h"
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/scene_object.h"
+
+SoundManager* SoundManager::instance = nullptr;
+
+namespace {
+// Holds the source weakly: a sound manager replaced during the wait plays nothing.
+Routine PlayOn(Ref<SoundSource> source, float waitTime, AudioClipPtr clip) {
+    co_await WaitSeconds{waitTime};
+    if (source && clip) source->PlayOneShot(clip);
+}
+}  // namespace
+
+Routine SoundManager::PlayDialogue(float waitTime, AudioClipPtr Dialogue) { return PlayOn(DialogueAudio, waitTime, std::move(Dialogue)); }
+Routine SoundManager::PlaySoundEffect(float waitTime, AudioClipPtr SoundEffect) { return PlayOn(EffectsAudio, waitTime, std::move(SoundEffect)); }
+Routine SoundManager::PlayBackgroundMusic(float waitTime, AudioClipPtr music) { return PlayOn(BackgroundAudio, waitTime, std::move(music)); }
+
+AudioClipPtr SoundManager::PickRandom(const ClipList& list, const char* listName) {
+    if (list.empty()) {
+        Log::Warning("SoundManager: the voice list {} is empty; nothing is played", listName);
+        return nullptr;
+    }
+    return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
+}
+
+void SoundManager::OnCreate() {
+    if (instance && instance != this) Destroy(instance->sceneObject());
+    instance = this;
+    MarkPersistent(sceneObject());
+}
+
+void SoundManager::Start() {
+    if (BackgroundAudio) BackgroundAudio->Play();
+}
+
+void SoundManager::Update() {
+    if (BackgroundAudio) BackgroundAudio->mute = muteMusic;
+    if (EffectsAudio) EffectsAudio->mute = muteSFX;
+    if (DialogueAudio) DialogueAudio->mute = muteSFX;
+}
+
+void SoundManager::OnDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void RequestSound::Start() {
+    sound = SoundManager::instance;
+    RequestNewSounds();
+}
+
+void RequestSound::RequestNewSounds() {
+    if (sound) {
+        switch (RequestingSound) {
+        case soundType::MM_Welcome: StartRoutine(sound->PlayDialogue(0, SoundManager::PickRandom(sound->MM_Welcome, "MM_Welcome"))); break;
+        case soundType::PS_Character: StartRoutine(sound->PlayDialogue(2, SoundManager::PickRandom(sound->PS_Character, "PS_Character"))); break;
+        case soundType::RankUp: StartRoutine(sound->PlayDialogue(0, SoundManager::PickRandom(sound->RankUp, "RankUp"))); break;
+        }
+    }
+    if (repeat) StartRoutine(RepeatAfter(repeatTime));
+}
+
+Routine RequestSound::RepeatAfter(float seconds) {
+    co_await WaitSeconds{seconds};
+    RequestNewSounds();
+}

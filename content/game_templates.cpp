@@ -1,0 +1,55 @@
+// The designer's templates of the three persistent objects: the progress singleton with its
+// ranks and fresh-game values, the sound manager with its sources and voice lines, and the
+// achievements manager with its list.
+#include "content/game_templates.h"
+
+#include "audio/sound_manager.h"
+#include "core/achievements_manager.h"
+#include "core/game_manager.h"
+#include "core/scene_kit.h"
+#include "content/game_data.h"
+
+namespace GameTemplates {
+Prefab GameManagerTemplate() {
+    return Prefab{"GameManager", [](SceneObject& root) {
+        auto& gm = root.AddComponent<GameManager>();
+        gm.Ranks = GameRanks();
+        gm.nextRank = gm.Ranks.empty() ? nullptr : gm.Ranks[0];
+        gm.ClothingTorso = GameClothing();
+        gm.defaultRankSprite = SceneKit::Art("ranks/rank_none");
+        // A fresh game: every minigame with a tutorial plays it first (slot 8 has no minigame).
+        for (int slot = 1; slot <= GameManager::kSlotCount; ++slot) gm.TutorialMode(slot) = slot != 8;
+        gm.carWashTutorial = true;
+        gm.firstTimeMinigameScreen = true;
+        gm.playerHasControl = true;
+        root.AddComponent<SoundSource>().label = "GameManagerClicks";
+    }};
+}
+
+Prefab SoundManagerTemplate() {
+    return Prefab{"SoundManager", [](SceneObject& root) {
+        auto& sm = root.AddComponent<SoundManager>();
+        auto source = [&root](const char* label, bool loop) {
+            auto& s = root.AddComponent<SoundSource>();
+            s.label = label;
+            s.loop = loop;
+            return Ref<SoundSource>(s);
+        };
+        sm.BackgroundAudio = source("Music", true);
+        sm.EffectsAudio = source("Effects", false);
+        sm.DialogueAudio = source("Dialogue", false);
+    }};
+}
+
+Prefab AchievementsManagerTemplate() {
+    return Prefab{"AchievementsManager", [](SceneObject& root) {
+        root.AddComponent<AchievementsManager>().Achievements = MakeAchievements();
+    }};
+}
+
+void Install() {
+    SceneKit::gameManagerTemplate = GameManagerTemplate();
+    SceneKit::soundManagerTemplate = SoundManagerTemplate();
+    SceneKit::achievementsManagerTemplate = AchievementsManagerTemplate();
+}
+}  // namespace GameTemplates

@@ -1,0 +1,69 @@
+// Ten ranks with rising star thresholds; a level gives 1 to 3 stars (more with bonuses), so the
+// first rank comes within a few games and the last after many weeks of play.
+#include "content/game_data.h"
+#include "core/scene_kit.h"
+
+namespace {
+struct RankRow { const char* name; int stars; const char* icon; };
+constexpr RankRow kRanks[] = {
+    {"Patrolman", 5, "ranks/rank_01"},         {"Senior Patrolman", 20, "ranks/rank_02"},
+    {"Sergeant", 45, "ranks/rank_03"},         {"Detective", 80, "ranks/rank_04"},
+    {"Lieutenant", 130, "ranks/rank_05"},      {"Inspector", 200, "ranks/rank_06"},
+    {"Captain", 290, "ranks/rank_07"},         {"Superintendent", 400, "ranks/rank_08"},
+    {"Chief Constable", 540, "ranks/rank_09"}, {"Commissioner", 700, "ranks/rank_10"},
+};
+}  // namespace
+
+const std::vector<const Rank*>& GameRanks() {
+    static std::vector<Rank> ranks = [] {
+        std::vector<Rank> out;
+        int id = 1;
+        for (const RankRow& row : kRanks) out.push_back({row.name, row.stars, SceneKit::Art(row.icon), nullptr, id++});
+        return out;
+    }();
+    static std::vector<const Rank*> chain = [] {
+        std::vector<const Rank*> out;
+        for (size_t i = 0; i < ranks.size(); ++i) {
+            if (i + 1 < ranks.size()) ranks[i].nextRank = &ranks[i + 1];
+            out.push_back(&ranks[i]);
+        }
+        return out;
+    }();
+    return chain;
+}
+
+const std::vector<const Clothing*>& GameClothing() {
+    static std::vector<Clothing> outfits = [] {
+        const auto& r = GameRanks();
+        struct Row { const char* look; int rank; };
+        const Row rows[] = {{"patrol", 0}, {"hivis", 1}, {"sergeant", 2}, {"detective", 3}, {"motorbike", 5}, {"dress", 9}};
+        std::vector<Clothing> out;
+        int id = 0;
+        for (const Row& row : rows) {
+            std::string base = std::string("character/suit_") + row.look;
+            out.push_back({SceneKit::Art(base + "_torso"), SceneKit::Art(base + "_arm_left"), SceneKit::Art(base + "_arm_right"),
+                           SceneKit::Art(base + "_locked"), r[static_cast<size_t>(row.rank)], id++});
+        }
+        return out;
+    }();
+    static std::vector<const Clothing*> list = [] {
+        std::vector<const Clothing*> out;
+        for (auto& c : outfits) out.push_back(&c);
+        return out;
+    }();
+    return list;
+}
+
+const std::vector<Hats>& GameHats() {
+    static std::vector<Hats> hats = [] {
+        const auto& r = GameRanks();
+        return std::vector<Hats>{
+            {"PatrolCap", r[0], SceneKit::Art("character/hat_patrol_cap")},
+            {"Helmet", r[1], SceneKit::Art("character/hat_helmet")},
+            {"SergeantCap", r[2], SceneKit::Art("character/hat_sergeant_cap")},
+            {"DetectiveHat", r[4], SceneKit::Art("character/hat_detective")},
+            {"ChiefCap", r[8], SceneKit::Art("character/hat_chief_cap")},
+        };
+    }();
+    return hats;
+}

@@ -1,0 +1,48 @@
+#include "core/achievement_alert.h"
+
+#include <algorithm>
+
+#include "core/widgets.h"
+
+SceneObject* AchievementAlert::ClipPlayer() const {
+    for (Transform* child : transform().Children())
+        if (auto* table = child->sceneObject().GetComponentInChildren<ClipTable>(true)) return &table->sceneObject();
+    return nullptr;
+}
+
+void AchievementAlert::AssignValues(AchievementPtr a) {
+    if (!a) return;
+    if (playing) AchievementQueue.push_back(a);
+    else StartRoutine(AlertPlay(a));
+    a->Complete = true;
+}
+
+// Runs on the alert's own object, so it ends with it.
+Routine AchievementAlert::AlertPlay(AchievementPtr a) {
+    playing = true;
+    Clips::Play(ClipPlayer(), "AchievementAlert");
+    co_await WaitSeconds{Clips::Length(ClipPlayer(), "AchievementAlert") + 0.5f};
+    co_await WaitSeconds{2.5f};
+    Clips::Play(ClipPlayer(), "AchievementAlertRemove");
+    co_await WaitSeconds{Clips::Length(ClipPlayer(), "AchievementAlertRemove")};
+    if (auto it = std::find(AchievementQueue.begin(), AchievementQueue.end(), a); it != AchievementQueue.end())
+        AchievementQueue.erase(it);
+    playing = false;
+    if (!AchievementQueue.empty()) AssignValues(AchievementQueue.front());
+}
+
+Routine AchievementAlert::ClothingAlertPlay() {
+    playing = true;
+    if (SceneObject* clips = ClipPlayer()) {
+        Clips::Play(clips, "AchievementAlert");
+        co_await WaitSeconds{Clips::Length(clips, "AchievementAlert") + 0.5f};
+        co_await WaitSeconds{2.5f};
+        if ((clips = ClipPlayer())) {
+            Clips::Play(clips, "AchievementAlertRemove");
+            co_await WaitSeconds{Clips::Length(clips, "AchievementAlertRemove")};
+        }
+    } else {
+        co_await WaitSeconds{2.5f};
+    }
+    playing = false;
+}

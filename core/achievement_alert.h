@@ -1,0 +1,25 @@
+#pragma once
+// The alert that slides in for a completed achievement (or for new clothing after a rank-up).
+// Alerts play one after another in the order of completion.
+#include <vector>
+
+#include "core/achievement.h"
+#include "engine/component.h"
+#include "engine/ref.h"
+#include "engine/scene_object.h"
+
+class AchievementAlert : public Component {
+public:
+    std::vector<AchievementPtr> AchievementQueue;
+    bool playing = false;
+    // Display fields: the alert shows its fixed scene art for every achievement.
+    Ref<SceneObject> Head, Name, Desc, Stars1PE, Stars2PE, Stars3PE;
+
+    void AssignValues(AchievementPtr a);
+    Routine AlertPlay(AchievementPtr a);
+    Routine ClothingAlertPlay();
+
+private:
+    // The child holding the clips "AchievementAlert" and "AchievementAlertRemove".
+    SceneObject* ClipPlayer() const;
+};

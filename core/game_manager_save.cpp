@@ -1,0 +1,131 @@
+// The key table: loading, saving and the fresh-game defaults of the progress singleton.
+#include <string>
+
+#include "core/achievements_manager.h"
+#include "core/game_manager.h"
+#include "engine/log.h"
+#include "engine/preference_store.h"
+
+namespace {
+PreferenceStore& Store() { return PreferenceStore::Active(); }
+bool GetBool(const std::string& key, bool defaultValue) { return Store().GetInt(key, defaultValue ? 1 : 0) != 0; }
+void SetBool(const std::string& key, bool value) { Store().SetInt(key, value ? 1 : 0); }
+std::string SlotKey(int slot) { return "Lvl_" + std::to_string(slot) + " - Difficulty"; }
+std::string TutorialKey(int slot) { return "lvl" + std::to_string(slot) + "Tut"; }
+std::string MinigameKey(int k) { return "Minigame" + std::to_string(k); }
+}  // namespace
+
+void GameManager::LoadAll() {
+    Log::Info("Loading");
+    PreferenceStore& store = Store();
+    currentStars = store.GetInt("Current Stars", currentStars);
+    LoadAchievements();
+
+    if (store.HasKey("Current Rank")) {
+        const int r = store.GetInt("Current Rank");
+        const int count = static_cast<int>(Ranks.size());
+        // A stored rank outside the list leaves the fields concerned as they were.
+        if (r - 2 >= 0 && r - 2 < count) lastRank = Ranks[static_cast<size_t>(r - 2)];
+        if (r - 1 >= 0 && r - 1 < count) currentRank = Ranks[static_cast<size_t>(r - 1)];
+        if (r >= 0 && r < count && Ranks[static_cast<size_t>(r)]) nextRank = Ranks[static_cast<size_t>(r)];
+        // At the final rank there is nothing left to reach; a leftover first rank here would
+        // otherwise "promote" the player back down to it on the next frame.
+        else if (r == count && count > 0) nextRank = nullptr;
+    }
+
+    curSuitForCustomisation = store.GetInt("curSuit", 0);
+    for (int slot = 1; slot <= kSlotCount; ++slot) CurMaxDifficulty(slot) = store.GetInt(SlotKey(slot), CurMaxDifficulty(slot));
+
+    hatSkinName = store.GetString("ClothingName", hatSkinName);
+    curClothingTorsoID = store.GetInt("ClothingID", curClothingTorsoID);
+    didChangeRankLastLevel = GetBool("didChangeRankLastGame", false);
+    MatchSweetsHighScore = store.GetInt("MatchHighScore", 0);
+    for (int slot = 1; slot <= kSlotCount; ++slot) TutorialMode(slot) = GetBool(TutorialKey(slot), false);
+    firstTimeMinigameScreen = GetBool("firstTimeTut", false);
+    canSetAchievementAlert = GetBool("achievementAlert", false);
+    curSuitForCustomisation = store.GetInt("curSuit", 0);
+    currentEasyWins = store.GetInt("currentEasyWins", currentEasyWins);
+    currentMediumWins = store.GetInt("currentMediumWins", currentMediumWins);
+    currentHardWins = store.GetInt("currentHardWins", currentHardWins);
+    hasRated = GetBool("hasRated", false);
+    shownRateMe_Minigame = GetBool("ShownRateMeMinigame", false);
+    shownRateMe_Customise = GetBool("ShownRateMeCustomise", false);
+
+    AchievementVariables& a = AchievementSpecifics;
+    a.DrivingTestCrashCount = store.GetInt("DrivingTestCrashCount", 0);
+    a.EasyCompletes = store.GetInt("EasyCompletes", 0);
+    a.MediumCompletes = store.GetInt("MediumCompletes", 0);
+    a.HardCompletes = store.GetInt("HardCompletes", 0);
+    a.MatchSweets_HardCompletes = store.GetInt("MatchSweets_HardCompletes", 0);
+    a.MegaSweetsUsed = store.GetInt("MegaSweetsUsed", 0);
+    a.DrivingTestSpeedStarCount = store.GetInt("DrivingTestSpeedStarCount", 0);
+    for (int k = 1; k <= 10; ++k) a.MinigameFlag(k) = GetBool(MinigameKey(k), false);
+}
+
+void GameManager::SaveAll() {
+    Log::Info("Saving");
+    PreferenceStore& store = Store();
+    SaveAchievements();
+    store.SetInt("Current Stars", currentStars);
+    for (int slot = 1; slot <= kSlotCount; ++slot) store.SetInt(SlotKey(slot), CurMaxDifficulty(slot));
+    store.SetString("ClothingName", hatSkinName);
+    store.SetInt("ClothingID", curClothingTorsoID);
+    SetBool("didChangeRankLastGame", didChangeRankLastLevel);
+    store.SetInt("MatchHighScore", MatchSweetsHighScore);
+    if (currentRank) store.SetInt("Current Rank", currentRank->RankID);
+    for (int slot = 1; slot <= kSlotCount; ++slot) SetBool(TutorialKey(slot), TutorialMode(slot));
+    SetBool("firstTimeTut", firstTimeMinigameScreen);
+    SetBool("achievementAlert", canSetAchievementAlert);
+
+    const AchievementVariables& a = AchievementSpecifics;
+    store.SetInt("DrivingTestCrashCount", a.DrivingTestCrashCount);
+    store.SetInt("EasyCompletes", a.EasyCompletes);
+    store.SetInt("MediumCompletes", a.MediumCompletes);
+    store.SetInt("HardCompletes", a.HardCompletes);
+    store.SetInt("MatchSweets_HardCompletes", a.MatchSweets_HardCompletes);
+    store.SetInt("MegaSweetsUsed", a.MegaSweetsUsed);
+    store.SetInt("DrivingTestSpeedStarCount", a.DrivingTestSpeedStarCount);
+    for (int k = 1; k <= 10; ++k) SetBool(MinigameKey(k), AchievementSpecifics.MinigameFlag(k));
+
+    store.SetInt("curSuit", curSuitForCustomisation);
+    store.SetInt("currentEasyWins", currentEasyWins);
+    store.SetInt("currentMediumWins", currentMediumWins);
+    store.SetInt("currentHardWins", currentHardWins);
+    SetBool("hasRated", hasRated);
+    SetBool("ShownRateMeMinigame", shownRateMe_Minigame);
+    SetBool("ShownRateMeCustomise", shownRateMe_Customise);
+    // Make it durable now: a crash or a killed process must not lose this pass's progress.
+    if (!store.Save()) Log::Error("Saving: the progress could not be written");
+}
+
+void GameManager::SetDefaults() {
+    Log::Info("Defaults Loading");
+    currentStars = 0;
+    lastRank = nullptr;
+    currentRank = nullptr;
+    nextRank = Ranks.empty() ? nullptr : Ranks[0];
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+        Difficulty(slot) = 1;
+        CurMaxDifficulty(slot) = 1;
+    }
+}
+
+void GameManager::SaveAchievements() {
+    AchievementsManager* am = AchievementsManager::instance;
+    if (!am) return;
+    for (auto& a : am->Achievements) {
+        if (!a || !(a->Complete || a->Claimed)) continue;
+        SetBool(a->Name + "AchievementComp", a->Complete);
+        SetBool(a->Name + "AchievementClaim", a->Claimed);
+    }
+}
+
+void GameManager::LoadAchievements() {
+    AchievementsManager* am = AchievementsManager::instance;
+    if (!am) return;
+    for (auto& a : am->Achievements) {
+        if (!a) continue;
+        if (Store().HasKey(a->Name + "AchievementComp")) a->Complete = GetBool(a->Name + "AchievementComp", false);
+        if (Store().HasKey(a->Name + "AchievementClaim")) a->Claimed = GetBool(a->Name + "AchievementClaim", false);
+    }
+}

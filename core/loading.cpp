@@ -1,0 +1,41 @@
+#include "core/loading.h"
+
+#include "core/ads_hooks.h"
+#include "core/game_manager.h"
+#include "engine/application.h"
+#include "engine/log.h"
+
+namespace {
+void Spin(Ref<SceneObject>& bar, float speed) {
+    if (bar) bar->transform.localRotation -= speed;
+}
+}  // namespace
+
+void Preloader::Start() {
+    Application::targetFrameRate = 60;
+    StartRoutine(LoadRoutine());
+    AdsHooks::CreateAdvertObjectsIfNeeded();
+}
+
+void Preloader::Update() { Spin(loadingBar, rotationSpeed); }
+
+Routine Preloader::LoadRoutine() {
+    co_await WaitSeconds{5};
+    op = SceneManager::LoadSceneAsync("MainMenu", kHighPriority);
+}
+
+void LoadingScreen::Start() {
+    if (GameManager::instance) GameManager::instance->SaveAll();
+    StartRoutine(LoadRoutine());
+}
+
+void LoadingScreen::Update() { Spin(loadingBar, rotationSpeed); }
+
+Routine LoadingScreen::LoadRoutine() {
+    AdsHooks::CreateAdvertObjectsIfNeeded();
+    std::string target = GameManager::instance ? GameManager::instance->SceneToLoad : std::string();
+    op = SceneManager::LoadSceneAsync(target, kLowPriority);
+    // The engine has already said which name it lacks; say where the child is left.
+    if (!op) Log::Error("Loading: the scene \"{}\" is missing; staying on the loading screen", target);
+    co_return;
+}

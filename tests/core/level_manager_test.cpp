@@ -1,0 +1,277 @@
+#include <gtest/gtest.h>
+
+#include "core/core_scenes.h"
+#include "core/level_screens.h"
+#include "core/widgets.h"
+#include "engine/time.h"
+#include "tests/core/core_fixture.h"
+#include "tests/core/test_minigame.h"
+
+namespace {
+constexpr const char* kSweets = "Level 1 - Match 3";
+
+struct LevelFixture : CoreFixture {
+    explicit LevelFixture(float overallTime = 60, int difficulty = 1, const char* scene = kSweets) {
+        SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
+        RegisterTestMinigame(scene, overallTime, difficulty);
+        Boot();
+        h.LoadScene(scene);
+        h.Step();
+    }
+    TestLevel& level() { return *TheLevel(); }
+    UI_WellDoneScreen& wellDone() { return *ReferenceManager::Main()->WellDoneScreen->GetComponent<UI_WellDoneScreen>(); }
+    SceneObject* Obj(const char* name) { return SceneObject::Find(name); }
+    std::string Text(const Ref<SceneObject>& o) { return Widgets::GetText(o.get()); }
+    bool Shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
+};
+}  // namespace
+
+TEST(StarAward, TableOfCases) {
+    struct Case { int stars, difficulty; bool dbl, tpl; int award; };
+    for (auto c : {Case{5, 1, false, false, 1}, Case{5, 2, true, true, 12}, Case{5, 3, false, true, 9}, Case{3, 1, true, false, 6},
+                   Case{2, 3, false, false, 2}, Case{1, 3, true, false, 2}, Case{5, 4, false, false, 4}})
+        EXPECT_EQ(StarAward(c.stars, c.difficulty, c.dbl, c.tpl), c.award) << c.stars << "/" << c.difficulty;
+}
+
+TEST(StarAward, IconsByRewardDifficultyAndBonus) {
+    using Kind = StarIcons::Kind;
+    struct Case { int stars, difficulty; bool dbl, tpl; Kind kind; int count; bool single; };
+    for (auto c : {Case{5, 1, false, false, Kind::Plain, 1, true}, Case{5, 2, true, true, Kind::Triple, 2, false},
+                   Case{5, 3, true, false, Kind::Double, 3, false}, Case{3, 1, true, false, Kind::Double, 3, false},
+                   Case{2, 1, true, true, Kind::Plain, 2, false}, Case{1, 2, false, true, Kind::Plain, 1, true},
+                   Case{5, 4, false, false, Kind::None, 0, false}, Case{4, 1, false, false, Kind::None, 0, false}}) {
+        StarIcons icons = StarIconsFor(c.stars, c.difficulty, c.dbl, c.tpl);
+        EXPECT_EQ(icons.kind, c.kind) << c.stars << "/" << c.difficulty;
+        EXPECT_EQ(icons.count, c.count) << c.stars << "/" << c.difficulty;
+        EXPECT_EQ(icons.single(), c.single) << c.stars << "/" << c.difficulty;
+    }
+}
+
+TEST(LevelCompletion, ReachingARankExactly) {
+    LevelFixture f(60, 3);
+    f.gm().currentStars = 7;
+    f.level().CompleteLevel(5);
+    EXPECT_TRUE(f.Shown(f.wellDone().Star_3));
+    EXPECT_TRUE(f.Shown(f.wellDone().MultipleStarText));
+    EXPECT_EQ(f.Text(f.wellDone().PlusRankStars), "+3");
+    EXPECT_EQ(f.Text(f.wellDone().RankStars), "7/10");
+    EXPECT_FALSE(f.gm().playerHasControl);
+    EXPECT_EQ(f.Obj("BaseUICanvas"), nullptr);
+    EXPECT_EQ(f.Obj("ContinueButton"), nullptr);
+    f.h.Advance(6);
+    EXPECT_EQ(f.gm().currentStars, 10);
+    EXPECT_EQ(f.gm().currentRank, f.rank(1));
+    EXPECT_EQ(f.Text(f.wellDone().curRank), " ");  // no second fill
+    EXPECT_TRUE(f.Shown(f.wellDone().Balloons));
+    EXPECT_TRUE(f.Shown(f.gm().RankUpUI));
+    EXPECT_EQ(Widgets::GetText(f.gm().RankUpUI->transform.Find("NewRank") ? &f.gm().RankUpUI->transform.Find("NewRank")->sceneObject() : nullptr), "Patrolman");
+    EXPECT_EQ(f.Obj("RankProgressBG"), nullptr);
+    EXPECT_NE(f.Obj("ContinueButton"), nullptr);
+    EXPECT_EQ(f.Text(f.wellDone().RankStars), "10/20");
+    EXPECT_EQ(f.h.analytics().Count("Level", "CompleteHard", kSweets), 1);
+    EXPECT_EQ(f.gm().currentHardWins, 1);
+    EXPECT_TRUE(f.gm().AchievementSpecifics.Minigame1);
+    EXPECT_TRUE(f.h.analytics().HasScreen("LevelSuccess"));
+    EXPECT_EQ(f.h.analytics().Count("Rank", "RankedUp", "Patrolman"), 1);
+}
+
+TEST(LevelCompletion, PassingARankFillsTowardsTheOneAfter) {
+    LevelFixture f(60, 1);
+    f.gm().currentStars = 8;
+    f.level().isDoubleStars = true;
+    f.level().CompleteLevel(3);
+    EXPECT_TRUE(f.Shown(f.wellDone().DoubleStar3));
+    EXPECT_FALSE(f.Shown(f.wellDone().Star_1));
+    EXPECT_EQ(f.Text(f.wellDone().PlusRankStars), "+6");
+    f.h.Advance(1.6f);  // 0.5 s bonus wait, 1 s, then the first fill
+    EXPECT_EQ(f.Text(f.wellDone().curRank), " ");
+    f.h.Advance(2.1f);  // into the second fill
+    EXPECT_EQ(f.Text(f.wellDone().curRank), "Patrolman");
+    EXPECT_EQ(f.Text(f.wellDone().nextRank), "Constable");
+    f.h.Advance(4);
+    EXPECT_EQ(f.gm().currentStars, 14);
+    EXPECT_EQ(f.gm().currentRank, f.rank(1));
+    EXPECT_NEAR(Widgets::GetFill(f.wellDone().ProgressBar.get()), 0.4f, 0.03f);
+    EXPECT_EQ(f.Text(f.wellDone().RankStars), "14/20");
+    f.h.Step(3);
+    EXPECT_EQ(f.gm().currentRank, f.rank(1));  // 14 stars: no further rank
+}
+
+TEST(LevelCompletion, AtTheFinalRankTheAwardIsAddedAtOnce) {
+    LevelFixture f(60, 1);
+    f.gm().currentStars = 100;
+    f.gm().lastRank = f.rank(3);
+    f.gm().currentRank = f.rank(4);
+    f.gm().nextRank = nullptr;
+    f.level().CompleteLevel(5);
+    f.h.Step(2);
+    EXPECT_EQ(f.gm().currentStars, 101);
+    EXPECT_TRUE(f.Shown(f.wellDone().Commisioner));
+    EXPECT_EQ(f.Text(f.wellDone().CommissionerRankStars), "100");
+    EXPECT_EQ(f.Obj("RankProgressBG"), nullptr);
+    EXPECT_NE(f.Obj("ContinueButton"), nullptr);
+    EXPECT_TRUE(f.Shown(f.wellDone().SingleStarText));
+}
+
+TEST(LevelCompletion, NextIsTheFinalRank) {
+    struct Case { int stars; bool reaches; };
+    for (auto c : {Case{70, false}, Case{78, true}}) {
+        LevelFixture f(60, 3);
+        f.gm().currentStars = c.stars;
+        f.gm().lastRank = f.rank(2);
+        f.gm().currentRank = f.rank(3);
+        f.gm().nextRank = f.rank(4);
+        f.level().CompleteLevel(5);
+        f.h.Advance(6);
+        EXPECT_EQ(f.gm().currentStars, c.stars + 3) << c.stars;
+        EXPECT_EQ(f.gm().currentRank, c.reaches ? f.rank(4) : f.rank(3)) << c.stars;
+        EXPECT_EQ(f.Shown(f.wellDone().Commisioner), c.reaches) << c.stars;
+        if (c.reaches) {
+            EXPECT_EQ(f.Text(f.wellDone().CommissionerRankStars), "81");
+            EXPECT_EQ(f.Text(f.wellDone().CommissionerPlusRankStars), "+3");
+        } else {
+            EXPECT_EQ(f.Text(f.wellDone().RankStars), "73/80");
+        }
+    }
+}
+
+TEST(LevelCompletion, WithoutTheCompletionScreenItReturnsToTheMap) {
+    LevelFixture f(60, 2);
+    f.level().ShowCompletionScreen = false;
+    f.level().CompleteLevel(5);
+    f.h.Advance(0.9f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), kSweets);
+    f.h.Advance(1.0f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
+    EXPECT_EQ(f.gm().SceneToLoad, "MinigameSelection");
+    EXPECT_EQ(f.gm().currentStars, 0);
+    EXPECT_FALSE(f.gm().AchievementSpecifics.Minigame1);
+    EXPECT_EQ(f.gm().currentMediumWins, 1);
+}
+
+TEST(LevelCompletion, ASecondCallCountsAgainButRunsTheSequenceOnce) {
+    LevelFixture f(60, 1);
+    f.level().CompleteLevel(5);
+    f.level().CompleteLevel(5);
+    f.h.Advance(6);
+    EXPECT_EQ(f.gm().currentEasyWins, 2);
+    EXPECT_EQ(f.gm().currentStars, 1);
+    EXPECT_EQ(SoundLog::CountOn("Level", "CompletedSFX"), 1);
+    EXPECT_EQ(SoundLog::CountOn("Dialogue", "ThanksKestrel"), 1);
+    EXPECT_EQ(SoundLog::CountOn("Dialogue", "CompletedLevel"), 1);
+}
+
+TEST(LevelCompletion, DifficultyFourCountsAsHard) {
+    {
+        LevelFixture f(60, 4);
+        f.level().ShowTryAgainScreen();
+        EXPECT_EQ(f.h.analytics().Count("Level", "FailHard", kSweets), 1);
+    }
+    LevelFixture g(60, 4);
+    g.h.Advance(1);
+    g.level().CompleteLevel(3);
+    EXPECT_EQ(g.h.analytics().Count("Level", "CompleteHard", kSweets), 1);
+    EXPECT_EQ(g.gm().currentHardWins, 1);
+    EXPECT_TRUE(g.am().Hard_In_45);
+}
+
+TEST(LevelCompletion, AfterAFailureNoWinIsCountedButStarsAreAwarded) {
+    LevelFixture f(60, 1);
+    f.level().ShowTryAgainScreen();
+    f.level().ShowTryAgainScreen();
+    EXPECT_EQ(f.h.analytics().Count("Level", "FailEasy", kSweets), 1);
+    f.level().CompleteLevel(2);
+    f.h.Advance(6);
+    EXPECT_EQ(f.gm().currentEasyWins, 0);
+    EXPECT_EQ(f.h.analytics().CountEvents("Level"), 1);
+    EXPECT_EQ(f.gm().currentStars, 2);
+}
+
+TEST(LevelTimer, TimeOutShowsTheLoseCaptionThenTryAgain) {
+    LevelFixture f(4, 1);
+    f.h.Advance(3.05f);
+    EXPECT_EQ(SoundLog::CountOn("Level", "TimerTicking"), 1);
+    EXPECT_EQ(SoundLog::CountOn("Dialogue", "HurryUp"), 1);
+    EXPECT_LT(Widgets::GetFill(f.Obj("T_Progress")), 0.25f);
+    f.h.Advance(1.0f);
+    EXPECT_EQ(SoundLog::CountOn("Level", "FailSFX"), 1);
+    EXPECT_NE(f.Obj("LoseText"), nullptr);
+    f.h.Advance(0.6f);
+    EXPECT_EQ(SoundLog::CountOn("Dialogue", "OutOfTime"), 1);
+    f.h.Advance(3.1f);
+    EXPECT_EQ(f.Obj("LoseText"), nullptr);
+    EXPECT_NE(f.Obj("TryAgainScreen"), nullptr);
+    EXPECT_EQ(f.Obj("BaseUICanvas"), nullptr);
+    EXPECT_EQ(f.h.analytics().Count("Level", "FailEasy", kSweets), 1);
+    EXPECT_TRUE(f.h.analytics().HasScreen("LevelFailed"));
+    EXPECT_EQ(Widgets::GetText(f.Obj("TA_RankStars")), "0/10");
+    EXPECT_EQ(Widgets::GetText(f.Obj("TA_nextRank")), "Patrolman");
+    f.h.Advance(2);
+    EXPECT_EQ(SoundLog::CountOn("Level", "FailSFX"), 1);
+    EXPECT_EQ(SoundLog::CountOn("Dialogue", "OutOfTime"), 1);
+}
+
+TEST(LevelTimer, TimerCompletesMinigamePlaysOnlyTheNearlyThereVoice) {
+    LevelFixture f(4, 1);
+    f.level().TimerCompletesMinigame = true;
+    f.h.Advance(6);
+    EXPECT_EQ(SoundLog::CountOn("Level", "TimerTicking"), 0);
+    EXPECT_EQ(SoundLog::CountOn("Level", "FailSFX"), 0);
+    EXPECT_EQ(SoundLog::CountOn("Dialogue", "NearlyThere"), 1);
+    EXPECT_EQ(SoundLog::CountOn("Dialogue", "HurryUp"), 0);
+    EXPECT_EQ(SoundLog::CountOn("Dialogue", "OutOfTime"), 0);
+    EXPECT_EQ(f.Obj("LoseText"), nullptr);
+    EXPECT_EQ(f.Obj("TryAgainScreen"), nullptr);
+}
+
+TEST(LevelTimer, LandingExactlyOnZeroPlaysNoFailSound) {
+    LevelFixture f(10, 1);
+    f.level().currentTime = Time::deltaTime;
+    f.h.Step();
+    EXPECT_EQ(f.level().currentTime, 0.0f);
+    EXPECT_EQ(SoundLog::CountOn("Level", "FailSFX"), 0);
+    EXPECT_EQ(f.Obj("LoseText"), nullptr);
+    f.h.Step();
+    EXPECT_NE(f.Obj("LoseText"), nullptr);
+    EXPECT_TRUE(f.level().timesound2);
+    f.h.Advance(0.6f);
+    EXPECT_EQ(SoundLog::CountOn("Dialogue", "OutOfTime"), 1);
+    EXPECT_EQ(SoundLog::CountOn("Level", "FailSFX"), 0);
+}
+
+TEST(LevelScreens, ContinueRetryAndExit) {
+    {
+        LevelFixture f(60, 1);
+        f.level().CompleteLevel(1);
+        f.h.Advance(6);
+        ASSERT_TRUE(Widgets::Click(f.Obj("ContinueButton")));
+        EXPECT_TRUE(f.gm().hasShownCompleteMask);
+        EXPECT_FALSE(Widgets::Interactable(f.wellDone().ContinueBttn.get()));
+        f.h.Advance(1.2f);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
+        EXPECT_EQ(f.gm().SceneToLoad, "MinigameSelection");
+    }
+    {
+        LevelFixture f(60, 1);
+        f.level().ShowTryAgainScreen();
+        f.level().currentTime = 5;
+        ASSERT_TRUE(Widgets::Click(f.Obj("RetryButton")));
+        f.h.Step(2);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), kSweets);
+        EXPECT_EQ(f.Obj("TryAgainScreen"), nullptr);
+        EXPECT_GT(f.level().currentTime, 59.0f);  // a fresh run
+        f.level().ShowTryAgainScreen();
+        ASSERT_TRUE(Widgets::Click(f.Obj("ExitButton")));
+        f.h.Advance(0.7f);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
+    }
+}
+
+TEST(LevelScreens, WellDoneShowsTheMaskOnceAndTheRatePromptOncePerInstall) {
+    LevelFixture f(60, 1);
+    f.level().CompleteLevel(1);
+    f.h.Step();
+    EXPECT_TRUE(f.Shown(f.wellDone().Mask));
+    EXPECT_TRUE(f.Shown(f.wellDone().RateUs));
+    EXPECT_TRUE(f.gm().shownRateMe_Minigame);
+}

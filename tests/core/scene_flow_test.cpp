@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+
+#include "content/scene_catalogue.h"
+#include "core/click_collider.h"
+#include "core/core_scenes.h"
+#include "core/loading.h"
+#include "core/ui_manager.h"
+#include "core/widgets.h"
+#include "engine/application.h"
+#include "screens/police_station.h"
+#include "tests/core/core_fixture.h"
+
+namespace {
+// The real game from its boot scene, with the real templates and scenes.
+struct GameFixture {
+    Harness h;
+    GameFixture() {
+        Log::SetConsole(false);
+        SoundLog::Clear();
+        RegisterGameScenes();
+    }
+    bool Boot() {
+        h.LoadScene(kBootScene);
+        return h.RunUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }, 6);
+    }
+    // Runs until the scene is active and has had its first frame.
+    bool ReachScene(const std::string& name, float seconds = 5) {
+        if (!h.RunUntil([&] { return SceneManager::ActiveSceneName() == name; }, seconds)) return false;
+        h.Step();
+        return true;
+    }
+    GameManager& gm() { return *GameManager::instance; }
+};
+}  // namespace
+
+TEST(SceneFlow, BootMenuHubAndTheDoorToTheMap) {
+    GameFixture g;
+    ScopedLogCapture log;
+    g.h.LoadScene(kBootScene);
+    g.h.Advance(4.9f);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), kBootScene);
+    ASSERT_TRUE(g.ReachScene("MainMenu", 1));
+    ASSERT_NE(GameManager::instance, nullptr);
+    ASSERT_NE(SoundManager::instance, nullptr);
+    ASSERT_NE(AchievementsManager::instance, nullptr);
+    EXPECT_EQ(Application::targetFrameRate, 60);
+    g.h.Step();
+    EXPECT_EQ(Widgets::GetText(SceneObject::Find("StarsAmount")), "0000");
+    EXPECT_TRUE(g.h.analytics().HasScreen("MainMenu"));
+
+    ASSERT_TRUE(Widgets::Click(SceneObject::Find("StartButton")));
+    ASSERT_TRUE(g.ReachScene("Loading"));
+    EXPECT_EQ(g.h.prefs().saveCount, 1);  // the loading scene saves on entry
+    EXPECT_TRUE(g.h.prefs().HasKey("Current Stars"));
+    ASSERT_TRUE(g.ReachScene("PoliceStation"));
+    EXPECT_TRUE(g.h.analytics().HasScreen("PoliceStation"));
+    EXPECT_TRUE(log->Contains("Police Station"));
+
+    // The greeter walks in before the child has control.
+    EXPECT_FALSE(g.gm().playerHasControl);
+    auto* station = SceneObject::Find("Level")->GetComponent<LevelManager_Station>();
+    ASSERT_TRUE(station->TutorialCharacter);
+    EXPECT_TRUE(Animators::GetBool(station->TutorialCharacter.get(), "isMoving"));
+    SceneObject* door = SceneObject::Find("MapDoor");
+    door->GetComponent<ClickCollider>()->OnTouchDown();
+    g.h.Step(2);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "PoliceStation");
+    g.h.Advance(2.1f);
+    EXPECT_TRUE(g.gm().playerHasControl);
+    EXPECT_TRUE(station->SpeechBubble->activeSelf());
+    EXPECT_TRUE(Animators::GetBool(station->TutorialCharacter.get(), "isTalking"));
+    g.h.Advance(3);
+    EXPECT_FALSE(Animators::GetBool(station->TutorialCharacter.get(), "isTalking"));
+
+    door->GetComponent<ClickCollider>()->OnTouchDown();
+    ASSERT_TRUE(g.ReachScene("Loading"));
+    EXPECT_EQ(g.gm().SceneToLoad, "MinigameSelection");
+    g.h.Step(3);
+    // The map comes with its own scene; until then the loading scene says it is missing.
+    EXPECT_TRUE(log->Contains("MinigameSelection", LogLevel::Error));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
+}
+
+TEST(SceneFlow, ProgressSurvivesARestart) {
+    int saved = 0;
+    MemoryPreferenceStore carried;
+    {
+        GameFixture g;
+        ASSERT_TRUE(g.Boot());
+        g.gm().currentStars = 23;
+        g.gm().Lvl1_tutorialMode = false;
+        Widgets::Click(SceneObject::Find("StartButton"));
+        ASSERT_TRUE(g.ReachScene("PoliceStation"));
+        saved = g.h.prefs().GetInt("Current Stars");
+        g.h.world().NotifyQuit();
+        for (const char* key : {"Current Stars", "Current Rank", "lvl1Tut", "lvl2Tut"}) carried.SetInt(key, g.h.prefs().GetInt(key));
+    }
+    EXPECT_EQ(saved, 23);
+    GameFixture g;
+    for (const char* key : {"Current Stars", "Current Rank", "lvl1Tut", "lvl2Tut"}) g.h.prefs().SetInt(key, carried.GetInt(key));
+    ASSERT_TRUE(g.Boot());
+    EXPECT_EQ(g.gm().currentStars, 23);
+    ASSERT_NE(g.gm().currentRank, nullptr);
+    EXPECT_EQ(g.gm().currentRank->RankName, "Senior Patrolman");
+    EXPECT_FALSE(g.gm().Lvl1_tutorialMode);
+    EXPECT_TRUE(g.gm().Lvl2_tutorialMode);
+}
+
+TEST(SceneFlow, HomeFromTheHubGoesToTheMainMenuViaLoading) {
+    GameFixture g;
+    ASSERT_TRUE(g.Boot());
+    Widgets::Click(SceneObject::Find("StartButton"));
+    ASSERT_TRUE(g.ReachScene("PoliceStation"));
+    g.h.Step();
+    ASSERT_TRUE(Widgets::Click(SceneObject::Find("HomeButton")));
+    EXPECT_EQ(g.h.analytics().Count("Game", "LeaveLevel", "Pressed"), 1);
+    ASSERT_TRUE(g.ReachScene("Loading"));
+    EXPECT_EQ(g.gm().SceneToLoad, "MainMenu");
+    ASSERT_TRUE(g.ReachScene("MainMenu"));
+}
+
+TEST(SceneFlow, MuteSwitchesOnTheMainMenu) {
+    GameFixture g;
+    ASSERT_TRUE(g.Boot());
+    Widgets::Click(SceneObject::Find("SfxToggle"));
+    Widgets::Click(SceneObject::Find("MusicToggle"));
+    g.h.Step();
+    EXPECT_TRUE(SoundManager::instance->muteSFX);
+    EXPECT_TRUE(SoundManager::instance->EffectsAudio->mute);
+    EXPECT_TRUE(SoundManager::instance->DialogueAudio->mute);
+    EXPECT_TRUE(SoundManager::instance->BackgroundAudio->mute);
+    EXPECT_EQ(Widgets::GetText(SceneObject::Find("SfxToggle")), "Sounds off");
+    Widgets::Click(SceneObject::Find("SfxToggle"));
+    g.h.Step();
+    EXPECT_FALSE(SoundManager::instance->DialogueAudio->mute);
+}
+
+TEST(SceneFlow, TapWithoutControlOnlySoundsAndMasks) {
+    CoreFixture f;
+    f.Boot();
+    SceneKit::TransitionStar(*f.refs);
+    SceneObject& mask = SceneObject::Create("Mask");
+    mask.SetActive(false);
+    SceneObject& target = SceneObject::Create("Target");
+    auto& tap = target.AddComponent<ClickCollider>();
+    tap.changeScene = true;
+    tap.SceneName = "Loading";
+    tap.disableFirstTime = true;
+    tap.changeDogBool = true;
+    tap.enableMasks = true;
+    tap.Masks.push_back(mask);
+    tap.SoundOnClick = TestClip("Click");
+    f.gm().playerHasControl = false;
+    tap.OnTouchDown();
+    f.h.Advance(1);
+    EXPECT_TRUE(mask.activeSelf());
+    EXPECT_EQ(SoundLog::Count("Click"), 1);
+    EXPECT_TRUE(f.gm().firstTimeMinigameScreen);
+    EXPECT_FALSE(f.am().foundDogInTown);
+    EXPECT_EQ(f.gm().SceneToLoad, "");
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "");
+
+    f.gm().playerHasControl = true;
+    tap.enableMasks = false;
+    tap.OnTouchDown();
+    EXPECT_FALSE(mask.activeSelf());
+    EXPECT_FALSE(f.gm().firstTimeMinigameScreen);
+    EXPECT_TRUE(f.am().foundDogInTown);
+    EXPECT_EQ(f.gm().SceneToLoad, "MinigameSelection");
+}
+
+TEST(SceneFlow, ClickColliderCallsOnlyRegisteredOperationsUpItsParents) {
+    CoreFixture f;
+    f.Boot();
+    UIManager::RegisterCallables();
+    SceneObject& ui = SceneObject::Create("UI");
+    ui.AddComponent<UIManager>();
+    SceneObject& child = SceneObject::Create("Wardrobe", ui);
+    auto& tap = child.AddComponent<ClickCollider>();
+    tap.CallFunction = true;
+    tap.FunctionName = "CustomisationButton";
+    f.gm().customisationTutorial = true;  // the dress-up tutorial: the button does nothing
+    tap.OnTouchDown();
+    EXPECT_EQ(f.gm().SceneToLoad, "");
+    f.gm().customisationTutorial = false;
+    tap.OnTouchDown();
+    EXPECT_EQ(f.gm().SceneToLoad, "Customisation");
+    ScopedLogCapture log;
+    tap.FunctionName = "ClearPlayerPrefs";  // not registered: nothing runs
+    f.h.prefs().SetInt("Current Stars", 5);
+    tap.OnTouchDown();
+    EXPECT_TRUE(f.h.prefs().HasKey("Current Stars"));
+    EXPECT_TRUE(log->Contains("ClearPlayerPrefs", LogLevel::Warning));
+}
+
+TEST(SceneFlow, RestartLevelNoTutorial) {
+    CoreFixture f;
+    SceneCatalogue::Register("Tutorial Test", [] { SceneKit::MainCamera(); });
+    f.Boot();
+    f.h.LoadScene("Tutorial Test");
+    f.h.Step();
+    TutorialPopup popup;
+    f.gm().Lvl8_tutorialMode = true;
+    f.gm().Lvl3_tutorialMode = true;
+    {
+        ScopedLogCapture log;
+        popup.RestartLevelNoTutorial(8);
+        f.h.Step();
+        EXPECT_FALSE(f.gm().Lvl8_tutorialMode);
+        EXPECT_EQ(log->Count("Scene \"Tutorial Test\" loaded"), 1);
+    }
+    {
+        ScopedLogCapture log;
+        popup.RestartLevelNoTutorial(0);
+        f.h.Step();
+        EXPECT_TRUE(f.gm().Lvl3_tutorialMode);
+        EXPECT_EQ(log->Count("Scene \"Tutorial Test\" loaded"), 1);
+    }
+    popup.RestartLevelWithTutorial(3);
+    f.h.Step();
+    EXPECT_TRUE(f.gm().Lvl3_tutorialMode);
+}
+
+TEST(SceneFlow, HomeInUnlimitedSweetsKeepsANewHighScore) {
+    CoreFixture f;
+    SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
+    SceneCatalogue::Register("Level 1 - Match 3", [] {
+        SceneKit::MainCamera();
+        SceneObject::Create("GameBoard");
+    });
+    f.Boot();
+    f.h.LoadScene("Level 1 - Match 3");
+    f.h.Step();
+    UIManager::ReadSweetsScore = [](SceneObject&) { return std::optional<int>(120); };
+    f.gm().unlimitedMatchSweets = true;
+    f.gm().MatchSweetsHighScore = 100;
+    SceneObject& ui = SceneObject::Create("UI");
+    ui.AddComponent<UIManager>().ReturnHome();
+    UIManager::ReadSweetsScore = nullptr;
+    EXPECT_EQ(f.gm().MatchSweetsHighScore, 120);
+    EXPECT_EQ(f.h.analytics().Count("Level", "UnlimitedMatchSweets", "HighScoreBeat"), 1);
+    EXPECT_EQ(f.gm().SceneToLoad, "MinigameSelection");
+    f.h.Step();
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
+}
