@@ -10,6 +10,7 @@
 #include "engine/audio_system.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics/physics_system.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -45,6 +46,7 @@ int RunGame(const Options& options) {
         World world;
         world.AddSystem<InputSystem>();
         world.AddSystem<TouchDispatcher>();
+        world.AddSystem<PhysicsSystem>();
         world.AddSystem<AnimationSystem>();
         world.AddSystem<AudioSystem>();
         RegisterGameScenes();

@@ -31,6 +31,8 @@ public:
     bool isActiveAndEnabled() const;
     bool IsCreated() const { return created; }
     bool IsStarted() const { return started; }
+    // Destroy() was called on it (or its object); it goes at the end of the frame.
+    bool IsDestroyPending() const { return destroyPending; }
 
     // Lifecycle: created, first becomes active, becomes active / inactive, destroyed.
     virtual void OnCreate() {}

@@ -11,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics/physics_system.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/touch_dispatch.h"
@@ -29,6 +30,7 @@ Harness::Harness() {
     worldPtr = std::make_unique<World>();
     worldPtr->AddSystem<InputSystem>();
     worldPtr->AddSystem<TouchDispatcher>();
+    worldPtr->AddSystem<PhysicsSystem>();
     worldPtr->AddSystem<AnimationSystem>();
     worldPtr->AddSystem<AudioSystem>();
 }
