@@ -4,6 +4,7 @@
 #include "core/core_scenes.h"
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
+#include "screens/map/map_scene.h"
 #include "screens/screen_scenes.h"
 
 void RegisterGameScenes() {
@@ -12,4 +13,5 @@ void RegisterGameScenes() {
     SceneCatalogue::Register(kBootScene, CoreScenes::BuildBoot);
     SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
     ScreenScenes::Register();
+    MapScene::Register();
 }
