@@ -3,6 +3,7 @@
 // map with their arrows, and the town's vehicles.
 #include "screens/map/map_scene.h"
 
+#include <algorithm>
 #include <array>
 
 #include "audio/sound_manager.h"
@@ -83,10 +84,11 @@ AudioClipPtr Voice(const std::string& id, float seconds) {
     return clip;
 }
 
+// The rank that unlocks a slot; slots beyond the last rank come with the last one.
 const Rank* RankAt(int rankId) {
     GameManager* gm = GameManager::instance;
-    if (!gm || rankId < 1 || rankId > static_cast<int>(gm->Ranks.size())) return nullptr;
-    return gm->Ranks[static_cast<size_t>(rankId - 1)];
+    if (!gm || gm->Ranks.empty() || rankId < 1) return nullptr;
+    return gm->Ranks[static_cast<size_t>(std::min(rankId, static_cast<int>(gm->Ranks.size())) - 1)];
 }
 
 // A row of difficulty stars with their names, labels and padlocks, spread across the popup.

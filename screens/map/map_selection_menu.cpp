@@ -1,5 +1,7 @@
 #include "screens/map/map_selection_menu.h"
 
+#include <algorithm>
+
 #include "audio/sound_manager.h"
 #include "core/achievements_manager.h"
 #include "core/game_manager.h"
@@ -77,7 +79,9 @@ void Map_SelectionMenu::UpdateMap() {
         if (gm->currentRank && gm->currentRank->RankName != kPatrolman) {
             const int r = gm->currentRank->RankID;
             if (!Shown(AchievementMask)) Widgets::Show(NewestOutline(), true);
-            for (int i = 0; i < r; ++i) Unlock(i);
+            // There are more minigames than ranks: the top rank opens the rest too.
+            const int count = IsFinalRank(gm->currentRank) ? std::max(r, static_cast<int>(lvlOutlines.size())) : r;
+            for (int i = 0; i < count; ++i) Unlock(i);
         } else {
             // The first minigame only, and no dress-up yet.
             SetTouchAreas(CustomisationCollider.get(), false);

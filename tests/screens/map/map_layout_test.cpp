@@ -174,3 +174,19 @@ TEST(MapLayout, NoProgressSingletonLogsAndLeavesTheMapLocked) {
     EXPECT_TRUE(log->Contains("no progress", LogLevel::Error));
     EXPECT_TRUE(f.level(1).isLocked);
 }
+
+TEST(MapLayout, TheTopRankOpensTheMinigamesBeyondTheLastRank) {
+    {
+        MapFixture f;
+        f.SetRank(9);
+        f.Open();
+        EXPECT_TRUE(f.level(10).isLocked);
+        EXPECT_TRUE(f.level(11).isLocked);
+        EXPECT_EQ(f.level(11).RankToUnlock->RankName, "Commissioner");
+    }
+    MapFixture top;
+    top.SetRank(10);
+    top.Open();
+    for (int slot = 1; slot <= 11; ++slot) EXPECT_FALSE(top.level(slot).isLocked) << slot;
+    EXPECT_TRUE(top.outline(10).activeSelf());
+}
