@@ -44,9 +44,9 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
+        world.AddSystem<PhysicsSystem>();
         world.AddSystem<InputSystem>();
         world.AddSystem<TouchDispatcher>();
-        world.AddSystem<PhysicsSystem>();
         world.AddSystem<AnimationSystem>();
         world.AddSystem<AudioSystem>();
         RegisterGameScenes();

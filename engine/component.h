@@ -90,4 +90,5 @@ private:
     bool destroyPending = false;
     int orderIndex = 0;
     uint8_t touchHooks = 0;
+    uint8_t tickHooks = 7;  // TickHook bits (engine/tick_hooks.h)
 };

@@ -28,9 +28,9 @@ Harness::Harness() {
     Input::Reset();
     Analytics::SetActive(&analyticsFake);
     worldPtr = std::make_unique<World>();
+    worldPtr->AddSystem<PhysicsSystem>();
     worldPtr->AddSystem<InputSystem>();
     worldPtr->AddSystem<TouchDispatcher>();
-    worldPtr->AddSystem<PhysicsSystem>();
     worldPtr->AddSystem<AnimationSystem>();
     worldPtr->AddSystem<AudioSystem>();
 }

@@ -137,6 +137,18 @@ public:
         }
         return best ? &best->sceneObject() : nullptr;
     }
+    // Automation taps a world object at the centre of its first live collider.
+    bool CentreOf(const SceneObject& object, Vector2& screenPoint) override {
+        Camera* cam = Camera::main();
+        if (!cam) return false;
+        sys.SyncTransforms();
+        for (auto* c : object.GetComponents<Collider2D>()) {
+            if (!c->IsLive()) continue;
+            screenPoint = cam->WorldToScreenPoint(c->bounds().Center());
+            return true;
+        }
+        return false;
+    }
 
 private:
     PhysicsSystem& sys;
