@@ -8,7 +8,7 @@ SoundManager* SoundManager::instance = nullptr;
 
 namespace {
 // Holds the source weakly: a sound manager replaced during the wait plays nothing.
-Routine PlayOn(Ref<SoundSource> source, float waitTime, AudioClipPtr clip) {
+Routine PlayOn(Ref<AudioSource> source, float waitTime, AudioClipPtr clip) {
     co_await WaitSeconds{waitTime};
     if (source && clip) source->PlayOneShot(clip);
 }
@@ -26,6 +26,18 @@ AudioClipPtr SoundManager::PickRandom(const ClipList& list, const char* listName
     return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
 }
 
+SoundManager& SoundManager::AddTo(SceneObject& root) {
+    auto& sm = root.AddComponent<SoundManager>();
+    auto source = [&root](const char* name, bool loop) {
+        SceneObject& child = SceneObject::Create(name, root);
+        return Ref<AudioSource>(child.AddComponent<AudioSource>(AudioSource::Def{.loop = loop}));
+    };
+    sm.BackgroundAudio = source("BackgroundAudio", true);
+    sm.EffectsAudio = source("EffectsAudio", false);
+    sm.DialogueAudio = source("DialogueAudio", false);
+    return sm;
+}
+
 void SoundManager::OnCreate() {
     if (instance && instance != this) Destroy(instance->sceneObject());
     instance = this;
@@ -37,9 +49,9 @@ void SoundManager::Start() {
 }
 
 void SoundManager::Update() {
-    if (BackgroundAudio) BackgroundAudio->mute = muteMusic;
-    if (EffectsAudio) EffectsAudio->mute = muteSFX;
-    if (DialogueAudio) DialogueAudio->mute = muteSFX;
+    if (BackgroundAudio && BackgroundAudio->mute() != muteMusic) BackgroundAudio->SetMute(muteMusic);
+    if (EffectsAudio && EffectsAudio->mute() != muteSFX) EffectsAudio->SetMute(muteSFX);
+    if (DialogueAudio && DialogueAudio->mute() != muteSFX) DialogueAudio->SetMute(muteSFX);
 }
 
 void SoundManager::OnDestroy() {

@@ -3,7 +3,9 @@
 // the designer's lists of voice lines. The newest instance wins.
 #include <vector>
 
-#include "audio/sound_source.h"
+#include "engine/scene_object.h"
+
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 
@@ -13,7 +15,7 @@ class SoundManager : public Component {
 public:
     static SoundManager* instance;
 
-    Ref<SoundSource> BackgroundAudio, EffectsAudio, DialogueAudio;
+    Ref<AudioSource> BackgroundAudio, EffectsAudio, DialogueAudio;
     bool muteMusic = false;
     bool muteSFX = false;
     ClipList BackgroundMusic;
@@ -31,6 +33,9 @@ public:
     static AudioClipPtr PickRandom(const ClipList& list, const char* listName);
     // True while effects and voice are muted (false when there is no sound manager).
     static bool SfxMuted() { return instance && instance->muteSFX; }
+
+    // The manager and its three sources, each on a child named after its field.
+    static SoundManager& AddTo(SceneObject& root);
 
     void OnCreate() override;
     void Start() override;

@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/scene_kit.h"
 #include "content/game_data.h"
+#include "content/synth.h"
 
 namespace GameTemplates {
 Prefab GameManagerTemplate() {
@@ -16,28 +17,21 @@ Prefab GameManagerTemplate() {
         gm.Ranks = GameRanks();
         gm.nextRank = gm.Ranks.empty() ? nullptr : gm.Ranks[0];
         gm.ClothingTorso = GameClothing();
+        gm.RankUp = SynthSound("fanfare");
         gm.defaultRankSprite = SceneKit::Art("ranks/rank_none");
         // A fresh game: every minigame with a tutorial plays it first (slot 8 has no minigame).
         for (int slot = 1; slot <= GameManager::kSlotCount; ++slot) gm.TutorialMode(slot) = slot != 8;
         gm.carWashTutorial = true;
         gm.firstTimeMinigameScreen = true;
         gm.playerHasControl = true;
-        root.AddComponent<SoundSource>().label = "GameManagerClicks";
+        root.AddComponent<AudioSource>();
     }};
 }
 
 Prefab SoundManagerTemplate() {
     return Prefab{"SoundManager", [](SceneObject& root) {
-        auto& sm = root.AddComponent<SoundManager>();
-        auto source = [&root](const char* label, bool loop) {
-            auto& s = root.AddComponent<SoundSource>();
-            s.label = label;
-            s.loop = loop;
-            return Ref<SoundSource>(s);
-        };
-        sm.BackgroundAudio = source("Music", true);
-        sm.EffectsAudio = source("Effects", false);
-        sm.DialogueAudio = source("Dialogue", false);
+        SoundManager& sm = SoundManager::AddTo(root);
+        sm.BackgroundAudio->clip = SynthSound("music");
     }};
 }
 

@@ -35,14 +35,15 @@ const std::vector<const Rank*>& GameRanks() {
 const std::vector<const Clothing*>& GameClothing() {
     static std::vector<Clothing> outfits = [] {
         const auto& r = GameRanks();
-        struct Row { const char* look; int rank; };
-        const Row rows[] = {{"patrol", 0}, {"hivis", 1}, {"sergeant", 2}, {"detective", 3}, {"motorbike", 5}, {"dress", 9}};
+        // Suit art suffix and the rank (position in the list) that unlocks it.
+        struct Row { const char* suffix; int rank; };
+        const Row rows[] = {{"", 0}, {"_traffic", 1}, {"_detective", 3}, {"_sheriff", 5}, {"_commissioner", 9}};
         std::vector<Clothing> out;
         int id = 0;
         for (const Row& row : rows) {
-            std::string base = std::string("character/suit_") + row.look;
-            out.push_back({SceneKit::Art(base + "_torso"), SceneKit::Art(base + "_arm_left"), SceneKit::Art(base + "_arm_right"),
-                           SceneKit::Art(base + "_locked"), r[static_cast<size_t>(row.rank)], id++});
+            std::string s = row.suffix;
+            out.push_back({SceneKit::Art("character/torso" + s), SceneKit::Art("character/arm_left" + s),
+                           SceneKit::Art("character/arm_right" + s), SceneKit::Art("ui/padlock"), r[static_cast<size_t>(row.rank)], id++});
         }
         return out;
     }();
@@ -58,11 +59,11 @@ const std::vector<Hats>& GameHats() {
     static std::vector<Hats> hats = [] {
         const auto& r = GameRanks();
         return std::vector<Hats>{
-            {"PatrolCap", r[0], SceneKit::Art("character/hat_patrol_cap")},
-            {"Helmet", r[1], SceneKit::Art("character/hat_helmet")},
-            {"SergeantCap", r[2], SceneKit::Art("character/hat_sergeant_cap")},
-            {"DetectiveHat", r[4], SceneKit::Art("character/hat_detective")},
-            {"ChiefCap", r[8], SceneKit::Art("character/hat_chief_cap")},
+            {"hat_police", r[0], SceneKit::Art("character/hat_police")},
+            {"hat_helmet", r[1], SceneKit::Art("character/hat_helmet")},
+            {"hat_cap", r[2], SceneKit::Art("character/hat_cap")},
+            {"hat_sheriff", r[5], SceneKit::Art("character/hat_sheriff")},
+            {"hat_commissioner", r[9], SceneKit::Art("character/hat_commissioner")},
         };
     }();
     return hats;

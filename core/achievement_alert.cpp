@@ -3,10 +3,11 @@
 #include <algorithm>
 
 #include "core/widgets.h"
+#include "engine/clip_player.h"
 
-SceneObject* AchievementAlert::ClipPlayer() const {
+SceneObject* AchievementAlert::AlertClips() const {
     for (Transform* child : transform().Children())
-        if (auto* table = child->sceneObject().GetComponentInChildren<ClipTable>(true)) return &table->sceneObject();
+        if (auto* player = child->sceneObject().GetComponentInChildren<ClipPlayer>(true)) return &player->sceneObject();
     return nullptr;
 }
 
@@ -20,11 +21,11 @@ void AchievementAlert::AssignValues(AchievementPtr a) {
 // Runs on the alert's own object, so it ends with it.
 Routine AchievementAlert::AlertPlay(AchievementPtr a) {
     playing = true;
-    Clips::Play(ClipPlayer(), "AchievementAlert");
-    co_await WaitSeconds{Clips::Length(ClipPlayer(), "AchievementAlert") + 0.5f};
+    Clips::Play(AlertClips(), "AchievementAlert");
+    co_await WaitSeconds{Clips::Length(AlertClips(), "AchievementAlert") + 0.5f};
     co_await WaitSeconds{2.5f};
-    Clips::Play(ClipPlayer(), "AchievementAlertRemove");
-    co_await WaitSeconds{Clips::Length(ClipPlayer(), "AchievementAlertRemove")};
+    Clips::Play(AlertClips(), "AchievementAlertRemove");
+    co_await WaitSeconds{Clips::Length(AlertClips(), "AchievementAlertRemove")};
     if (auto it = std::find(AchievementQueue.begin(), AchievementQueue.end(), a); it != AchievementQueue.end())
         AchievementQueue.erase(it);
     playing = false;
@@ -33,11 +34,11 @@ Routine AchievementAlert::AlertPlay(AchievementPtr a) {
 
 Routine AchievementAlert::ClothingAlertPlay() {
     playing = true;
-    if (SceneObject* clips = ClipPlayer()) {
+    if (SceneObject* clips = AlertClips()) {
         Clips::Play(clips, "AchievementAlert");
         co_await WaitSeconds{Clips::Length(clips, "AchievementAlert") + 0.5f};
         co_await WaitSeconds{2.5f};
-        if ((clips = ClipPlayer())) {
+        if ((clips = AlertClips())) {
             Clips::Play(clips, "AchievementAlertRemove");
             co_await WaitSeconds{Clips::Length(clips, "AchievementAlertRemove")};
         }

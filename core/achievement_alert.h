@@ -21,5 +21,5 @@ public:
 
 private:
     // The child holding the clips "AchievementAlert" and "AchievementAlertRemove".
-    SceneObject* ClipPlayer() const;
+    SceneObject* AlertClips() const;
 };

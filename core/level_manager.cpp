@@ -57,16 +57,16 @@ void LevelManager::Update() {
             currentTime -= Time::deltaTime;
             if (SceneObject* bar = SceneObject::Find("T_Progress")) Widgets::SetFill(bar, currentTime / OverallTime);
             const float t = currentTime;
-            SoundSource* source = GetComponent<SoundSource>();
+            AudioSource* source = GetComponent<AudioSource>();
             if (!SoundManager::SfxMuted() && !TimerCompletesMinigame && source) {
                 if (t > 0 && t < 0.25f * OverallTime && !tickInitiated) {
                     source->clip = TimerTicking;
-                    source->loop = true;
+                    source->SetLoop(true);
                     source->Play();
                     tickInitiated = true;
                 } else if (t < 0 && !timeRanOut) {
                     source->Stop();
-                    source->loop = false;
+                    source->SetLoop(false);
                     source->PlayOneShot(FailSFX);
                     timeRanOut = true;
                 }
@@ -166,9 +166,9 @@ void LevelManager::CompleteLevel(int StarsRewarded) {
     Widgets::Show(ChildAt(refs ? refs->WellDoneScreen.get() : nullptr, 1), true);
     if (completed) return;
     if (!SoundManager::SfxMuted())
-        if (SoundSource* source = GetComponent<SoundSource>()) {
+        if (AudioSource* source = GetComponent<AudioSource>()) {
             source->Stop();
-            source->loop = false;
+            source->SetLoop(false);
             source->PlayOneShot(CompletedSFX);
         }
     PlayVoice(*this, 0.5f, &SoundManager::ThanksKestrel, "ThanksKestrel");
@@ -184,7 +184,7 @@ void LevelManager::ContinueBttn() {
     ReferenceManager* refs = ReferenceManager::Main();
     UI_WellDoneScreen* ui = refs && refs->WellDoneScreen ? refs->WellDoneScreen->GetComponent<UI_WellDoneScreen>() : nullptr;
     if (!SoundManager::SfxMuted() && ui)
-        if (SoundSource* source = GetComponent<SoundSource>()) source->PlayOneShot(ui->ContinueBttnSfx);
+        if (AudioSource* source = GetComponent<AudioSource>()) source->PlayOneShot(ui->ContinueBttnSfx);
     StartRoutine(ContinueRoutine());
 }
 

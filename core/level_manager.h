@@ -4,7 +4,7 @@
 // the well-done screen with the star award and the rank bar; the win counters; continue.
 #include <string>
 
-#include "audio/sound_source.h"
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"

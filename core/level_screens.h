@@ -1,6 +1,6 @@
 #pragma once
 // The two end-of-level screens every minigame shares: try again and well done.
-#include "audio/sound_source.h"
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"

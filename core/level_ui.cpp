@@ -7,165 +7,196 @@
 #include "core/scene_kit.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
+#include "engine/clip_player.h"
+#include "engine/ui/image.h"
 
+using SceneKit::Bar;
 using SceneKit::ButtonElement;
 using SceneKit::Element;
 using SceneKit::Label;
+using SceneKit::UICanvas;
 
 namespace LevelUI {
 namespace {
-SceneObject& Canvas(const char* name, bool active) {
-    SceneObject& o = SceneObject::Create(name);
-    if (!active) o.SetActive(false);
-    return o;
+// Draw order of the shared screens, above a minigame's own interface.
+constexpr int kBaseOrder = 10, kCaptionOrder = 20, kScreenOrder = 30, kBannerOrder = 40, kAlertOrder = 50;
+
+SceneObject& Caption(const char* name, const char* text, const char* art) {
+    SceneObject& canvas = UICanvas(name, kCaptionOrder, false);
+    SceneObject& plate = Element(canvas, "Plate", art, true, {0, 80}, {900, 260});
+    Label(plate, "Text", text, true, {}, 110, {860, 220});
+    // The caption pops in: a quick overshoot, then it rests.
+    AnimationClip pop("PopIn", 0.4f);
+    pop.AddScaleKey("Plate", 0, {0.2f, 0.2f, 1}).AddScaleKey("Plate", 0.25f, {1.15f, 1.15f, 1}).AddScaleKey("Plate", 0.4f, {1, 1, 1});
+    Clips::Add(canvas, std::move(pop), true);
+    canvas.GetComponent<ClipPlayer>()->playAutomatically = true;
+    return canvas;
+}
+
+void StarSlot(SceneObject& row, Ref<SceneObject>& slot, const char* name, Vector2 at, Color tint) {
+    slot = Element(row, name, "ui/star", false, at, {200, 200});
+    Widgets::SetColor(slot.get(), tint);
 }
 }  // namespace
 
 SceneObject& BaseUI(ReferenceManager& refs) {
-    SceneObject& canvas = Canvas("BaseUICanvas", true);
+    SceneObject& canvas = UICanvas("BaseUICanvas", kBaseOrder);
     auto& ui = canvas.AddComponent<UIManager>();
-    canvas.AddComponent<SoundSource>();
-    Element(canvas, "TimerFrame", "ui/timer_frame");
-    Widgets::SetFill(&Element(canvas, "T_Progress", "ui/timer_fill"), 1);
+    canvas.AddComponent<AudioSource>();
+    ui.Sound = nullptr;
+    Bar(canvas, "TimerBar", "T_Progress", "ui/timer_bar_back", "ui/timer_bar_fill", {0, 470});
     Ref<UIManager> manager = ui;
-    ButtonElement(canvas, "HomeButton", "ui/button_home", [manager] { if (manager) manager->ReturnHome(); });
+    ButtonElement(canvas, "HomeButton", "ui/button_home", [manager] { if (manager) manager->ReturnHome(); }, {-840, 440});
     refs.BaseUI = canvas;
     return canvas;
 }
 
 void Captions(LevelManager& level) {
-    SceneObject& win = Canvas("WinText", false);
-    Element(win, "Caption", "ui/caption_well_done");
-    Label(win, "Text", "Well done!");
-    SceneObject& lose = Canvas("LoseText", false);
-    Element(lose, "Caption", "ui/caption_times_up");
-    Label(lose, "Text", "Time's up!");
-    SceneObject& turn = Canvas("YourTurnText", false);
-    Element(turn, "Caption", "ui/caption_your_turn");
-    Label(turn, "Text", "Your turn!");
-    level.WinText = win;
-    level.LoseText = lose;
-    level.YourTurnText = turn;
+    level.WinText = Caption("WinText", "Well done!", "ui/panel");
+    level.LoseText = Caption("LoseText", "Time's up!", "ui/panel");
+    level.YourTurnText = Caption("YourTurnText", "Your turn!", "ui/panel");
 }
 
 SceneObject& TryAgainScreen(ReferenceManager& refs) {
-    SceneObject& screen = Canvas("TryAgainScreen", false);
+    SceneObject& screen = UICanvas("TryAgainScreen", kScreenOrder, false);
     auto& ui = screen.AddComponent<UI_TryAgain>();
-    Element(screen, "Panel", "ui/panel_try_again");
-    Element(screen, "SadBadge", "ui/badge_try_again");  // child 1: hidden when a level completes
-    Label(screen, "Title", "Oh no! Try again?");
-    SceneObject& normal = Element(screen, "NotCommissioner");
-    Element(normal, "TA_RankBarBack", "ui/rank_bar_back");
-    ui.ProgressBar = Element(normal, "TA_RankBarFill", "ui/rank_bar_fill");
-    ui.curRank = Label(normal, "TA_curRank", "");
-    ui.nextRank = Label(normal, "TA_nextRank", "");
-    ui.RankStars = Label(normal, "TA_RankStars", "");
-    SceneObject& top = Element(screen, "Commissioner", "ui/panel_commissioner", false);
-    ui.RankStarsCommissioner = Label(top, "TA_RankStarsCommissioner", "");
+    Element(screen, "Blackout", "", true, {}, {1920, 1080});
+    Widgets::SetColor(&screen.transform.GetChild(0).sceneObject(), Color{0, 0, 0, 0.55f});
+    Element(screen, "Panel", "ui/panel", true, {0, 0}, {1000, 720});
+    Label(screen, "Title", "Oh no! Try again?", true, {0, 260}, 80);
+    SceneObject& normal = Element(screen, "NotCommissioner", "", true, {0, 40}, {900, 260});
+    ui.ProgressBar = Bar(normal, "TA_RankBar", "TA_RankBarFill", "ui/rank_bar_back", "ui/rank_bar_fill", {0, 0});
+    ui.curRank = Label(normal, "TA_curRank", "", true, {-260, 80}, 40, {400, 60});
+    ui.nextRank = Label(normal, "TA_nextRank", "", true, {260, 80}, 40, {400, 60});
+    ui.RankStars = Label(normal, "TA_RankStars", "", true, {0, -70}, 44, {400, 60});
+    SceneObject& top = Element(screen, "Commissioner", "ranks/rank_10", false, {0, 60});
+    ui.RankStarsCommissioner = Label(top, "TA_RankStarsCommissioner", "", true, {0, -150}, 56, {400, 80});
     ui.NotCommissioner = normal;
     ui.Commissioner = top;
     Ref<UI_TryAgain> handler = ui;
-    ButtonElement(screen, "RetryButton", "ui/button_retry", [handler] { if (handler) handler->TryAgainBttn(); });
-    ButtonElement(screen, "ExitButton", "ui/button_exit", [handler] { if (handler) handler->ExitBttn(); });
+    ButtonElement(screen, "RetryButton", "ui/button_retry", [handler] { if (handler) handler->TryAgainBttn(); }, {-160, -230});
+    ButtonElement(screen, "ExitButton", "ui/button_home", [handler] { if (handler) handler->ExitBttn(); }, {160, -230});
     refs.TryAgainScreen = screen;
     return screen;
 }
 
 SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
-    SceneObject& screen = Canvas("WellDoneScreen", false);
+    SceneObject& screen = UICanvas("WellDoneScreen", kScreenOrder, false);
     auto& ui = screen.AddComponent<UI_WellDoneScreen>();
-    screen.AddComponent<SoundSource>();
-    Element(screen, "Panel", "ui/panel_well_done");
-    Element(screen, "Confetti", "ui/confetti", false);  // child 1: shown when a level completes
-    Label(screen, "Title", "Well done!");
+    screen.AddComponent<AudioSource>();
+    SceneObject& panel = Element(screen, "Panel", "ui/panel", true, {0, 0}, {1100, 860});  // child 0
+    (void)panel;
+    // Child 1, shown when a level completes: a burst of balloons along the top.
+    SceneObject& cheer = Element(screen, "Cheer", "", false, {0, 380}, {1400, 300});
+    const char* colours[] = {"red", "blue", "yellow", "green", "purple"};
+    for (int i = 0; i < 5; ++i)
+        Element(cheer, std::string("CheerBalloon") + std::to_string(i), std::string("ui/balloon_") + colours[i], true, {-560.0f + 280.0f * i, 0});
+    Label(screen, "Title", "Well done!", true, {0, 330}, 96);
 
-    SceneObject& stars = Element(screen, "Stars");
-    const char* plain[] = {"Star_1", "Star_2", "Star_3"};
-    const char* dbl[] = {"DoubleStar1", "DoubleStar2", "DoubleStar3"};
-    const char* tpl[] = {"TripleStar1", "TripleStar2", "TripleStar3"};
-    Ref<SceneObject>* plainRefs[] = {&ui.Star_1, &ui.Star_2, &ui.Star_3};
-    Ref<SceneObject>* dblRefs[] = {&ui.DoubleStar1, &ui.DoubleStar2, &ui.DoubleStar3};
-    Ref<SceneObject>* tplRefs[] = {&ui.TripleStar1, &ui.TripleStar2, &ui.TripleStar3};
-    for (int i = 0; i < 3; ++i) {
-        *plainRefs[i] = Element(stars, plain[i], "ui/star", false);
-        *dblRefs[i] = Element(stars, dbl[i], "ui/star_double", false);
-        *tplRefs[i] = Element(stars, tpl[i], "ui/star_triple", false);
-    }
-    ui.SingleStarText = Label(screen, "SingleStarText", "You earned a star!", false);
-    ui.MultipleStarText = Label(screen, "MultipleStarText", "You earned stars!", false);
+    SceneObject& stars = Element(screen, "Stars", "", true, {0, 150}, {800, 220});
+    StarSlot(stars, ui.Star_1, "Star_1", {-220, 0}, Color::White());
+    StarSlot(stars, ui.Star_2, "Star_2", {0, 30}, Color::White());
+    StarSlot(stars, ui.Star_3, "Star_3", {220, 0}, Color::White());
+    const Color silver{0.85f, 0.9f, 1.0f, 1}, rainbow{1.0f, 0.7f, 0.95f, 1};
+    StarSlot(stars, ui.DoubleStar1, "DoubleStar1", {-220, 0}, silver);
+    StarSlot(stars, ui.DoubleStar2, "DoubleStar2", {0, 30}, silver);
+    StarSlot(stars, ui.DoubleStar3, "DoubleStar3", {220, 0}, silver);
+    StarSlot(stars, ui.TripleStar1, "TripleStar1", {-220, 0}, rainbow);
+    StarSlot(stars, ui.TripleStar2, "TripleStar2", {0, 30}, rainbow);
+    StarSlot(stars, ui.TripleStar3, "TripleStar3", {220, 0}, rainbow);
+    ui.SingleStarText = Label(screen, "SingleStarText", "You earned a star!", false, {0, 10}, 52);
+    ui.MultipleStarText = Label(screen, "MultipleStarText", "You earned stars!", false, {0, 10}, 52);
 
-    SceneObject& panel = Element(screen, "RankProgressBG", "ui/rank_panel");
-    SceneObject& bar = Element(panel, "RankProgress", "ui/rank_bar_back");
-    ui.ProgressBar = Element(bar, "RankProgressFill", "ui/rank_bar_fill");
-    ui.curRank = Label(panel, "curRank", "");
-    ui.nextRank = Label(panel, "nextRank", "");
-    ui.RankStars = Label(panel, "RankStars", "");
-    Label(panel, "MaxRankText", "");
-    ui.PlusRankStars = Label(panel, "PlusRankStars", "");
-    ui.CommissionerProgressBarBG = Element(panel, "CommissionerProgressBarBG", "ui/rank_bar_back");
-    ui.CommissionerProgressBar = Element(panel, "CommissionerProgressBar", "ui/rank_bar_gold", false);
+    SceneObject& rank = Element(screen, "RankProgressBG", "", true, {0, -140}, {900, 240});
+    ui.ProgressBar = Bar(rank, "RankProgress", "RankProgressFill", "ui/rank_bar_back", "ui/rank_bar_fill", {0, 0});
+    ui.curRank = Label(rank, "curRank", "", true, {-260, 70}, 40, {420, 60});
+    ui.nextRank = Label(rank, "nextRank", "", true, {260, 70}, 40, {420, 60});
+    ui.RankStars = Label(rank, "RankStars", "", true, {0, -70}, 44, {420, 60});
+    Label(rank, "MaxRankText", "", true, {0, 110}, 36, {420, 50});
+    ui.PlusRankStars = Label(rank, "PlusRankStars", "", true, {430, 0}, 48, {160, 70});
+    ui.CommissionerProgressBarBG = Element(rank, "CommissionerProgressBarBG", "ui/rank_bar_back", true, {0, 0});
+    Widgets::SetImageEnabled(ui.CommissionerProgressBarBG.get(), false);
+    ui.CommissionerProgressBar = Element(rank, "CommissionerProgressBar", "ui/rank_bar_fill", false, {0, 0});
 
-    SceneObject& top = Element(screen, "Commisioner", "ui/panel_commissioner", false);
+    SceneObject& top = Element(screen, "Commisioner", "ranks/rank_10", false, {0, -130});
     ui.Commisioner = top;
-    ui.CommissionerRankStars = Label(top, "CommissionerRankStars", "");
-    ui.CommissionerPlusRankStars = Label(top, "CommissionerPlusRankStars", "");
-    ui.Balloons = Element(screen, "Balloons", "ui/balloons", false);
+    Label(top, "CommissionerTitle", "Commissioner", true, {0, 140}, 48, {500, 70});
+    ui.CommissionerRankStars = Label(top, "CommissionerRankStars", "", true, {-60, -140}, 48, {300, 70});
+    ui.CommissionerPlusRankStars = Label(top, "CommissionerPlusRankStars", "", true, {140, -140}, 48, {200, 70});
+    SceneObject& balloons = Element(screen, "Balloons", "", false, {0, 0}, {1700, 900});
+    for (int i = 0; i < 5; ++i)
+        Element(balloons, std::string("Balloon") + std::to_string(i), std::string("ui/balloon_") + colours[4 - i], true,
+                {(i < 3 ? -700.0f : 560.0f) + 70.0f * (i % 3), -100.0f + 120.0f * (i % 2)});
+    ui.Balloons = balloons;
 
     Ref<LevelManager> controller = level;
-    ui.ContinueBttn = ButtonElement(screen, "ContinueButton", "ui/button_continue", [controller] { if (controller) controller->ContinueBttn(); });
-    ui.RateUs = Element(screen, "RateUs", "ui/panel_rate_us", false);
-    SceneObject& mask = Element(screen, "Mask", "ui/hint_mask", false);
+    ui.ContinueBttn = ButtonElement(screen, "ContinueButton", "ui/button_continue", [controller] { if (controller) controller->ContinueBttn(); }, {0, -340});
+    ui.ContinueBttnSfx = nullptr;
+    ui.RateUs = Element(screen, "RateUs", "ui/panel", false, {0, 0}, {800, 500});
+    Label(*ui.RateUs, "RateText", "Do you like Kestrel Police?", true, {0, 120}, 52, {760, 80});
+    Ref<SceneObject> rate = ui.RateUs;
+    ButtonElement(*ui.RateUs, "RateClose", "ui/button_close", [rate] { if (rate) rate->SetActive(false); }, {0, -120});
+    SceneObject& mask = Element(screen, "Mask", "", false, {0, 0}, {1920, 1080});
+    Widgets::SetColor(&mask, Color{0, 0, 0, 0.35f});
+    Element(mask, "MaskHand", "ui/hint_hand", true, {80, -420});
+    Label(mask, "MaskText", "Tap continue!", true, {0, -200}, 56);
     Ref<SceneObject> maskRef = mask;
-    ButtonElement(mask, "MaskClose", "ui/hint_finger", [maskRef] { if (maskRef) maskRef->SetActive(false); });
+    Widgets::SetOnClick(&mask, [maskRef] { if (maskRef) maskRef->SetActive(false); });
     ui.Mask = mask;
     refs.WellDoneScreen = screen;
     return screen;
 }
 
 SceneObject& RankUpBanner(ReferenceManager& refs) {
-    SceneObject& banner = Canvas("RankUpUI", false);
-    Element(banner, "Ribbon", "ui/rank_up_banner");
-    Label(banner, "Title", "New rank!");
-    Label(banner, "NewRank", "");
+    SceneObject& banner = UICanvas("RankUpUI", kBannerOrder, false);
+    Element(banner, "Ribbon", "ui/button_pill_base", true, {0, 300}, {900, 200});
+    Label(banner, "Title", "New rank!", true, {0, 340}, 56, {800, 70});
+    Label(banner, "NewRank", "", true, {0, 270}, 64, {800, 80});
     refs.RankUpUI = banner;
     return banner;
 }
 
 SceneObject& RankUpPopup(ReferenceManager& refs) {
-    SceneObject& popup = Canvas("RankUpPopup", false);
+    SceneObject& popup = UICanvas("RankUpPopup", kBannerOrder, false);
     auto& menu = popup.AddComponent<Menu_RankPopup>();
     auto& cheer = popup.AddComponent<RequestSound>();
     cheer.RequestingSound = RequestSound::soundType::RankUp;
-    Element(popup, "Panel", "ui/panel_rank_up");
-    Label(popup, "Title", "You have been promoted!");
-    menu.RankName = Label(popup, "PopupRankName", "");
-    menu.RankIcon = Element(popup, "PopupRankIcon");
+    Element(popup, "Blackout", "", true, {}, {1920, 1080});
+    Widgets::SetColor(&popup.transform.GetChild(0).sceneObject(), Color{0, 0, 0, 0.55f});
+    Element(popup, "Panel", "ui/panel", true, {}, {1000, 720});
+    Label(popup, "Title", "You have been promoted!", true, {0, 260}, 64);
+    menu.RankIcon = Element(popup, "PopupRankIcon", "ranks/rank_none", true, {0, 40});
+    menu.RankName = Label(popup, "PopupRankName", "", true, {0, -120}, 64);
     Ref<Menu_RankPopup> handler = menu;
-    ButtonElement(popup, "CloseButton", "ui/button_close", [handler] { if (handler) handler->Close(); });
+    ButtonElement(popup, "CloseButton", "ui/button_continue", [handler] { if (handler) handler->Close(); }, {0, -260});
     refs.RankUp = popup;
     return popup;
 }
 
 SceneObject& AchievementAlertObject(ReferenceManager& refs, const char* name) {
-    SceneObject& alertObj = Canvas(name, false);
+    const bool clothing = std::string(name) == "ClothingAlert";
+    SceneObject& alertObj = UICanvas(name, kAlertOrder, false);
     auto& alert = alertObj.AddComponent<AchievementAlert>();
-    SceneObject& slider = Element(alertObj, "AlertSlider");
-    Clips::Add(slider, "AchievementAlert", 0.5f);
-    Clips::Add(slider, "AchievementAlertRemove", 0.5f);
-    Element(slider, "AlertBack", "ui/achievement_alert");
-    alert.Head = Element(slider, "AlertBadge", "ui/achievement_badge");
-    alert.Name = Label(slider, "AlertName", "Achievement unlocked!");
-    alert.Desc = Label(slider, "AlertDesc", "Claim your stars in the achievements menu.");
-    alert.Stars1PE = Element(slider, "Stars1PE", "ui/sparkle");
-    alert.Stars2PE = Element(slider, "Stars2PE", "ui/sparkle");
-    alert.Stars3PE = Element(slider, "Stars3PE", "ui/sparkle");
-    if (std::string(name) == "ClothingAlert") {
-        Widgets::SetText(alert.Name.get(), "New clothes!");
-        Widgets::SetText(alert.Desc.get(), "Visit the dressing room to try them on.");
-        refs.ClothingAlert = alertObj;
-    } else {
-        refs.AchievementAlert = alertObj;
-    }
+    SceneObject& slider = Element(alertObj, "AlertSlider", "ui/panel", true, {0, 700}, {900, 220});
+    // Slides down from above the screen, and back up.
+    AnimationClip in("AchievementAlert", 0.5f);
+    in.AddPositionKey("", 0, {0, 700, 0}).AddPositionKey("", 0.5f, {0, 390, 0});
+    AnimationClip out("AchievementAlertRemove", 0.5f);
+    out.AddPositionKey("", 0, {0, 390, 0}).AddPositionKey("", 0.5f, {0, 700, 0});
+    Clips::Add(slider, std::move(in));
+    Clips::Add(slider, std::move(out));
+    alert.Head = Element(slider, "AlertBadge", clothing ? "character/hat_police" : "achievements/ach_01", true, {-330, 0}, {160, 160});
+    alert.Name = Label(slider, "AlertName", clothing ? "New clothes!" : "Achievement unlocked!", true, {90, 40}, 48, {640, 70});
+    alert.Desc = Label(slider, "AlertDesc", clothing ? "Try them on in the dressing room." : "Claim your stars in the achievements menu.",
+                       true, {90, -40}, 32, {640, 60});
+    alert.Stars1PE = Element(slider, "Stars1PE", "ui/star", true, {380, 60}, {60, 60});
+    alert.Stars2PE = Element(slider, "Stars2PE", "ui/star", true, {400, 0}, {50, 50});
+    alert.Stars3PE = Element(slider, "Stars3PE", "ui/star", true, {380, -60}, {40, 40});
+    for (Ref<SceneObject>* part : {&alert.Head, &alert.Name, &alert.Desc})
+        if (auto* g = (*part)->GetComponent<Graphic>()) g->raycastTarget = false;
+    if (auto* g = slider.GetComponent<Graphic>()) g->raycastTarget = false;
+    if (clothing) refs.ClothingAlert = alertObj;
+    else refs.AchievementAlert = alertObj;
     return alertObj;
 }
 

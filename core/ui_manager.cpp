@@ -49,7 +49,7 @@ void UIManager::ConfirmReturnHome() {
 
 void UIManager::ReturnToPoliceStation() {
     if (!SoundManager::SfxMuted())
-        if (auto* source = GetComponent<SoundSource>()) source->PlayOneShot(Sound);
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(Sound);
     LoadVia("PoliceStation");
 }
 

@@ -1,90 +1,86 @@
 #include "core/widgets.h"
 
+#include "engine/animator.h"
+#include "engine/clip_player.h"
 #include "engine/scene_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 
 namespace {
-WidgetState* State(SceneObject* obj) {
+template <typename T> T* Get(SceneObject* obj) { return obj ? obj->GetComponent<T>() : nullptr; }
+template <typename T> T* Need(SceneObject* obj) {
     if (!obj) return nullptr;
-    if (auto* w = obj->GetComponent<WidgetState>()) return w;
-    return &obj->AddComponent<WidgetState>();
-}
-// Reading never adds state: an object without any answers the widget defaults.
-const WidgetState& Read(SceneObject* obj) {
-    static const WidgetState defaults;
-    auto* w = obj ? obj->GetComponent<WidgetState>() : nullptr;
-    return w ? *w : defaults;
-}
-ClipTable* Table(SceneObject* obj) {
-    if (!obj) return nullptr;
-    if (auto* t = obj->GetComponent<ClipTable>()) return t;
-    return &obj->AddComponent<ClipTable>();
+    if (T* t = obj->GetComponent<T>()) return t;
+    RectTransform::Of(*obj);
+    return &obj->AddComponent<T>();
 }
 }  // namespace
 
 namespace Widgets {
-void SetText(SceneObject* obj, const std::string& text) { if (auto* w = State(obj)) w->text = text; }
-std::string GetText(SceneObject* obj) { return Read(obj).text; }
-void SetFill(SceneObject* obj, float fill) { if (auto* w = State(obj)) w->fill = Mathf::Clamp01(fill); }
-float GetFill(SceneObject* obj) { return Read(obj).fill; }
-void SetSprite(SceneObject* obj, SpritePtr sprite) { if (auto* w = State(obj)) w->sprite = std::move(sprite); }
-SpritePtr GetSprite(SceneObject* obj) { return Read(obj).sprite; }
-void SetImageEnabled(SceneObject* obj, bool on) { if (auto* w = State(obj)) w->imageEnabled = on; }
-bool ImageEnabled(SceneObject* obj) { return Read(obj).imageEnabled; }
-void SetColor(SceneObject* obj, Color color) { if (auto* w = State(obj)) w->color = color; }
-Color GetColor(SceneObject* obj) { return Read(obj).color; }
-void SetInteractable(SceneObject* obj, bool on) { if (auto* w = State(obj)) w->interactable = on; }
-bool Interactable(SceneObject* obj) { return Read(obj).interactable; }
-void SetScroll(SceneObject* obj, float position) { if (auto* w = State(obj)) w->scroll = Mathf::Clamp01(position); }
-float GetScroll(SceneObject* obj) { return Read(obj).scroll; }
-void SetOnClick(SceneObject* obj, std::function<void()> onClick) { if (auto* w = State(obj)) w->onClick = std::move(onClick); }
+void SetText(SceneObject* obj, const std::string& text) { if (Text* t = Need<Text>(obj)) t->text = text; }
+std::string GetText(SceneObject* obj) { Text* t = Get<Text>(obj); return t ? t->text : std::string(); }
+void SetFill(SceneObject* obj, float fill) { if (Image* i = Need<Image>(obj)) i->SetFillAmount(fill); }
+float GetFill(SceneObject* obj) { Image* i = Get<Image>(obj); return i ? i->fillAmount() : 1.0f; }
+void SetSprite(SceneObject* obj, SpritePtr sprite) { if (Image* i = Need<Image>(obj)) i->sprite = std::move(sprite); }
+SpritePtr GetSprite(SceneObject* obj) { Image* i = Get<Image>(obj); return i ? i->sprite : nullptr; }
+void SetImageEnabled(SceneObject* obj, bool on) { if (Image* i = Need<Image>(obj)) i->SetEnabled(on); }
+bool ImageEnabled(SceneObject* obj) { Image* i = Get<Image>(obj); return !i || i->enabled(); }
+void SetColor(SceneObject* obj, Color color) {
+    if (Graphic* g = Get<Graphic>(obj)) g->color = color;
+    else if (Image* i = Need<Image>(obj)) i->color = color;
+}
+Color GetColor(SceneObject* obj) { Graphic* g = Get<Graphic>(obj); return g ? g->color : Color::White(); }
+void SetInteractable(SceneObject* obj, bool on) { if (Button* b = Need<Button>(obj)) b->interactable = on; }
+bool Interactable(SceneObject* obj) { Button* b = Get<Button>(obj); return b && b->interactable; }
+void SetOnClick(SceneObject* obj, std::function<void()> onClick) {
+    if (Button* b = Need<Button>(obj)) {
+        b->onClick.RemoveAllListeners();
+        b->onClick.AddListener(std::move(onClick));
+    }
+}
 bool Click(SceneObject* obj) {
-    auto* w = obj ? obj->GetComponent<WidgetState>() : nullptr;
-    if (!w || !obj->activeInHierarchy() || !w->interactable || !w->onClick) return false;
-    auto action = w->onClick;  // the handler may replace or destroy the button
-    action();
+    Button* b = Get<Button>(obj);
+    if (!b || !b->interactable || !b->isActiveAndEnabled()) return false;
+    b->Click();
     return true;
 }
+void SetScroll(SceneObject* obj, float position) { if (ScrollRect* s = Get<ScrollRect>(obj)) s->SetVerticalNormalizedPosition(position); }
+float GetScroll(SceneObject* obj) { ScrollRect* s = Get<ScrollRect>(obj); return s ? s->verticalNormalizedPosition() : 1.0f; }
 void Show(SceneObject* obj, bool on) { if (obj) obj->SetActive(on); }
 }  // namespace Widgets
 
 namespace Clips {
-void Add(SceneObject& obj, const std::string& clip, float length, bool isDefault) {
-    auto* t = Table(&obj);
-    t->clips.push_back({clip, length});
-    if (isDefault || t->defaultClip.empty()) t->defaultClip = clip;
+namespace {
+ClipPlayer* PlayerOf(SceneObject* obj) { return obj ? obj->GetComponent<ClipPlayer>() : nullptr; }
+}  // namespace
+
+void Add(SceneObject& obj, AnimationClip clip, bool isDefault) {
+    ClipPlayer* player = PlayerOf(&obj);
+    if (!player) player = &obj.AddComponent<ClipPlayer>();
+    std::string name = clip.name;
+    player->AddClip(std::move(clip));
+    if (isDefault) player->SetDefaultClip(name);
 }
-bool Has(SceneObject* obj, const std::string& clip) {
-    if (!obj) return false;
-    auto* t = obj->GetComponent<ClipTable>();
-    if (!t) return false;
-    for (auto& c : t->clips)
-        if (c.name == clip) return true;
-    return false;
-}
-float Length(SceneObject* obj, const std::string& clip) {
-    if (!obj) return 0;
-    if (auto* t = obj->GetComponent<ClipTable>())
-        for (auto& c : t->clips)
-            if (c.name == clip) return c.length;
-    return 0;
-}
+void Add(SceneObject& obj, const std::string& clip, float length, bool isDefault) { Add(obj, AnimationClip(clip, length), isDefault); }
+bool Has(SceneObject* obj, const std::string& clip) { ClipPlayer* p = PlayerOf(obj); return p && p->HasClip(clip); }
+float Length(SceneObject* obj, const std::string& clip) { return Has(obj, clip) ? PlayerOf(obj)->Length(clip) : 0.0f; }
 float DefaultLength(SceneObject* obj) {
-    auto* t = obj ? obj->GetComponent<ClipTable>() : nullptr;
-    return t ? Length(obj, t->defaultClip) : 0.0f;
+    ClipPlayer* p = PlayerOf(obj);
+    return p && !p->DefaultClip().empty() ? p->Length(p->DefaultClip()) : 0.0f;
 }
-void Play(SceneObject* obj, const std::string& clip) { if (auto* t = Table(obj)) t->played.push_back(clip); }
-std::vector<std::string> Played(SceneObject* obj) {
-    auto* t = obj ? obj->GetComponent<ClipTable>() : nullptr;
-    return t ? t->played : std::vector<std::string>{};
-}
+void Play(SceneObject* obj, const std::string& clip) { if (ClipPlayer* p = PlayerOf(obj)) p->Play(clip); }
+std::string Current(SceneObject* obj) { ClipPlayer* p = PlayerOf(obj); return p ? p->CurrentClip() : std::string(); }
 }  // namespace Clips
 
 namespace Animators {
-void SetBool(SceneObject* obj, const std::string& parameter, bool value) { if (auto* t = Table(obj)) t->bools[parameter] = value; }
+void SetBool(SceneObject* obj, const std::string& parameter, bool value) {
+    if (Animator* a = obj ? obj->GetComponent<Animator>() : nullptr) a->SetBool(parameter, value);
+}
 bool GetBool(SceneObject* obj, const std::string& parameter) {
-    auto* t = obj ? obj->GetComponent<ClipTable>() : nullptr;
-    if (!t) return false;
-    auto it = t->bools.find(parameter);
-    return it != t->bools.end() && it->second;
+    Animator* a = obj ? obj->GetComponent<Animator>() : nullptr;
+    return a && a->GetBool(parameter);
 }
 }  // namespace Animators

@@ -1,13 +1,14 @@
 #pragma once
 // The interface operations the game's rules need (texts, image fills and sprites, buttons,
-// scroll positions, clip players, animator parameters), by scene object. Every call accepts an
-// empty object and then does nothing, since most of these objects are optional scene parts.
-// Kept as one seam so the rules do not depend on how the widgets are drawn.
+// scroll positions, clip players, animator parameters), by scene object, over the engine's
+// widgets. Every call accepts an empty object and then does nothing, since most of these objects
+// are optional scene parts; a setter adds the widget it needs, a getter never does.
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "engine/animation_clip.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
@@ -37,42 +38,22 @@ float GetScroll(SceneObject* obj);
 void Show(SceneObject* obj, bool on);
 }  // namespace Widgets
 
-// Named animation clips on an object, and the length of each.
+// Null-safe helpers over an object's ClipPlayer and Animator, since many of these objects are
+// optional parts of a scene.
 namespace Clips {
+// Adds a clip (a plain timed one, or one with tracks) to the object's clip player, making one.
 void Add(SceneObject& obj, const std::string& clip, float length, bool isDefault = false);
+void Add(SceneObject& obj, AnimationClip clip, bool isDefault = false);
 bool Has(SceneObject* obj, const std::string& clip);
+// The clip's length, or 0 when the object or the clip is missing.
 float Length(SceneObject* obj, const std::string& clip);
-// The clip the player starts with (the first added unless one is marked default).
 float DefaultLength(SceneObject* obj);
 void Play(SceneObject* obj, const std::string& clip);
-// Names played on the object, oldest first (for tests and automation).
-std::vector<std::string> Played(SceneObject* obj);
+// The clip playing or last played, "" before any.
+std::string Current(SceneObject* obj);
 }  // namespace Clips
 
-// Bool parameters of an animator that chooses its states by them.
 namespace Animators {
 void SetBool(SceneObject* obj, const std::string& parameter, bool value);
 bool GetBool(SceneObject* obj, const std::string& parameter);
 }  // namespace Animators
-
-// What a widget object holds until the engine's widgets draw it.
-class WidgetState : public Component {
-public:
-    std::string text;
-    float fill = 1;
-    SpritePtr sprite;
-    bool imageEnabled = true;
-    Color color{1, 1, 1, 1};
-    bool interactable = true;
-    float scroll = 1;
-    std::function<void()> onClick;
-};
-
-class ClipTable : public Component {
-public:
-    struct Clip { std::string name; float length; };
-    std::vector<Clip> clips;
-    std::string defaultClip;
-    std::vector<std::string> played;
-    std::map<std::string, bool> bools;
-};

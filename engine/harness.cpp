@@ -25,8 +25,8 @@ Harness::Harness() {
     if (char* dir = mkdtemp(pattern)) dataDirectory = dir;
     Application::SetPersistentDataPath(dataDirectory);
     PreferenceStore::SetActive(&store);
-    Input::Reset();
     Analytics::SetActive(&analyticsFake);
+    Input::Reset();
     worldPtr = std::make_unique<World>();
     worldPtr->AddSystem<PhysicsSystem>();
     worldPtr->AddSystem<InputSystem>();

@@ -9,6 +9,11 @@
 #include "core/widgets.h"
 #include "engine/analytics.h"
 #include "engine/log.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 
 bool Menu_Achievements::isOpen = false;
 
@@ -16,7 +21,7 @@ void AchievementReferences::OnClaimButtonPressed() {
     if (!thisAch || thisAch->Claimed || !thisAch->Complete) return;
     if (auto* am = AchievementsManager::instance) std::erase(am->UnseenAchievements, thisAch);
     if (!SoundManager::SfxMuted())
-        if (auto* source = GetComponent<SoundSource>()) source->PlayOneShot(ClaimClip);
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(ClaimClip);
     if (GameManager::instance) GameManager::instance->currentStars += thisAch->RewardsCount;
     thisAch->Claimed = true;
     Widgets::Show(ClaimedTick.get(), true);
@@ -26,7 +31,7 @@ void AchievementReferences::OnClaimButtonPressed() {
 
 void Menu_Achievements::ChangeMenuState() {
     if (!SoundManager::SfxMuted())
-        if (auto* source = GetComponent<SoundSource>()) source->PlayOneShot(OpenMenuSFX);
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(OpenMenuSFX);
     const bool closing = isOpen;
     if (closing) CloseMenu();
     else OpenMenu();
@@ -93,43 +98,68 @@ using SceneKit::Element;
 using SceneKit::Label;
 
 namespace {
+constexpr Vector2 kRowSize{1000, 180};
+
 Prefab RowTemplate() {
     return Prefab{"AchievementRow", [](SceneObject& row) {
+        RectTransform::Of(row).sizeDelta = kRowSize;
         auto& r = row.AddComponent<AchievementReferences>();
-        row.AddComponent<SoundSource>();
-        Element(row, "RowBack", "ui/achievement_row");
-        r.Head = Element(row, "Head");
-        r.Lock = Element(row, "Lock", "ui/lock");
-        r.Name = Label(row, "Name", "");
-        r.Desc = Label(row, "Desc", "");
-        r.Stars = Element(row, "RewardStars", "ui/star");
+        row.AddComponent<AudioSource>();
+        r.ClaimClip = nullptr;
+        Element(row, "RowBack", "ui/panel", true, {}, {1000, 170});
+        r.Head = Element(row, "Head", "", true, {-400, 0}, {140, 140});
+        r.Lock = Element(row, "Lock", "ui/padlock", true, {-400, 0}, {90, 90});
+        r.Name = Label(row, "Name", "", true, {-20, 40}, 40, {560, 56});
+        r.Desc = Label(row, "Desc", "", true, {-20, -20}, 26, {560, 70});
+        r.Stars = Element(row, "RewardStars", "ui/star", true, {300, 0}, {90, 90});
         Widgets::SetColor(r.Stars.get(), Color{0.5f, 0.5f, 0.5f, 1});
         Ref<AchievementReferences> self = r;
-        r.ClaimBttn = ButtonElement(row, "ClaimButton", "ui/button_claim", [self] { if (self) self->OnClaimButtonPressed(); });
+        r.ClaimBttn = ButtonElement(row, "ClaimButton", "ui/button_continue", [self] { if (self) self->OnClaimButtonPressed(); }, {410, 0}, {130, 130});
         Widgets::SetInteractable(r.ClaimBttn.get(), false);
-        r.ClaimedTick = Element(row, "ClaimedTick", "ui/tick", false);
-        r.ClaimedEffect = Element(row, "ClaimedEffect", "ui/sparkle", false);
-        r.ProgressBar = Element(row, "ProgressBar", "ui/progress_back", false);
-        r.ProgressBarFill = Element(*r.ProgressBar, "ProgressBarFill", "ui/progress_fill");
+        r.ClaimedTick = Element(row, "ClaimedTick", "ui/tick", false, {410, 0}, {120, 120});
+        r.ClaimedEffect = Element(row, "ClaimedEffect", "ui/star", false, {300, 40}, {60, 60});
+        r.ProgressBar = Element(row, "ProgressBar", "ui/timer_bar_back", false, {-20, -70}, {520, 30});
+        r.ProgressBarFill = Element(*r.ProgressBar, "ProgressBarFill", "ui/timer_bar_fill", true, {}, {520, 30});
+        if (auto* image = r.ProgressBarFill->GetComponent<Image>()) {
+            image->type = ImageType::Filled;
+            image->fillMethod = FillMethod::Horizontal;
+        }
     }};
 }
 }  // namespace
 
 Menu_Achievements& Build(ReferenceManager& refs) {
-    SceneObject& root = SceneObject::Create("AchievementsMenu");
+    SceneObject& root = SceneKit::UICanvas("AchievementsMenu", 25);
     auto& menu = root.AddComponent<Menu_Achievements>();
-    root.AddComponent<SoundSource>();
+    root.AddComponent<AudioSource>();
     Ref<Menu_Achievements> handler = menu;
-    SceneObject& button = ButtonElement(root, "AchievementsButton", "ui/button_achievements", [handler] { if (handler) handler->ChangeMenuState(); });
-    menu.MenuBttn = button;
-    menu.Shimmer = Element(button, "Shimmer", "ui/shimmer", false);
-    menu.AlertIcon = Element(button, "AlertIcon", "ui/alert_icon", false);
-    menu.MenuBlackout = ButtonElement(root, "MenuBlackout", "ui/blackout", [handler] { if (handler) handler->ChangeMenuState(); });
+    auto toggle = [handler] { if (handler) handler->ChangeMenuState(); };
+    menu.MenuBlackout = ButtonElement(root, "MenuBlackout", "", toggle, {}, {1920, 1080});
+    Widgets::SetColor(menu.MenuBlackout.get(), Color{0, 0, 0, 0.55f});
     menu.MenuBlackout->SetActive(false);
-    SceneObject& body = Element(root, "MenuBody", "ui/panel_achievements", false);
-    Label(body, "Title", "Achievements");
-    SceneObject& scroll = Element(body, "ScrollView");
-    menu.Content = Element(scroll, "Content");
+    SceneObject& button = ButtonElement(root, "AchievementsButton", "ui/button_achievements", toggle, {840, 440});
+    menu.MenuBttn = button;
+    menu.Shimmer = Element(button, "Shimmer", "ui/star", false, {50, 50}, {70, 70});
+    menu.AlertIcon = Element(button, "AlertIcon", "ui/button_round_base", false, {-55, 55}, {50, 50});
+    SceneObject& body = Element(root, "MenuBody", "ui/panel", false, {0, -20}, {1160, 960});
+    Label(body, "Title", "Achievements", true, {0, 410}, 64);
+    ButtonElement(body, "CloseMenu", "ui/button_close", toggle, {520, 410}, {110, 110});
+    SceneObject& scroll = Element(body, "ScrollView", "", true, {0, -50}, {1040, 780});
+    scroll.AddComponent<RectMask2D>();
+    auto& scrollRect = scroll.AddComponent<ScrollRect>();
+    scrollRect.horizontal = false;
+    SceneObject& content = Element(scroll, "Content", "", true, {}, {1040, 780});
+    auto& contentRect = *content.GetComponent<RectTransform>();
+    contentRect.anchorMin = {0, 1};
+    contentRect.anchorMax = {1, 1};
+    contentRect.pivot = {0.5f, 1};
+    contentRect.sizeDelta = {0, 780};
+    auto& column = content.AddComponent<VerticalLayoutGroup>();
+    column.spacing = 10;
+    column.fitHeight = true;
+    column.childAlignment = TextAnchor::UpperCenter;
+    scrollRect.content = contentRect;
+    menu.Content = content;
     menu.MenuBody = body;
     menu.Achievement = RowTemplate();
     refs.AchievementsButton = button;

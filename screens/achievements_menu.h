@@ -3,7 +3,7 @@
 // claim button that turns a completed achievement into stars.
 #include <vector>
 
-#include "audio/sound_source.h"
+#include "engine/audio_source.h"
 #include "core/achievement.h"
 #include "core/reference_manager.h"
 #include "engine/component.h"

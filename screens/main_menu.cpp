@@ -35,30 +35,30 @@ void MainMenuScreen::ShowSwitches() {
     SoundManager* sm = SoundManager::instance;
     const bool music = !(sm && sm->muteMusic);
     const bool sfx = !(sm && sm->muteSFX);
+    // The picture tells on from off (a grey switch is off); the name is for scripts and tests.
     Widgets::SetSprite(MusicToggle.get(), Art(music ? "ui/button_music_on" : "ui/button_music_off"));
-    Widgets::SetSprite(SfxToggle.get(), Art(sfx ? "ui/button_sound_on" : "ui/button_sound_off"));
-    Widgets::SetText(MusicToggle.get(), music ? "Music on" : "Music off");
-    Widgets::SetText(SfxToggle.get(), sfx ? "Sounds on" : "Sounds off");
+    Widgets::SetSprite(SfxToggle.get(), Art(sfx ? "ui/button_sfx_on" : "ui/button_sfx_off"));
 }
 
 namespace MainMenuScene {
 void Build() {
     ReferenceManager& refs = SceneKit::MainCamera();
     SceneKit::TransitionStar(refs);
-    SceneObject& canvas = SceneObject::Create("MainMenuCanvas");
+    SceneObject& canvas = SceneKit::UICanvas("MainMenuCanvas");
     auto& menu = canvas.AddComponent<MainMenuScreen>();
     auto& welcome = canvas.AddComponent<RequestSound>();
     welcome.RequestingSound = RequestSound::soundType::MM_Welcome;
-    Element(canvas, "Background", "ui/main_menu_background");
-    Element(canvas, "Title", "ui/title_kestrel_police");
-    SceneObject& counter = Element(canvas, "StarCounter", "ui/star_counter");
-    Element(counter, "StarIcon", "ui/star");
-    Label(counter, "StarsAmount", "0000");
-    Element(canvas, "RankIcon");
+    Element(canvas, "Background", "map/town_upper", true, {}, {1920, 1080});
+    Element(canvas, "Logo", "ui/logo", true, {0, 170});
+    Label(canvas, "Title", "Kestrel Police", true, {0, -20}, 110, {1200, 140});
+    SceneObject& counter = Element(canvas, "StarCounter", "ui/button_pill_base", true, {-700, 440}, {360, 120});
+    Element(counter, "StarIcon", "ui/star", true, {-120, 0}, {100, 100});
+    Label(counter, "StarsAmount", "0000", true, {40, 0}, 56, {200, 80});
+    Element(canvas, "RankIcon", "ranks/rank_none", true, {-420, 440}, {140, 140});
     Ref<MainMenuScreen> handler = menu;
-    ButtonElement(canvas, "StartButton", "ui/button_play", [handler] { if (handler) handler->StartBttn(); });
-    menu.MusicToggle = ButtonElement(canvas, "MusicToggle", "ui/button_music_on", [handler] { if (handler) handler->ToggleMusic(); });
-    menu.SfxToggle = ButtonElement(canvas, "SfxToggle", "ui/button_sound_on", [handler] { if (handler) handler->ToggleSFX(); });
+    ButtonElement(canvas, "StartButton", "ui/button_play", [handler] { if (handler) handler->StartBttn(); }, {0, -250}, {240, 240});
+    menu.MusicToggle = ButtonElement(canvas, "MusicToggle", "ui/button_music_on", [handler] { if (handler) handler->ToggleMusic(); }, {660, 440});
+    menu.SfxToggle = ButtonElement(canvas, "SfxToggle", "ui/button_sfx_on", [handler] { if (handler) handler->ToggleSFX(); }, {840, 440});
     LevelUI::RankUpPopup(refs);
     LevelUI::AchievementAlertObject(refs);
 }

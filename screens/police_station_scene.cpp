@@ -1,6 +1,9 @@
 // Builds "PoliceStation": the hub with its greeters, the door to the town map, the dressing
 // room, home, the star counter and the achievements menu.
 #include "audio/sound_manager.h"
+#include "content/synth.h"
+#include "engine/animator.h"
+#include "engine/physics/collider2d.h"
 #include "core/click_collider.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
@@ -17,15 +20,19 @@ namespace PoliceStationScene {
 namespace {
 struct Greeter { const char* name; const char* art; const char* line; };
 constexpr Greeter kGreeters[] = {
-    {"Officer Kestrel", "station/greeter_officer", "Welcome to the police station! Tap the door to go on patrol."},
-    {"Sergeant Sam", "station/greeter_sergeant", "Hello, officer! The town needs your help today."},
-    {"Rex the Police Dog", "station/greeter_dog", "Woof woof! Let's go and find some clues!"},
+    {"Officer Kestrel", "station/greeter_01", "Welcome to the police station! Tap the door to go on patrol."},
+    {"The Chief", "station/greeter_02", "Hello, officer! The town needs your help today."},
+    {"Kess the Kestrel", "station/greeter_03", "Squawk! Let's go and find some clues!"},
 };
+// The room's art is 19.2 units wide; it is drawn to fill the camera's 17.8.
+constexpr float kRoomScale = 0.926f;
 
-SceneObject& TapTarget(const char* name, const char* art, Vector3 at) {
-    SceneObject& o = SceneObject::Create(name);
+// A picture in the world (behind the interface), drawn by the desktop's sprite renderer.
+SceneObject& WorldPicture(const std::string& name, const std::string& art, Vector3 at, Transform* parent = nullptr, float scale = 1) {
+    SceneObject& o = SceneObject::Create(name, parent);
     o.transform.localPosition = at;
-    Widgets::SetSprite(&o, SceneKit::Art(art));
+    o.transform.localScale = {scale, scale, 1};
+    SceneKit::AddWorldSprite(o, art);
     return o;
 }
 }  // namespace
@@ -33,31 +40,37 @@ SceneObject& TapTarget(const char* name, const char* art, Vector3 at) {
 void Build() {
     ReferenceManager& refs = SceneKit::MainCamera();
     SceneKit::TransitionStar(refs);
-    SceneObject& room = SceneObject::Create("StationRoom");
-    Element(room, "Background", "station/background");
-    Element(room, "Desk", "station/desk");
+    SceneObject& room = WorldPicture("StationRoom", "station/hub_background", {0, 0, 0}, nullptr, kRoomScale);
+    WorldPicture("Desk", "station/desk", {-0.5f, -2.2f, 0});
 
-    // Through the door: the change routine aims the loading scene at the map.
-    SceneObject& door = TapTarget("MapDoor", "station/door_map", {5.5f, -0.5f, 0});
+    // The blue door at the room's right edge leads out to the town; the change routine aims
+    // the loading scene at the map.
+    SceneObject& door = SceneObject::Create("MapDoor", room);
+    door.transform.localPosition = {8.9f, 0, 0};
+    door.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.6f, 4.9f}, .isTrigger = true});
     auto& toMap = door.AddComponent<ClickCollider>();
     toMap.changeScene = true;
     toMap.SceneName = "Loading";
-    toMap.disableFirstTime = false;
+    toMap.SoundOnClick = SynthSound("click");
 
-    SceneObject& hud = SceneObject::Create("StationUI");
+    SceneObject& hud = SceneKit::UICanvas("StationUI", 10);
     auto& ui = hud.AddComponent<UIManager>();
-    hud.AddComponent<SoundSource>();
-    SceneObject& counter = Element(hud, "StarCounter", "ui/star_counter");
-    Element(counter, "StarIcon", "ui/star");
-    ui.StarsAmount = Label(counter, "StarsAmount", "0000");
-    Element(hud, "RankIcon");
+    hud.AddComponent<AudioSource>();
+    ui.Sound = SynthSound("click");
+    SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-700, 440}, {360, 120});
+    Element(counter, "StarIcon", "ui/star", true, {-120, 0}, {100, 100});
+    ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {40, 0}, 56, {200, 80});
+    Element(hud, "RankIcon", "ranks/rank_none", true, {-420, 440}, {140, 140});
     Ref<UIManager> handler = ui;
-    ButtonElement(hud, "HomeButton", "ui/button_home", [handler] { if (handler) handler->ReturnHome(); });
-    // The wardrobe calls the dressing-room button of the interface it sits under.
-    SceneObject& wardrobe = Element(hud, "Wardrobe", "station/wardrobe");
+    ButtonElement(hud, "HomeButton", "ui/button_home", [handler] { if (handler) handler->ReturnHome(); }, {-860, 300});
+    // The dressing-room button calls the operation of the interface it sits under, by name.
+    SceneObject& wardrobe = Element(hud, "DressUpButton", "ui/button_dressup", true, {840, -420});
     auto& dress = wardrobe.AddComponent<ClickCollider>();
     dress.CallFunction = true;
     dress.FunctionName = "CustomisationButton";
+    Widgets::SetOnClick(&wardrobe, [tap = Ref<ClickCollider>(dress)] { if (tap) tap->OnTouchDown(); });
+    SceneObject& hint = Element(hud, "DoorHint", "ui/hint_hand", true, {700, -60});
+    (void)hint;
 
     SceneObject& station = SceneObject::Create("Level");
     auto& level = station.AddComponent<LevelManager_Station>();
@@ -66,17 +79,28 @@ void Build() {
     int index = 0;
     for (const Greeter& g : kGreeters) {
         SceneObject& who = SceneObject::Create(g.name);
-        who.transform.localPosition = {-3.0f, -1.5f, 0};
-        Element(who, "Sprite", g.art);
-        Clips::Add(who, "WalkIn", 2.0f, true);
-        Clips::Add(who, "MoveIntoScene", 2.0f);
+        who.transform.localPosition = {-3.5f, -1.4f, 0};
+        WorldPicture("Sprite", g.art, {0, 0, 0}, &who.transform);
+        // Walks in from the left edge to beside the desk.
+        AnimationClip walk("MoveIntoScene", 2.0f);
+        walk.AddPositionKey("", 0, {-11.0f, -1.4f, 0}).AddPositionKey("", 2.0f, {-3.5f, -1.4f, 0});
+        Clips::Add(who, walk, true);
+        auto& anim = who.AddComponent<Animator>();
+        anim.AddState("Idle");
+        anim.AddState("Walk");
+        anim.AddState("Talk");
+        anim.AddParameter("isMoving");
+        anim.AddParameter("isTalking");
+        anim.AddTransition({.to = "Walk", .parameter = "isMoving", .value = true});
+        anim.AddTransition({.to = "Talk", .parameter = "isTalking", .value = true});
+        anim.AddTransition({.from = "Walk", .to = "Idle", .parameter = "isMoving", .value = false});
+        anim.AddTransition({.from = "Talk", .to = "Idle", .parameter = "isTalking", .value = false});
         who.SetActive(false);
-        SceneObject& bubble = SceneObject::Create(std::string("Bubble ") + std::to_string(++index));
-        bubble.transform.localPosition = {-1.0f, 1.5f, 0};
-        Element(bubble, "BubbleBack", "ui/speech_bubble");
-        Label(bubble, "BubbleText", g.line);
-        Clips::Add(bubble, "PopInBubble", 0.3f);
-        bubble.SetActive(false);
+        SceneObject& bubble = Element(hud, std::string("Bubble ") + std::to_string(++index), "ui/speech_bubble", false, {-120, 260}, {760, 300});
+        Label(bubble, "BubbleText", g.line, true, {20, 20}, 40, {660, 200});
+        AnimationClip pop("PopInBubble", 0.3f);
+        pop.AddScaleKey("", 0, {0.2f, 0.2f, 1}).AddScaleKey("", 0.3f, {1, 1, 1});
+        Clips::Add(bubble, std::move(pop));
         level.TutorialCharacters.push_back(who);
         level.TutorialCharBubbles.push_back(bubble);
     }

@@ -57,17 +57,19 @@ TEST(Achievements, TwoInOneFrameAlertOneAfterTheOther) {
     EXPECT_TRUE(f.alert->playing);
     EXPECT_EQ(f.alert->AchievementQueue.size(), 1u);
     EXPECT_EQ(f.h.analytics().CountEvents("Achievement"), 2);
-    EXPECT_EQ(Clips::Played(f.Slider()), std::vector<std::string>{"AchievementAlert"});
-    // Each alert: the clip (0.5 s) + 0.5 s, 2.5 s, the removal clip (0.5 s).
-    f.h.Advance(3.9f);
-    EXPECT_EQ(Clips::Played(f.Slider()).size(), 2u);
-    f.h.Advance(0.2f);
-    EXPECT_EQ(Clips::Played(f.Slider()).size(), 3u);  // the second alert slides in
+    EXPECT_EQ(Clips::Current(f.Slider()), "AchievementAlert");
+    // Each alert: the clip (0.5 s) + 0.5 s, 2.5 s, then the removal clip (0.5 s).
+    f.h.Advance(3.6f);
+    EXPECT_EQ(Clips::Current(f.Slider()), "AchievementAlertRemove");
+    f.h.Advance(0.5f);
+    EXPECT_EQ(Clips::Current(f.Slider()), "AchievementAlert");  // the second slides in
     EXPECT_TRUE(f.alert->playing);
-    f.h.Advance(4.1f);
+    f.h.Advance(3.5f);
+    EXPECT_EQ(Clips::Current(f.Slider()), "AchievementAlertRemove");
+    EXPECT_TRUE(f.alert->playing);
+    f.h.Advance(0.5f);
     EXPECT_FALSE(f.alert->playing);
     EXPECT_TRUE(f.alert->AchievementQueue.empty());
-    EXPECT_EQ(Clips::Played(f.Slider()).size(), 4u);
 }
 
 TEST(Achievements, NothingCompletesWhileALevelScreenShows) {

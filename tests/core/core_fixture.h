@@ -44,7 +44,6 @@ public:
 
     CoreFixture() {
         Log::SetConsole(false);
-        SoundLog::Clear();
         const FixtureRanks* ranks = &fixtureRanks;
         SceneKit::gameManagerTemplate = Prefab{"GameManager", [ranks](SceneObject& root) {
             auto& gm = root.AddComponent<GameManager>();
@@ -53,7 +52,7 @@ public:
             gm.RankUp = TestClip("RankUp");
             gm.firstTimeMinigameScreen = true;
             for (int slot = 1; slot <= GameManager::kSlotCount; ++slot) gm.TutorialMode(slot) = slot != 8;
-            root.AddComponent<SoundSource>();
+            root.AddComponent<AudioSource>();
         }};
     }
     ~CoreFixture() { SceneKit::gameManagerTemplate = {}; }
@@ -70,15 +69,7 @@ public:
     }
     void MakeSoundManager() {
         SceneObject& o = SceneObject::Create("SoundManager");
-        auto& sm = o.AddComponent<SoundManager>();
-        auto source = [&](const char* label) {
-            auto& s = o.AddComponent<SoundSource>();
-            s.label = label;
-            return Ref<SoundSource>(s);
-        };
-        sm.BackgroundAudio = source("Music");
-        sm.EffectsAudio = source("Effects");
-        sm.DialogueAudio = source("Dialogue");
+        auto& sm = SoundManager::AddTo(o);
         for (ClipList* list : {&sm.MM_Welcome, &sm.PS_Character, &sm.RankUp, &sm.HurryUp, &sm.NearlyThere, &sm.OutOfTime,
                                &sm.ThanksKestrel, &sm.CompletedLevel})
             list->push_back(TestClip("voice"));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/sound_log.h"
+
 #include "core/widgets.h"
 #include "engine/analytics.h"
 #include "tests/core/core_fixture.h"
@@ -101,9 +103,9 @@ TEST(GameManager, StarsPassingTwoThresholdsRankUpOnConsecutiveFrames) {
     EXPECT_EQ(f.gm().nextRank, f.rank(3));
     EXPECT_EQ(f.h.analytics().Count("Rank", "RankedUp", "Patrolman"), 1);
     EXPECT_EQ(f.h.analytics().Count("Rank", "RankedUp", "Constable"), 1);
-    EXPECT_EQ(SoundLog::CountOn("Effects", "RankUp"), 0);  // the fanfare waits a second
+    EXPECT_EQ(SoundLog::CountOn("EffectsAudio", "RankUp"), 0);  // the fanfare waits a second
     f.h.Advance(1.1f);
-    EXPECT_EQ(SoundLog::CountOn("Effects", "RankUp"), 2);
+    EXPECT_EQ(SoundLog::CountOn("EffectsAudio", "RankUp"), 2);
 }
 
 TEST(GameManager, HighScoreOnlyRisesOnAGreaterScore) {

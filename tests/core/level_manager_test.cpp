@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/sound_log.h"
+
 #include "core/core_scenes.h"
 #include "core/level_screens.h"
 #include "core/widgets.h"
@@ -157,8 +159,8 @@ TEST(LevelCompletion, ASecondCallCountsAgainButRunsTheSequenceOnce) {
     EXPECT_EQ(f.gm().currentEasyWins, 2);
     EXPECT_EQ(f.gm().currentStars, 1);
     EXPECT_EQ(SoundLog::CountOn("Level", "CompletedSFX"), 1);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "ThanksKestrel"), 1);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "CompletedLevel"), 1);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "ThanksKestrel"), 1);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "CompletedLevel"), 1);
 }
 
 TEST(LevelCompletion, DifficultyFourCountsAsHard) {
@@ -191,13 +193,13 @@ TEST(LevelTimer, TimeOutShowsTheLoseCaptionThenTryAgain) {
     LevelFixture f(4, 1);
     f.h.Advance(3.05f);
     EXPECT_EQ(SoundLog::CountOn("Level", "TimerTicking"), 1);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "HurryUp"), 1);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "HurryUp"), 1);
     EXPECT_LT(Widgets::GetFill(f.Obj("T_Progress")), 0.25f);
     f.h.Advance(1.0f);
     EXPECT_EQ(SoundLog::CountOn("Level", "FailSFX"), 1);
     EXPECT_NE(f.Obj("LoseText"), nullptr);
     f.h.Advance(0.6f);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "OutOfTime"), 1);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "OutOfTime"), 1);
     f.h.Advance(3.1f);
     EXPECT_EQ(f.Obj("LoseText"), nullptr);
     EXPECT_NE(f.Obj("TryAgainScreen"), nullptr);
@@ -208,7 +210,7 @@ TEST(LevelTimer, TimeOutShowsTheLoseCaptionThenTryAgain) {
     EXPECT_EQ(Widgets::GetText(f.Obj("TA_nextRank")), "Patrolman");
     f.h.Advance(2);
     EXPECT_EQ(SoundLog::CountOn("Level", "FailSFX"), 1);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "OutOfTime"), 1);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "OutOfTime"), 1);
 }
 
 TEST(LevelTimer, TimerCompletesMinigamePlaysOnlyTheNearlyThereVoice) {
@@ -217,9 +219,9 @@ TEST(LevelTimer, TimerCompletesMinigamePlaysOnlyTheNearlyThereVoice) {
     f.h.Advance(6);
     EXPECT_EQ(SoundLog::CountOn("Level", "TimerTicking"), 0);
     EXPECT_EQ(SoundLog::CountOn("Level", "FailSFX"), 0);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "NearlyThere"), 1);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "HurryUp"), 0);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "OutOfTime"), 0);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "NearlyThere"), 1);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "HurryUp"), 0);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "OutOfTime"), 0);
     EXPECT_EQ(f.Obj("LoseText"), nullptr);
     EXPECT_EQ(f.Obj("TryAgainScreen"), nullptr);
 }
@@ -235,7 +237,7 @@ TEST(LevelTimer, LandingExactlyOnZeroPlaysNoFailSound) {
     EXPECT_NE(f.Obj("LoseText"), nullptr);
     EXPECT_TRUE(f.level().timesound2);
     f.h.Advance(0.6f);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "OutOfTime"), 1);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "OutOfTime"), 1);
     EXPECT_EQ(SoundLog::CountOn("Level", "FailSFX"), 0);
 }
 

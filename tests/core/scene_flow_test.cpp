@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/sound_log.h"
+
 #include "content/scene_catalogue.h"
 #include "core/click_collider.h"
 #include "core/core_scenes.h"
@@ -16,7 +18,6 @@ struct GameFixture {
     Harness h;
     GameFixture() {
         Log::SetConsole(false);
-        SoundLog::Clear();
         RegisterGameScenes();
     }
     bool Boot() {
@@ -48,7 +49,7 @@ TEST(SceneFlow, BootMenuHubAndTheDoorToTheMap) {
     EXPECT_EQ(Widgets::GetText(SceneObject::Find("StarsAmount")), "0000");
     EXPECT_TRUE(g.h.analytics().HasScreen("MainMenu"));
 
-    ASSERT_TRUE(Widgets::Click(SceneObject::Find("StartButton")));
+    ASSERT_TRUE(g.h.Tap("StartButton"));
     ASSERT_TRUE(g.ReachScene("Loading"));
     EXPECT_EQ(g.h.prefs().saveCount, 1);  // the loading scene saves on entry
     EXPECT_TRUE(g.h.prefs().HasKey("Current Stars"));
@@ -61,8 +62,7 @@ TEST(SceneFlow, BootMenuHubAndTheDoorToTheMap) {
     auto* station = SceneObject::Find("Level")->GetComponent<LevelManager_Station>();
     ASSERT_TRUE(station->TutorialCharacter);
     EXPECT_TRUE(Animators::GetBool(station->TutorialCharacter.get(), "isMoving"));
-    SceneObject* door = SceneObject::Find("MapDoor");
-    door->GetComponent<ClickCollider>()->OnTouchDown();
+    ASSERT_TRUE(g.h.Tap("MapDoor"));
     g.h.Step(2);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "PoliceStation");
     g.h.Advance(2.1f);
@@ -72,7 +72,7 @@ TEST(SceneFlow, BootMenuHubAndTheDoorToTheMap) {
     g.h.Advance(3);
     EXPECT_FALSE(Animators::GetBool(station->TutorialCharacter.get(), "isTalking"));
 
-    door->GetComponent<ClickCollider>()->OnTouchDown();
+    ASSERT_TRUE(g.h.Tap("MapDoor"));
     ASSERT_TRUE(g.ReachScene("Loading"));
     EXPECT_EQ(g.gm().SceneToLoad, "MinigameSelection");
     ASSERT_TRUE(g.ReachScene("MinigameSelection"));
@@ -110,7 +110,7 @@ TEST(SceneFlow, HomeFromTheHubGoesToTheMainMenuViaLoading) {
     Widgets::Click(SceneObject::Find("StartButton"));
     ASSERT_TRUE(g.ReachScene("PoliceStation"));
     g.h.Step();
-    ASSERT_TRUE(Widgets::Click(SceneObject::Find("HomeButton")));
+    ASSERT_TRUE(g.h.Tap("HomeButton"));
     EXPECT_EQ(g.h.analytics().Count("Game", "LeaveLevel", "Pressed"), 1);
     ASSERT_TRUE(g.ReachScene("Loading"));
     EXPECT_EQ(g.gm().SceneToLoad, "MainMenu");
@@ -120,17 +120,16 @@ TEST(SceneFlow, HomeFromTheHubGoesToTheMainMenuViaLoading) {
 TEST(SceneFlow, MuteSwitchesOnTheMainMenu) {
     GameFixture g;
     ASSERT_TRUE(g.Boot());
-    Widgets::Click(SceneObject::Find("SfxToggle"));
-    Widgets::Click(SceneObject::Find("MusicToggle"));
+    ASSERT_TRUE(g.h.Tap("SfxToggle"));
+    ASSERT_TRUE(g.h.Tap("MusicToggle"));
     g.h.Step();
     EXPECT_TRUE(SoundManager::instance->muteSFX);
-    EXPECT_TRUE(SoundManager::instance->EffectsAudio->mute);
-    EXPECT_TRUE(SoundManager::instance->DialogueAudio->mute);
-    EXPECT_TRUE(SoundManager::instance->BackgroundAudio->mute);
-    EXPECT_EQ(Widgets::GetText(SceneObject::Find("SfxToggle")), "Sounds off");
-    Widgets::Click(SceneObject::Find("SfxToggle"));
-    g.h.Step();
-    EXPECT_FALSE(SoundManager::instance->DialogueAudio->mute);
+    EXPECT_TRUE(SoundManager::instance->EffectsAudio->mute());
+    EXPECT_TRUE(SoundManager::instance->DialogueAudio->mute());
+    EXPECT_TRUE(SoundManager::instance->BackgroundAudio->mute());
+    EXPECT_EQ(Widgets::GetSprite(SceneObject::Find("SfxToggle"))->name, "ui/button_sfx_off");
+    ASSERT_TRUE(g.h.Tap("SfxToggle"));
+    EXPECT_FALSE(SoundManager::instance->DialogueAudio->mute());
 }
 
 TEST(SceneFlow, TapWithoutControlOnlySoundsAndMasks) {

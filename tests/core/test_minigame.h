@@ -17,7 +17,7 @@ inline void RegisterTestMinigame(const std::string& name, float overallTime = 60
         SceneKit::TransitionStar(refs, 0.5f);
         SceneObject& levelObj = SceneObject::Create("Level");
         auto& level = levelObj.AddComponent<TestLevel>();
-        levelObj.AddComponent<SoundSource>();
+        levelObj.AddComponent<AudioSource>();
         level.OverallTime = overallTime;
         level.Difficulty = difficulty;
         level.TimerTicking = std::make_shared<AudioClip>(AudioClip{.name = "TimerTicking", .sampleRate = 10, .channels = 1, .samples = std::vector<float>(10)});
