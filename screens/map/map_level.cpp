@@ -34,7 +34,7 @@ void Map_Level::Start() {
 
 void Map_Level::OnTouchDown() {
     if (!SoundManager::SfxMuted())
-        if (auto* source = GetComponent<SoundSource>()) source->PlayOneShot(SoundOnClick);
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(SoundOnClick);
     MS_PopupMain* popup = ThePopup();
     if (popup && popup->MapSelect) Widgets::Show(popup->MapSelect->DifficultySpeechBubble.get(), false);
     if (GameManager::instance && GameManager::instance->playerHasControl) StartRoutine(OpenWindow(WaitTime));

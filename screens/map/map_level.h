@@ -3,7 +3,7 @@
 // it, in its locked form while the rank has not unlocked it.
 #include <string>
 
-#include "audio/sound_source.h"
+#include "engine/audio_source.h"
 #include "core/rank.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -19,7 +19,7 @@ public:
     bool hasUnlimited = false;
     bool showNewGMPopupWhenCommissioner = false;
     Ref<SceneObject> newGMPopup;
-    AudioClipPtr SoundOnClick;  // on the icon's own SoundSource
+    AudioClipPtr SoundOnClick;  // on the icon's own AudioSource
     const Rank* RankToUnlock = nullptr;
     // The popup's shared difficulty rows.
     Ref<SceneObject> Diff3, Diff3_Star1, Diff3_Star2, Diff3_Star3, Diff3_Text1, Diff3_Text2, Diff3_Text3, Diff3_Lock1,

@@ -8,16 +8,18 @@
 
 #include "audio/sound_manager.h"
 #include "content/synth.h"
+#include "core/callables.h"
 #include "core/click_collider.h"
 #include "core/game_manager.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
+#include "engine/color_target.h"
 #include "engine/physics/collider2d.h"
 #include "engine/scene_manager.h"
+#include "engine/ui/image.h"
 #include "screens/achievements_menu.h"
-#include "screens/map/map_button.h"
 #include "screens/map/map_level.h"
 #include "screens/map/map_selection_menu.h"
 #include "screens/map/minigame_select_audio.h"
@@ -26,6 +28,7 @@
 #include "screens/map/ms_level_popup.h"
 #include "screens/map/ms_popup_main.h"
 
+using SceneKit::ButtonElement;
 using SceneKit::Element;
 using SceneKit::Label;
 
@@ -33,15 +36,16 @@ namespace MapScene {
 namespace {
 // The lower half sits this far below the upper one; the map slides it up into view.
 constexpr float kLowerHalf = -10.8f;
+// The town art is 19.2 units wide; drawn to fill the camera's 17.8.
+constexpr float kTownScale = 0.926f;
 constexpr Color kLockedTint{0.55f, 0.55f, 0.6f, 1};
-constexpr float kPopupZ = -5, kBlackoutZ = -4, kOverMapZ = -1;
 
 struct Minigame {
     int slot;
     const char* title;
     const char* description;
     const char* scene;
-    Vector2 at;  // on the town; the lower half is below kLowerHalf / 2
+    Vector2 at;  // on the town, in world units; the lower half is around kLowerHalf
     bool unlimited;
 };
 constexpr std::array<Minigame, GameManager::kSlotCount> kMinigames = {{
@@ -60,23 +64,25 @@ constexpr std::array<Minigame, GameManager::kSlotCount> kMinigames = {{
 
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
-SceneObject& At(SceneObject& obj, Vector2 p, float z = 0, float scale = 1) {
-    obj.transform.localPosition = {p.x, p.y, z};
-    obj.transform.localScale = {scale, scale, 1};
-    return obj;
-}
-
-// A button the finger can press: its action, its sprite and a touch area the size of the sprite.
-SceneObject& Button(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, float z,
-                    std::function<void()> onClick, float scale = 1) {
-    SceneObject& o = At(SceneKit::ButtonElement(parent, name, art, std::move(onClick)), at, z, scale);
-    SpritePtr s = Widgets::GetSprite(&o);
-    o.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = s ? s->WorldSize() : Vector2{1.6f, 1.6f}});
-    o.AddComponent<MapButton>();
+// A picture in the world (behind the interface).
+SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, float z = 0,
+                     float scale = 1, bool active = true) {
+    SceneObject& o = SceneObject::Create(name, parent);
+    o.transform.localPosition = {at.x, at.y, z};
+    o.transform.localScale = {scale, scale, 1};
+    if (!art.empty()) SceneKit::AddWorldSprite(o, art);
+    if (!active) o.SetActive(false);
     return o;
 }
 
-// A spoken line of assets/voice/lines.tsv by its id.
+// Colours every picture (any colour target) of one object.
+void Tint(SceneObject& obj, Color colour) {
+    for (auto& c : obj.Components())
+        if (auto* target = dynamic_cast<ColorTarget*>(c.get())) target->SetColor(colour);
+}
+
+// A spoken line of assets/voice/lines.tsv by its id. Until the voice files are loaded by the
+// engine, a silent clip of the line's length keeps the timing.
 AudioClipPtr Voice(const std::string& id, float seconds) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = id;
@@ -91,24 +97,25 @@ const Rank* RankAt(int rankId) {
     return gm->Ranks[static_cast<size_t>(std::min(rankId, static_cast<int>(gm->Ranks.size())) - 1)];
 }
 
-// A row of difficulty stars with their names, labels and padlocks, spread across the popup.
+// A row of difficulty stars with their labels and padlocks, spread across the popup.
 struct StarRow {
     SceneObject* row;
     std::vector<SceneObject*> stars, texts, locks;
 };
 StarRow MakeRow(SceneObject& panel, int levels, int firstStar) {
     static const char* kNames[3][3] = {{"PLAY", "", ""}, {"EASY", "HARD", ""}, {"EASY", "MEDIUM", "HARD"}};
-    StarRow r{&At(Element(panel, "Diff" + std::to_string(levels), {}, false), {0, -0.3f}), {}, {}, {}};
+    StarRow r{&Element(panel, "Diff" + std::to_string(levels), {}, false, {0, -60}, {900, 260}), {}, {}, {}};
     for (int k = 0; k < levels; ++k) {
-        float x = (static_cast<float>(k) - (static_cast<float>(levels) - 1) / 2) * 2.2f;
+        float x = (static_cast<float>(k) - (static_cast<float>(levels) - 1) / 2) * 240;
         std::string id = "Diff" + std::to_string(levels) + "_";
-        SceneObject& star = At(Element(*r.row, "Star" + std::to_string(firstStar + k), "ui/star"), {x, 0.3f}, 0, 0.8f);
-        Element(star, "StarEmpty", "ui/star_empty");
+        SceneObject& slot = Element(*r.row, id + "Slot" + std::to_string(k + 1), "ui/star_empty", true, {x, 40}, {160, 160});
+        SceneObject& star = Element(slot, "Star" + std::to_string(firstStar + k), "ui/star", true, {}, {160, 160});
         Widgets::SetImageEnabled(&star, false);
-        star.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.6f, 1.6f}});
+        // An unselected star hides its picture, so a clear patch over it takes the touch.
+        Element(star, "TouchArea" + std::to_string(firstStar + k), {}, true, {}, {170, 170}).AddComponent<Image>().color = {1, 1, 1, 0};
         star.AddComponent<MS_LevelPopup>().ClickSound = SynthSound("blip");
-        SceneObject& text = At(Label(*r.row, id + "Text" + std::to_string(k + 1), kNames[levels - 1][k]), {x, -0.8f});
-        SceneObject& lock = At(Element(*r.row, id + "Lock" + std::to_string(k + 1), "ui/padlock", false), {x, 0.3f}, -0.1f, 0.6f);
+        SceneObject& text = Label(*r.row, id + "Text" + std::to_string(k + 1), kNames[levels - 1][k], true, {x, -80}, 44, {230, 60});
+        SceneObject& lock = Element(*r.row, id + "Lock" + std::to_string(k + 1), "ui/padlock", false, {x, 40}, {110, 110});
         r.stars.push_back(&star);
         r.texts.push_back(&text);
         r.locks.push_back(&lock);
@@ -122,27 +129,24 @@ struct Popup {
 };
 
 Popup BuildPopup(ReferenceManager& refs) {
-    SceneObject& blackout = At(Element(SceneObject::Create("LevelBlackoutRoot"), "LevelBlackout", {}, false), {0, 0}, kBlackoutZ);
-    Widgets::SetColor(&blackout, {0, 0, 0, 0.55f});
-    // Swallows taps so the town under the popup stays still.
-    blackout.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {40, 40}});
+    SceneObject& canvas = SceneKit::UICanvas("PopupCanvas", 30);
+    // A dim layer that also takes every tap meant for the town under the popup.
+    SceneObject& blackout = Element(canvas, "LevelBlackout", {}, false, {}, {4000, 4000});
+    blackout.AddComponent<Image>().color = {0, 0, 0, 0.55f};
     refs.LevelBlackout = blackout;
 
-    SceneObject& popupObj = SceneObject::Create("LevelPopup");
-    popupObj.SetActive(false);
-    At(popupObj, {0, 0}, kPopupZ);
+    SceneObject& popupObj = Element(canvas, "LevelPopup", "map/popup_frame", false, {0, -10}, {1000, 720});
     auto& popup = popupObj.AddComponent<MS_PopupMain>();
-    popupObj.AddComponent<SoundSource>();
+    popupObj.AddComponent<AudioSource>();
     popup.SoundOnPlay = SynthSound("siren");
     popup.DialogueOnPlay = Voice("map_play", 1.2f);
     popup.SoundOnClose = SynthSound("pop");
     refs.LevelPopup = popupObj;
-    At(Element(popupObj, "PopupFrame", "map/popup_frame"), {0, 0}, 0.1f, 0.95f);
-    refs.LevelName = At(Label(popupObj, "LevelNameText", ""), {0, 2.9f});
-    refs.LevelImage = At(Element(popupObj, "LevelImageIcon"), {-3.2f, 0.9f}, 0, 0.8f);
-    refs.LevelDesc = At(Label(popupObj, "LevelDescText", ""), {0.9f, 1.2f});
+    refs.LevelName = Label(popupObj, "LevelNameText", "", true, {0, 300}, 60, {800, 80});
+    refs.LevelImage = Element(popupObj, "LevelImageIcon", {}, true, {-330, 130}, {200, 200});
+    refs.LevelDesc = Label(popupObj, "LevelDescText", "", true, {90, 140}, 40, {560, 140});
 
-    SceneObject& unlocked = Element(popupObj, "Unlocked");
+    SceneObject& unlocked = Element(popupObj, "Unlocked", {}, true, {}, {1000, 720});
     Popup p{&popup, MakeRow(unlocked, 1, 6), MakeRow(unlocked, 2, 4), MakeRow(unlocked, 3, 1)};
     popup.Unlocked = unlocked;
     popup.Diff1 = *p.one.row;
@@ -155,21 +159,22 @@ Popup BuildPopup(ReferenceManager& refs) {
     popup.Star5 = *p.two.stars[1];
     popup.Star6 = *p.one.stars[0];
 
-    SceneObject& locked = Element(popupObj, "Locked", {}, false);
+    SceneObject& locked = Element(popupObj, "Locked", {}, false, {}, {1000, 720});
     popup.Locked = locked;
-    popup.RankIcon = At(Element(locked, "UnlockRankIcon"), {-2.2f, -0.4f}, 0, 0.8f);
-    popup.RankName = At(Label(locked, "UnlockRankName", ""), {-2.2f, -1.6f});
-    popup.starsToUnlockMinigame = At(Label(locked, "StarsToUnlock", ""), {1.6f, -0.6f});
-    At(Element(locked, "BigPadlock", "ui/padlock"), {1.6f, 0.9f}, 0, 0.6f);
+    popup.RankIcon = Element(locked, "UnlockRankIcon", {}, true, {-250, -40}, {180, 180});
+    popup.RankName = Label(locked, "UnlockRankName", "", true, {-250, -170}, 40, {400, 60});
+    popup.starsToUnlockMinigame = Label(locked, "StarsToUnlock", "", true, {170, -90}, 36, {560, 130});
+    Element(locked, "BigPadlock", "ui/padlock", true, {170, 60}, {130, 130});
 
     Ref<MS_PopupMain> handler = popup;
-    popup.PlayBttn = Button(popupObj, "PlayBttn", "ui/button_play", {0, -2.6f}, -0.1f, [handler] { if (handler) handler->ChangeScene(); });
-    popup.PlayUnlimitedBttn = Button(popupObj, "PlayUnlimitedBttn", "ui/button_unlimited", {2.6f, -2.6f}, -0.1f,
-                                     [handler] { if (handler) handler->ChangeSceneUnlimited("Match Sweets"); }, 0.8f);
+    popup.PlayBttn = ButtonElement(popupObj, "PlayBttn", "ui/button_play", [handler] { if (handler) handler->ChangeScene(); }, {0, -280});
+    popup.PlayUnlimitedBttn = ButtonElement(popupObj, "PlayUnlimitedBttn", "ui/button_unlimited",
+                                            [handler] { if (handler) handler->ChangeSceneUnlimited("Match Sweets"); }, {260, -280});
     popup.PlayUnlimitedBttn->SetActive(false);
-    Button(popupObj, "CloseBttn", "ui/button_close", {4.3f, 3.0f}, -0.1f, [handler] { if (handler) handler->ClosePopup(); }, 0.6f);
-    // The first-time hint: a hand over the play button.
-    popup.Mask = At(Element(popupObj, "PlayHint", "ui/hint_hand", false), {0.8f, -3.3f}, -0.2f, 0.7f);
+    ButtonElement(popupObj, "CloseBttn", "ui/button_close", [handler] { if (handler) handler->ClosePopup(); }, {440, 300}, {120, 120});
+    // The first-time hint: a hand pointing at play.
+    popup.Mask = Element(popupObj, "PlayHint", "ui/hint_hand", false, {110, -360}, {130, 130});
+    if (auto* image = popup.Mask->GetComponent<Image>()) image->raycastTarget = false;
     return p;
 }
 
@@ -199,11 +204,11 @@ void WirePanels(Map_Level& level, const Popup& p) {
 
 void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Minigame& m, const Popup& popup) {
     const std::string n = std::to_string(m.slot);
-    SceneObject& icon = At(Element(town, "MapIcon" + n, "map/icon_slot" + Two(m.slot)), m.at);
-    Widgets::SetColor(&icon, kLockedTint);
+    SceneObject& icon = Picture(town, "MapIcon" + n, "map/icon_slot" + Two(m.slot), m.at);
+    Tint(icon, kLockedTint);
     // Locked until the map's layout says otherwise; going back up enables every area again.
-    icon.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 1.0f}).SetEnabled(false);
-    icon.AddComponent<SoundSource>();
+    icon.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 1.0f, .isTrigger = true}).SetEnabled(false);
+    icon.AddComponent<AudioSource>();
     auto& level = icon.AddComponent<Map_Level>();
     level.lvlID = m.slot;
     level.LevelName = m.title;
@@ -216,22 +221,21 @@ void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Minigame& m, con
     level.RankToUnlock = RankAt(m.slot);
     WirePanels(level, popup);
 
-    SceneObject& outline = At(Element(icon, "Outline" + n, "map/icon_outline", false), {0, 0}, 0.05f);
-    Element(outline, "Glow" + n);
-    At(Label(outline, "NewLabel" + n, "NEW!"), {0, 1.2f}, -0.05f);
-    At(Element(outline, "HintHand" + n, "ui/hint_hand"), {0.8f, -0.9f}, -0.05f, 0.6f);
+    SceneObject& outline = Picture(icon, "Outline" + n, "map/icon_outline", {}, 0.05f, 1, false);
+    Picture(outline, "Glow" + n, {}, {});
+    Picture(outline, "NewBadge" + n, "ui/star", {0.75f, 0.75f}, -0.05f, 0.35f);
+    Picture(outline, "HintHand" + n, "ui/hint_hand", {0.8f, -0.9f}, -0.05f, 0.6f);
     map.lvlOutlines.push_back(outline);
-    map.lvlLocks.push_back(At(Element(icon, "Lock" + n, "map/lock_overlay"), {0, 0}, -0.02f));
+    map.lvlLocks.push_back(Picture(icon, "Lock" + n, "map/lock_overlay", {}, -0.02f));
+    if (m.unlimited) level.newGMPopup = Picture(icon, "NewModeBadge", "ui/button_unlimited", {-0.8f, 0.8f}, -0.05f, 0.35f, false);
 
-    if (m.unlimited) level.newGMPopup = At(Label(icon, "NewModeLabel", "NEW: play for ever!", false), {0, -1.3f}, -0.05f);
-
-    // One star for each level done, in a small bubble above the icon.
-    SceneObject& bubble = At(Element(icon, "LevelBubble" + n), {0.9f, 0.9f}, -0.03f, 0.3f);
+    // One star for each level done, in a small row above the icon.
+    SceneObject& bubble = Picture(icon, "LevelBubble" + n, {}, {0, 1.15f}, -0.03f);
     auto& stars = bubble.AddComponent<MS_LevelBubble>();
     stars.thisLvl = m.slot;
-    stars.Star1 = At(Element(bubble, "BubbleStar1_" + n, "ui/star", false), {-1.2f, 0});
-    stars.Star2 = At(Element(bubble, "BubbleStar2_" + n, "ui/star", false), {0, 0.4f});
-    stars.Star3 = At(Element(bubble, "BubbleStar3_" + n, "ui/star", false), {1.2f, 0});
+    stars.Star1 = Picture(bubble, "BubbleStar1_" + n, "ui/star", {-0.45f, 0}, 0, 0.3f, false);
+    stars.Star2 = Picture(bubble, "BubbleStar2_" + n, "ui/star", {0, 0.12f}, 0, 0.3f, false);
+    stars.Star3 = Picture(bubble, "BubbleStar3_" + n, "ui/star", {0.45f, 0}, 0, 0.3f, false);
 }
 
 void BuildVehicles(SceneObject& town) {
@@ -243,20 +247,40 @@ void BuildVehicles(SceneObject& town) {
         {"GreenCar", "vehicles/car_green_top", {0.0f, kLowerHalf - 3.6f}, 0.5f},
     };
     for (const Vehicle& v : kVehicles) {
-        SceneObject& car = At(Element(town, v.name, v.art), v.at, -0.01f, v.scale);
-        Clips::Add(car, "DriveBy", 2.5f);
-        Clips::Add(car, "Bounce", 0.8f);
+        SceneObject& car = Picture(town, v.name, v.art, v.at, -0.01f, v.scale);
+        // A short drive along the street and back, or a happy bounce on the spot.
+        AnimationClip drive("DriveBy", 2.5f);
+        drive.AddPositionKey("", 0, {v.at.x, v.at.y, -0.01f})
+            .AddPositionKey("", 1.25f, {v.at.x + 1.5f, v.at.y, -0.01f})
+            .AddPositionKey("", 2.5f, {v.at.x, v.at.y, -0.01f});
+        AnimationClip bounce("Bounce", 0.8f);
+        bounce.AddScaleKey("", 0, {v.scale, v.scale, 1})
+            .AddScaleKey("", 0.4f, {v.scale * 1.1f, v.scale * 0.9f, 1})
+            .AddScaleKey("", 0.8f, {v.scale, v.scale, 1});
+        Clips::Add(car, std::move(drive));
+        Clips::Add(car, std::move(bounce));
         car.AddComponent<MS_Car>().anims = {"DriveBy", "Bounce"};
     }
-    SceneObject& sounds = Element(town, "TownSounds");
-    sounds.AddComponent<SoundSource>();
+    SceneObject& sounds = SceneObject::Create("TownSounds", town);
+    sounds.AddComponent<AudioSource>();
     sounds.AddComponent<MinigameSelectAudio>().CarSounds = {SynthSound("horn"), SynthSound("siren")};
+}
+
+// An arrow between the halves: a world tap target that calls the map by name.
+SceneObject& Arrow(SceneObject& town, const char* name, const char* art, Vector2 at, const char* operation) {
+    SceneObject& arrow = Picture(town, name, art, at, -0.5f, 0.8f);
+    arrow.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 0.8f, .isTrigger = true});
+    auto& tap = arrow.AddComponent<ClickCollider>();
+    tap.CallFunction = true;
+    tap.FunctionName = operation;
+    tap.SoundOnClick = SynthSound("whoosh");
+    return arrow;
 }
 }  // namespace
 
 void Build() {
     ReferenceManager& refs = SceneKit::MainCamera();
-    refs.sceneObject().AddComponent<SoundSource>();
+    refs.sceneObject().AddComponent<AudioSource>();
     SceneKit::TransitionStar(refs);
 
     SceneObject& root = SceneObject::Create("Map");
@@ -264,28 +288,27 @@ void Build() {
     Clips::Add(root, "MoveToBottom", 1.0f);
     Clips::Add(root, "MoveToTop", 1.0f);
     map.UnlockedColour = {1, 1, 1, 1};
-    SceneObject& town = Element(root, "Town");
+    SceneObject& town = SceneObject::Create("Town", root);
     map.Town = town;
     map.lowerMapShift = -kLowerHalf;
-    At(Element(town, "TownUpper", "map/town_upper"), {0, 0}, 1);
-    At(Element(town, "TownLower", "map/town_lower"), {0, kLowerHalf}, 1);
+    Picture(town, "TownUpper", "map/town_upper", {}, 1, kTownScale);
+    Picture(town, "TownLower", "map/town_lower", {0, kLowerHalf}, 1, kTownScale);
 
     Popup popup = BuildPopup(refs);
     popup.main->MapSelect = map;
     map.LevelMenu = popup.main->sceneObject();
     for (const Minigame& m : kMinigames) BuildIcon(map, town, m, popup);
 
-    // The car wash, on the lower half: its prompt until it has been played once.
-    SceneObject& carWash = At(Element(town, "CarWashIcon", "map/icon_carwash"), {-5.6f, kLowerHalf + 1.4f});
+    // The car wash, on the lower half, with its prompt until it has been played once.
+    SceneObject& carWash = Picture(town, "CarWashIcon", "map/icon_carwash", {-5.6f, kLowerHalf + 1.4f});
     map.CarWash = carWash;
-    map.CarWashLock = At(Element(carWash, "CarWashLock", "map/lock_overlay", false), {0, 0}, -0.02f);
-    map.CarWashPrompt = At(Element(carWash, "CarWashPrompt", "ui/speech_bubble", false), {1.6f, 1.4f}, -0.05f, 0.4f);
-    Label(*map.CarWashPrompt, "CarWashPromptText", "Wash the police car!");
-    map.CarWashPopup = At(Element(carWash, "CarWashPopup", {}, false), {0, 1.4f}, -0.05f);
+    map.CarWashLock = Picture(carWash, "CarWashLock", "map/lock_overlay", {}, -0.02f, 1, false);
+    map.CarWashPrompt = Picture(carWash, "CarWashPrompt", "ui/speech_bubble", {1.6f, 1.4f}, -0.05f, 0.4f, false);
+    map.CarWashPopup = Picture(carWash, "CarWashPopup", {}, {0, 1.4f}, -0.05f, 1, false);
 
-    // The dress-up entry: the first tap ends the map's dress-up tutorial.
-    SceneObject& dress = At(Element(town, "DressUpEntry", "ui/button_dressup"), {-6.4f, -1.6f}, 0, 0.9f);
-    dress.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 0.8f});
+    // The dress-up entry: its first tap ends the map's dress-up tutorial.
+    SceneObject& dress = Picture(town, "DressUpEntry", "ui/button_dressup", {-6.4f, -1.6f}, 0, 0.9f);
+    dress.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 0.8f, .isTrigger = true});
     auto& toDressUp = dress.AddComponent<ClickCollider>();
     toDressUp.changeScene = true;
     toDressUp.SceneName = "Customisation";
@@ -293,45 +316,44 @@ void Build() {
     toDressUp.SoundOnClick = SynthSound("click");
     map.CustomisationCollider = dress;
 
-    SceneObject& tutorial = At(Element(town, "DressUpTutorial", {}, false), {-6.4f, -1.6f}, kOverMapZ);
-    tutorial.AddComponent<SoundSource>();
-    At(Element(tutorial, "TutorialHand", "ui/hint_hand"), {0.7f, -0.7f}, 0, 0.7f);
-    At(Element(tutorial, "TutorialBubble", "ui/speech_bubble"), {2.6f, 1.6f}, 0.01f, 0.5f);
-    At(Label(tutorial, "TutorialText", "Tap here to get dressed!"), {2.6f, 1.7f});
+    map.DownArrow = Arrow(town, "DownArrow", "ui/button_arrow_down", {0, -4.1f}, "MoveToBottomMap");
+    map.UpArrow = Arrow(town, "UpArrow", "ui/button_arrow_up", {0, kLowerHalf + 4.1f}, "MoveToTopMap");
+    BuildVehicles(town);
+
+    // The interface over the map: home, the star counter, the bubbles and the tutorial.
+    SceneObject& hud = SceneKit::UICanvas("MapUI", 10);
+    auto& ui = hud.AddComponent<UIManager>();
+    hud.AddComponent<AudioSource>();
+    ui.Sound = SynthSound("click");
+    SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-560, 440}, {360, 120});
+    Element(counter, "StarIcon", "ui/star", true, {-120, 0}, {100, 100});
+    ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {40, 0}, 56, {200, 80});
+    Ref<UIManager> hudHandler = ui;
+    ButtonElement(hud, "HomeButton", "ui/button_home", [hudHandler] { if (hudHandler) hudHandler->ReturnHome(); }, {-840, 440}, {140, 140});
+
+    SceneObject& bubble = Element(hud, "DifficultySpeechBubble", "map/difficulty_bubble", false, {-320, -60}, {360, 260});
+    Label(bubble, "DifficultyText", "A harder level is open!", true, {0, -150}, 36, {420, 60});
+    map.DifficultySpeechBubble = bubble;
+    map.AchievementMask = Element(hud, "AchievementMask", "ui/hint_hand", false, {760, 320}, {130, 130});
+
+    SceneObject& tutorial = Element(hud, "DressUpTutorial", {}, false, {-420, -60}, {600, 300});
+    tutorial.AddComponent<AudioSource>();
+    Element(tutorial, "TutorialBubble", "ui/speech_bubble", true, {40, 60}, {520, 220});
+    Label(tutorial, "TutorialText", "Tap here to get dressed!", true, {60, 80}, 40, {440, 80});
+    Element(tutorial, "TutorialHand", "ui/hint_hand", true, {-210, -160}, {130, 130});
+    for (auto& part : tutorial.transform.Children())
+        if (auto* image = part->sceneObject().GetComponent<Image>()) image->raycastTarget = false;
     map.Tutorial = tutorial;
     map.TutorialQueue1 = Voice("map_tutorial_1", 2.5f);
     map.TutorialQueue2 = Voice("map_tutorial_2", 2.0f);
     map.TapOnScreen = Voice("map_tap_on_screen", 2.0f);
     map.FoundBottomMap = Voice("map_found_bottom", 2.0f);
 
-    Ref<Map_SelectionMenu> handler = map;
-    map.DownArrow = Button(town, "DownArrow", "ui/button_arrow_down", {0, -4.0f}, kOverMapZ,
-                           [handler] { if (handler) handler->MoveToBottomMap(); }, 0.7f);
-    map.UpArrow = Button(town, "UpArrow", "ui/button_arrow_up", {0, kLowerHalf + 4.0f}, kOverMapZ,
-                         [handler] { if (handler) handler->MoveToTopMap(); }, 0.7f);
-
-    SceneObject& bubble = At(Element(root, "DifficultySpeechBubble", "map/difficulty_bubble", false), {-3.0f, -0.6f}, kOverMapZ, 0.6f);
-    At(Label(bubble, "DifficultyText", "A harder level is open!"), {0, -0.2f}, -0.01f);
-    map.DifficultySpeechBubble = bubble;
-    map.AchievementMask = At(Element(root, "AchievementMask", "ui/hint_hand", false), {7.2f, 3.0f}, kOverMapZ, 0.6f);
-
-    BuildVehicles(town);
-
-    // The interface over the map: home, the star counter, the achievements menu.
-    SceneObject& hud = SceneObject::Create("MapUI");
-    auto& ui = hud.AddComponent<UIManager>();
-    hud.AddComponent<SoundSource>();
-    SceneObject& counter = At(Element(hud, "StarCounter", "ui/star_counter"), {-5.0f, 4.3f}, kOverMapZ);
-    Element(counter, "StarIcon", "ui/star");
-    ui.StarsAmount = Label(counter, "StarsAmount", "0000");
-    Ref<UIManager> hudHandler = ui;
-    Button(hud, "HomeButton", "ui/button_home", {-8.0f, 4.1f}, kOverMapZ, [hudHandler] { if (hudHandler) hudHandler->ReturnHome(); }, 0.6f);
-
     Menu_Achievements& menu = AchievementsMenuUI::Build(refs);
     if (SceneObject* button = refs.AchievementsButton.get()) {
-        At(*button, {8.0f, 4.1f}, kOverMapZ, 0.6f);
-        button->AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.6f, 1.6f}});
-        button->AddComponent<MapButton>();
+        AnimationClip shimmer("AchievementBttnShimmer", 0.6f);
+        shimmer.AddScaleKey("", 0, {1, 1, 1}).AddScaleKey("", 0.3f, {1.15f, 1.15f, 1}).AddScaleKey("", 0.6f, {1, 1, 1});
+        Clips::Add(*button, std::move(shimmer));
         map.AchievmentButton = *button;
     }
     map.AchMenu = menu.MenuBody;
@@ -339,5 +361,9 @@ void Build() {
     map.AchievementAlert = LevelUI::AchievementAlertObject(refs);
 }
 
-void Register() { SceneCatalogue::Register(kSceneName, Build); }
+void Register() {
+    Callables::Register<Map_SelectionMenu>("MoveToBottomMap", &Map_SelectionMenu::MoveToBottomMap);
+    Callables::Register<Map_SelectionMenu>("MoveToTopMap", &Map_SelectionMenu::MoveToTopMap);
+    SceneCatalogue::Register(kSceneName, Build);
+}
 }  // namespace MapScene

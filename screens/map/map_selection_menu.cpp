@@ -9,6 +9,8 @@
 #include "core/reference_manager.h"
 #include "core/widgets.h"
 #include "engine/analytics.h"
+#include "engine/animator.h"
+#include "engine/color_target.h"
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/time.h"
@@ -29,8 +31,14 @@ CircleCollider2D* IconTouchArea(SceneObject* outline) {
     return nullptr;
 }
 
+void Tint(SceneObject* obj, Color colour) {
+    if (!obj) return;
+    for (auto& c : obj->Components())
+        if (auto* target = dynamic_cast<ColorTarget*>(c.get())) target->SetColor(colour);
+}
+
 void TintSprites(SceneObject& root, Color colour) {
-    if (Widgets::GetSprite(&root)) Widgets::SetColor(&root, colour);
+    Tint(&root, colour);
     for (Transform* child : root.transform.Children()) TintSprites(child->sceneObject(), colour);
 }
 }  // namespace
@@ -111,7 +119,7 @@ void Map_SelectionMenu::SetupDressUpTutorial() {
     Widgets::Show(DownArrow.get(), false);
     for (auto& outline : lvlOutlines) Widgets::Show(outline.get(), false);
     if (ReferenceManager* refs = ReferenceManager::Main()) Widgets::SetInteractable(refs->AchievementsButton.get(), false);
-    Widgets::SetColor(CarWash.get(), Color{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1});
+    Tint(CarWash.get(), Color{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1});
     Widgets::Show(CarWashLock.get(), true);
     Widgets::Show(CarWashPopup.get(), false);
     // The entry wakes with the second line, so the child hears what to do before tapping.
@@ -122,7 +130,7 @@ void Map_SelectionMenu::SetupDressUpTutorial() {
 Routine Map_SelectionMenu::TutorialRoutine() {
     Widgets::Show(Tutorial.get(), true);
     auto say = [this](const AudioClipPtr& line) {
-        auto* voice = Tutorial ? Tutorial->GetComponent<SoundSource>() : nullptr;
+        auto* voice = Tutorial ? Tutorial->GetComponent<AudioSource>() : nullptr;
         if (!voice || SoundManager::SfxMuted()) return;
         voice->clip = line;
         voice->Play();
@@ -148,7 +156,7 @@ void Map_SelectionMenu::Update() {
         Town->transform.localPosition = p;
     }
     const bool unseen = AchievementsManager::instance && !AchievementsManager::instance->UnseenAchievements.empty();
-    if (unseen && !shimmering) Clips::Play(AchievmentButton.get(), "AchievementBttnShimmer");
+    if (unseen && !shimmering) PlayShimmer();
     shimmering = unseen;
     if (!gm) return;
 
@@ -160,6 +168,11 @@ void Map_SelectionMenu::Update() {
     gm->playerHasControl = true;
     if (gm->ShowDifficultyBubble) Widgets::Show(AchievementMask.get(), true);
     UpdateOutlineMarkers();
+}
+
+void Map_SelectionMenu::PlayShimmer() {
+    if (auto* animator = AchievmentButton ? AchievmentButton->GetComponent<Animator>() : nullptr) animator->Play("AchievementBttnShimmer");
+    else Clips::Play(AchievmentButton.get(), "AchievementBttnShimmer");
 }
 
 void Map_SelectionMenu::UpdateOutlineMarkers() {

@@ -3,7 +3,7 @@
 // the dress-up tutorial at the rank "Sergeant", the two halves of the map and who has control.
 #include <vector>
 
-#include "audio/sound_source.h"
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
@@ -19,7 +19,7 @@ public:
     Color UnlockedColour{1, 1, 1, 1};
     Ref<SceneObject> CustomisationCollider;
     AudioClipPtr TapOnScreen, FoundBottomMap;
-    Ref<SceneObject> Tutorial;  // has its own SoundSource
+    Ref<SceneObject> Tutorial;  // has its own AudioSource
     AudioClipPtr TutorialQueue1, TutorialQueue2;
     Ref<SceneObject> UpArrow, DownArrow;
     Ref<SceneObject> DifficultySpeechBubble;
@@ -52,6 +52,7 @@ private:
     Routine TutorialRoutine();
     Routine ShowBubbleAgain();
     void UpdateOutlineMarkers();
+    void PlayShimmer();
     bool shimmering = false;
     float slideTarget = 0;
 };

@@ -16,7 +16,7 @@ Routine MinigameSelectAudio::PlaySounds() {
     for (;;) {
         co_await WaitSeconds{5};
         AudioClipPtr clip = SoundManager::PickRandom(CarSounds, "CarSounds");
-        if (auto* source = GetComponent<SoundSource>(); source && !SoundManager::SfxMuted()) source->PlayOneShot(clip);
+        if (auto* source = GetComponent<AudioSource>(); source && !SoundManager::SfxMuted()) source->PlayOneShot(clip);
         co_await WaitSeconds{(clip ? clip->Length() : 0.0f) + 0.5f};
     }
 }

@@ -47,7 +47,7 @@ void MS_LevelPopup::AssignDifficulty(int difficulty) {
 void MS_LevelPopup::OnTouchDown() {
     GameManager* gm = GameManager::instance;
     if (!SoundManager::SfxMuted() && gm)
-        if (auto* source = gm->GetComponent<SoundSource>()) source->PlayOneShot(ClickSound);
+        if (auto* source = gm->GetComponent<AudioSource>()) source->PlayOneShot(ClickSound);
     const std::string& name = sceneObject().name();
     if (name == "Star1") { Select({1}, {2, 3}); AssignDifficulty(1); }
     else if (name == "Star2") { Select({1, 2}, {3}); AssignDifficulty(2); }

@@ -1,7 +1,7 @@
 #pragma once
 // A difficulty star of the popup. Its object's name gives its row: "Star1".."Star3" three
 // levels, "Star4", "Star5" two levels, "Star6" one level. A selected star shows its image.
-#include "audio/sound_source.h"
+#include "engine/audio_source.h"
 #include "engine/component.h"
 
 class MS_PopupMain;
@@ -9,7 +9,7 @@ class MS_PopupMain;
 class MS_LevelPopup : public Component {
 public:
     int lvlID = 0;
-    AudioClipPtr ClickSound;  // played on the progress singleton's SoundSource
+    AudioClipPtr ClickSound;  // played on the progress singleton's AudioSource
 
     // Preselects the highest unlocked level of the slot when this star's row is shown.
     void CheckLevel(int lvlID);

@@ -51,7 +51,7 @@ void MS_PopupMain::Update() { Widgets::SetInteractable(PlayBttn.get(), AnyStarSe
 void MS_PopupMain::ChangeScene() {
     GameManager* gm = GameManager::instance;
     if (gm) gm->isFirstTimeMinigameOpened = false;
-    auto* source = GetComponent<SoundSource>();
+    auto* source = GetComponent<AudioSource>();
     if (!SoundManager::SfxMuted() && source && !source->isPlaying()) {
         source->PlayOneShot(SoundOnPlay);
         source->PlayOneShot(DialogueOnPlay);
@@ -62,7 +62,7 @@ void MS_PopupMain::ChangeScene() {
 
 void MS_PopupMain::ChangeSceneUnlimited(const std::string& levelName) {
     if (!SoundManager::SfxMuted())
-        if (auto* source = GetComponent<SoundSource>()) source->PlayOneShot(SoundOnPlay);
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(SoundOnPlay);
     if (levelName != "Match Sweets") return;
     Analytics::Active().LogEvent("UnlimitedLevel", "Started", "LevelName");
     if (GameManager::instance) GameManager::instance->unlimitedMatchSweets = true;
@@ -91,7 +91,7 @@ void MS_PopupMain::ClosePopup() {
     Widgets::Show(Mask.get(), false);
     if (!SoundManager::SfxMuted())
         if (SceneObject* cam = SceneObject::FindWithTag("MainCamera"))
-            if (auto* source = cam->GetComponent<SoundSource>()) source->PlayOneShot(SoundOnClose);
+            if (auto* source = cam->GetComponent<AudioSource>()) source->PlayOneShot(SoundOnClose);
     for (auto& m : Masks) Widgets::Show(m.get(), true);
     for (int k = 1; k <= 6; ++k) Widgets::SetImageEnabled(Star(k), false);
     Widgets::Show(Diff1.get(), false);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_source.h"
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"

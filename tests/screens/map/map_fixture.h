@@ -9,7 +9,17 @@
 #include "screens/map/map_scene.h"
 #include "screens/map/map_selection_menu.h"
 #include "screens/map/ms_popup_main.h"
+#include "engine/color_target.h"
 #include "tests/core/core_fixture.h"
+#include "tests/core/sound_log.h"
+
+// Stands in for a world sprite's colour, so tests can read the map's tints.
+class TintProbe : public Component, public ColorTarget {
+public:
+    Color colour{0.5f, 0.5f, 0.5f, 1};
+    Color GetColor() const override { return colour; }
+    void SetColor(Color c) override { colour = c; }
+};
 
 class MapFixture : public CoreFixture {
 public:
@@ -34,8 +44,12 @@ public:
     }
     void Open() {
         ASSERT_TRUE(h.LoadScene(MapScene::kSceneName));
+        for (int slot = 1; slot <= GameManager::kSlotCount; ++slot) level(slot).sceneObject().AddComponent<TintProbe>();
+        SceneObject::Find("CarWashIcon")->AddComponent<TintProbe>();
         h.Step();
     }
+    static Color TintOf(SceneObject& o) { return o.GetComponent<TintProbe>()->colour; }
+    static void ClearSounds() { AudioSystem::Current()->mixer().ClearHistory(); }
     Map_SelectionMenu& map() { return *SceneObject::Find("Map")->GetComponent<Map_SelectionMenu>(); }
     MS_PopupMain& popup() { return *refs_()->LevelPopup->GetComponent<MS_PopupMain>(); }
     SceneObject& outline(int slot) { return *map().lvlOutlines[static_cast<size_t>(slot - 1)]; }

@@ -5,7 +5,7 @@
 #include "tests/screens/map/map_fixture.h"
 
 namespace {
-bool White(SceneObject& o) { return Widgets::GetColor(&o) == Color{1, 1, 1, 1}; }
+bool White(SceneObject& o) { return MapFixture::TintOf(o) == Color{1, 1, 1, 1}; }
 }  // namespace
 
 TEST(MapLayout, FreshGameUnlocksOnlyTheFirstMinigame) {
@@ -34,9 +34,9 @@ TEST(MapLayout, FreshGameUnlocksOnlyTheFirstMinigame) {
 
     // The invitation to tap is spoken half a second in.
     f.h.Advance(0.4f);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "map_tap_on_screen"), 0);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "map_tap_on_screen"), 0);
     f.h.Advance(0.2f);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "map_tap_on_screen"), 1);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "map_tap_on_screen"), 1);
     EXPECT_TRUE(f.gm().playerHasControl);
 }
 
@@ -76,7 +76,7 @@ TEST(MapLayout, SergeantsFirstVisitTeachesTheDressUp) {
         EXPECT_TRUE(f.level(slot).isLocked) << slot;
     }
     EXPECT_FALSE(Widgets::Interactable(ReferenceManager::Main()->AchievementsButton.get()));
-    EXPECT_EQ(Widgets::GetColor(SceneObject::Find("CarWashIcon")), (Color{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1}));
+    EXPECT_EQ(MapFixture::TintOf(*SceneObject::Find("CarWashIcon")), (Color{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1}));
     EXPECT_TRUE(MapFixture::Shown("CarWashLock"));
     EXPECT_TRUE(MapFixture::Shown("DressUpTutorial"));
     EXPECT_EQ(SoundLog::CountOn("DressUpTutorial", "map_tutorial_1"), 1);
@@ -145,7 +145,7 @@ TEST(MapLayout, LowerMapTurnsEveryTouchAreaOffAndTheUpperOneTurnsThemAllOn) {
     for (int slot = 1; slot <= 11; ++slot) EXPECT_FALSE(f.touchable(slot)) << slot;
     EXPECT_FALSE(SceneObject::Find("DressUpEntry")->GetComponent<CircleCollider2D>()->enabled());
     f.h.Advance(0.3f);
-    EXPECT_EQ(SoundLog::CountOn("Dialogue", "map_found_bottom"), 1);
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "map_found_bottom"), 1);
     f.h.Advance(1);
     EXPECT_NEAR(SceneObject::Find("Town")->transform.localPosition.y, f.map().lowerMapShift, 1e-3);
 

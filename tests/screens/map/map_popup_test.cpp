@@ -12,7 +12,7 @@ struct PopupFixture : MapFixture {
         SetRank(9);  // "Chief Constable": slots 1 to 9 unlocked, not the top rank
         gm().hasPlayedCarWash = true;
     }
-    bool RowShown(int levels) { return popup().Star(levels == 3 ? 1 : levels == 2 ? 4 : 6)->transform.Parent()->sceneObject().activeSelf(); }
+    bool RowShown(int levels) { return popup().Star(levels == 3 ? 1 : levels == 2 ? 4 : 6)->transform.Parent()->Parent()->sceneObject().activeSelf(); }
     bool StarShown(int star) { return popup().Star(star)->activeSelf(); }
 };
 }  // namespace
@@ -76,7 +76,7 @@ TEST(MapPopup, TappingAStarChoosesThatLevel) {
     f.Open();
     ASSERT_TRUE(f.OpenPopup(4));
     ASSERT_EQ(f.gm().Lvl4_Difficulty, 3);
-    SoundLog::Clear();
+    MapFixture::ClearSounds();
     ASSERT_TRUE(f.h.Tap("Star1"));
     EXPECT_TRUE(f.Selected(1));
     EXPECT_FALSE(f.Selected(2));
@@ -120,7 +120,7 @@ TEST(MapPopup, PlayLoadsTheMinigameThroughTheLoadingScene) {
     EXPECT_FALSE(f.gm().unlimitedMatchSweets);
     EXPECT_EQ(SoundLog::CountOn("LevelPopup", "siren"), 1);
     EXPECT_EQ(SoundLog::CountOn("LevelPopup", "map_play"), 1);
-    EXPECT_EQ(Clips::Played(ReferenceManager::Main()->SceneChangeStar.get()).back(), "ChangeScene");
+    EXPECT_EQ(Clips::Current(ReferenceManager::Main()->SceneChangeStar.get()), "ChangeScene");
     EXPECT_EQ(f.h.analytics().Count("Level", "Started", "LevelName"), 0);
     ASSERT_TRUE(f.h.RunUntil([] { return SceneManager::ActiveSceneName() == "Loading"; }, 2));
     EXPECT_EQ(f.h.analytics().Count("Level", "Started", "LevelName"), 1);
@@ -152,13 +152,13 @@ TEST(MapPopup, UnlimitedPlayOnlyForTheSweetsAtTheTopRank) {
     PopupFixture f;
     f.SetRank(10);
     f.Open();
-    EXPECT_TRUE(MapFixture::Shown("NewModeLabel"));
+    EXPECT_TRUE(MapFixture::Shown("NewModeBadge"));
     ASSERT_TRUE(f.OpenPopup(1));
     EXPECT_TRUE(MapFixture::Shown("PlayUnlimitedBttn"));
     EXPECT_FALSE(MapFixture::Shown("PlayHint"));  // not over the sweets at the top rank
 
     // Any other argument only plays the click.
-    SoundLog::Clear();
+    MapFixture::ClearSounds();
     f.popup().ChangeSceneUnlimited("Match Colours");
     f.h.Advance(1);
     EXPECT_EQ(SoundLog::CountOn("LevelPopup", "siren"), 1);
@@ -186,7 +186,7 @@ TEST(MapPopup, IconTapsWaitForControlAndOneOpeningAtATime) {
     f.ClosePopup();
     f.h.Step();
     EXPECT_TRUE(f.gm().playerHasControl);
-    SoundLog::Clear();
+    MapFixture::ClearSounds();
     f.gm().playerHasControl = false;
     f.level(3).OnTouchDown();
     f.h.Advance(0.3f);

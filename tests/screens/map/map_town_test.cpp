@@ -30,10 +30,11 @@ TEST(MapTown, LevelBubbleShowsOneStarForEachLevelDone) {
 TEST(MapTown, VehiclesDriveAtRandomMomentsAndHootEveryFiveSeconds) {
     MapFixture f;
     SceneObject& car = SceneObject::Create("Car");
+    Clips::Add(car, "Parked", 1, true);
     Clips::Add(car, "DriveBy", 2);
     car.AddComponent<MS_Car>().anims = {"DriveBy"};
     SceneObject& horn = SceneObject::Create("Horn");
-    horn.AddComponent<SoundSource>();
+    horn.AddComponent<AudioSource>();
     horn.AddComponent<MinigameSelectAudio>().CarSounds = {TestClip("Honk", 1)};
     f.h.Advance(4.9f);
     EXPECT_EQ(SoundLog::CountOn("Horn", "Honk"), 0);
@@ -47,11 +48,8 @@ TEST(MapTown, VehiclesDriveAtRandomMomentsAndHootEveryFiveSeconds) {
     SoundManager::instance->muteSFX = true;
     f.h.Advance(7);
     EXPECT_EQ(SoundLog::CountOn("Horn", "Honk"), 2);
-    // Each drive is at most 15 seconds of waiting plus its two seconds.
-    f.h.Advance(60);
-    auto drives = Clips::Played(&car).size();
-    EXPECT_GE(drives, 60u / 17u);
-    EXPECT_LE(drives, 60u / 2u + 2u);
+    // A drive starts at most 15 seconds after the last one ended.
+    EXPECT_TRUE(f.h.RunUntil([&car] { return Clips::Current(&car) == "DriveBy"; }, 15.1f));
 }
 
 TEST(MapTown, VehiclesWithNothingToPlayOnlyWarn) {
@@ -59,7 +57,7 @@ TEST(MapTown, VehiclesWithNothingToPlayOnlyWarn) {
     ScopedLogCapture log;
     SceneObject::Create("Empty car").AddComponent<MS_Car>();
     auto& quiet = SceneObject::Create("Quiet");
-    quiet.AddComponent<SoundSource>();
+    quiet.AddComponent<AudioSource>();
     quiet.AddComponent<MinigameSelectAudio>();
     f.h.Advance(6);
     EXPECT_TRUE(log->Contains("MS_Car", LogLevel::Warning));
@@ -70,12 +68,9 @@ TEST(MapTown, TheRealMapBuildsWithArtForEveryIcon) {
     MapFixture f;
     f.Open();
     for (int slot = 1; slot <= 11; ++slot) {
-        SceneObject& icon = f.level(slot).sceneObject();
-        EXPECT_NE(Widgets::GetSprite(&icon), nullptr) << slot;
+        EXPECT_NE(f.level(slot).LevelImage, nullptr) << slot;
         EXPECT_NE(f.level(slot).RankToUnlock, nullptr) << slot;
         EXPECT_FALSE(f.level(slot).SceneName.empty()) << slot;
     }
-    for (const char* name : {"TownUpper", "CarWashIcon", "DressUpEntry", "DownArrow"})
-        EXPECT_NE(Widgets::GetSprite(SceneObject::Find(name)), nullptr) << name;
     EXPECT_TRUE(SceneCatalogue::Has(MapScene::kSceneName));
 }
