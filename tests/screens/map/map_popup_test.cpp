@@ -2,6 +2,7 @@
 // closing, and minigames this build does not have.
 #include <gtest/gtest.h>
 
+#include "content/scene_catalogue.h"
 #include "tests/screens/map/map_fixture.h"
 
 namespace {
@@ -205,4 +206,26 @@ TEST(MapPopup, MutedEffectsSilenceThePopup) {
     EXPECT_EQ(SoundLog::Count("click"), 0);
     EXPECT_EQ(SoundLog::Count("blip"), 0);
     EXPECT_EQ(SoundLog::Count("pop"), 0);
+}
+
+TEST(MapPopup, TheRealGameOpensTheFirstMinigameFromAFreshMap) {
+    Harness h;
+    Log::SetConsole(false);
+    RegisterGameScenes();
+    h.LoadScene(kBootScene);
+    ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }, 6));
+    SceneManager::LoadScene(MapScene::kSceneName);
+    ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == MapScene::kSceneName; }, 2));
+    h.Advance(1);
+    ASSERT_TRUE(h.Tap("MapIcon1"));
+    h.Advance(0.5f);
+    ASSERT_TRUE(h.Tap("PlayBttn"));
+    const bool haveSweets = SceneCatalogue::Has("Level 1 - Match 3");
+    h.Advance(1);
+    if (haveSweets) {
+        EXPECT_EQ(GameManager::instance->SceneToLoad, "Level 1 - Match 3");
+        EXPECT_NE(SceneManager::ActiveSceneName(), MapScene::kSceneName);
+    } else {
+        EXPECT_EQ(SceneManager::ActiveSceneName(), MapScene::kSceneName);
+    }
 }
