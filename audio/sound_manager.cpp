@@ -4,7 +4,7 @@
 #include "engine/random.h"
 #include "engine/scene_object.h"
 
-SoundManager* SoundManager::instance = nullptr;
+InstanceRef<SoundManager> SoundManager::instance;
 
 namespace {
 // Holds the source weakly: a sound manager replaced during the wait plays nothing.
@@ -45,7 +45,7 @@ void SoundManager::OnCreate() {
 }
 
 void SoundManager::Start() {
-    if (BackgroundAudio) BackgroundAudio->Play();
+    if (BackgroundAudio && BackgroundAudio->clip) BackgroundAudio->Play();
 }
 
 void SoundManager::Update() {
@@ -59,7 +59,7 @@ void SoundManager::OnDestroy() {
 }
 
 void RequestSound::Start() {
-    sound = SoundManager::instance;
+    sound = SoundManager::instance.get();
     RequestNewSounds();
 }
 

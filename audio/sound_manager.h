@@ -13,7 +13,7 @@ using ClipList = std::vector<AudioClipPtr>;
 
 class SoundManager : public Component {
 public:
-    static SoundManager* instance;
+    static InstanceRef<SoundManager> instance;
 
     Ref<AudioSource> BackgroundAudio, EffectsAudio, DialogueAudio;
     bool muteMusic = false;
@@ -42,6 +42,11 @@ public:
     void Update() override;
     void OnDestroy() override;
 };
+
+// Plays a clip once on a source; an unset clip (a scene without that sound) plays nothing.
+inline void PlayOnce(AudioSource* source, const AudioClipPtr& clip) {
+    if (source && clip) source->PlayOneShot(clip);
+}
 
 // Asks for a random voice line of one kind when its scene starts, optionally repeating.
 class RequestSound : public Component {

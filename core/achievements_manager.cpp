@@ -9,7 +9,7 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 
-AchievementsManager* AchievementsManager::instance = nullptr;
+InstanceRef<AchievementsManager> AchievementsManager::instance;
 
 void Achievement::CompleteAchievement() {
     if (Complete) return;

@@ -9,7 +9,7 @@
 class AchievementsManager : public Component {
 public:
     static constexpr int kRuleCount = 26;
-    static AchievementsManager* instance;
+    static InstanceRef<AchievementsManager> instance;
 
     std::vector<AchievementPtr> Achievements;
     std::vector<AchievementPtr> UnseenAchievements;  // completed, not claimed, this run

@@ -15,7 +15,7 @@ void ClickCollider::OnTouchDown() {
 
     GameManager* gm = GameManager::instance;
     if (!SoundManager::SfxMuted() && gm)
-        if (auto* source = gm->GetComponent<AudioSource>()) source->PlayOneShot(SoundOnClick);
+        PlayOnce(gm->GetComponent<AudioSource>(), SoundOnClick);
     if (!gm || !gm->playerHasControl) return;
 
     if (changeScene) StartRoutine(ChangeSceneRoutine());
@@ -27,7 +27,7 @@ void ClickCollider::OnTouchDown() {
                 if (c.get() != this && Callables::Call(*c, FunctionName)) called = true;
         if (!called) Log::Warning("ClickCollider: nothing on \"{}\" answers \"{}\"", sceneObject().name(), FunctionName);
     }
-    if (auto* am = AchievementsManager::instance) {
+    if (auto* am = AchievementsManager::instance.get()) {
         if (changeDogBool) am->foundDogInTown = true;
         if (changeSunFlowerBool) am->numMatch_Sunflower = true;
     }

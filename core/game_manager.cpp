@@ -13,7 +13,7 @@
 #include "engine/preference_store.h"
 #include "engine/scene_object.h"
 
-GameManager* GameManager::instance = nullptr;
+InstanceRef<GameManager> GameManager::instance;
 
 namespace {
 const std::array<int GameManager::*, GameManager::kSlotCount> kDifficulty{
@@ -147,7 +147,7 @@ void GameManager::OnDestroy() {
 
 void GameManager::CheckAchievementSpecifics() {
     if (AchievementSpecifics.MegaSweetsUsed > 4)
-        if (auto* am = AchievementsManager::instance) am->match3_Mega5weet = true;
+        if (auto* am = AchievementsManager::instance.get()) am->match3_Mega5weet = true;
 }
 
 void GameManager::ShowClothingAlert() {

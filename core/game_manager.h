@@ -17,7 +17,7 @@ class SceneObject;
 
 class GameManager : public Component {
 public:
-    static GameManager* instance;
+    static InstanceRef<GameManager> instance;
     static constexpr int kSlotCount = 11;
 
     // Minigame slots 1 to 11: the difficulty of the next run, the highest unlocked, the number

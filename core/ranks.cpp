@@ -19,7 +19,7 @@ void GameManager::OnRankUp() {
     currentRank = nextRank;
     nextRank = currentRank->nextRank;
     // Started here, on the persistent object, so a scene change cannot swallow the fanfare.
-    if (auto* sm = SoundManager::instance) StartRoutine(sm->PlaySoundEffect(1, RankUp));
+    if (auto* sm = SoundManager::instance.get()) StartRoutine(sm->PlaySoundEffect(1, RankUp));
     if (ReferenceManager* refs = ReferenceManager::Main(); refs && refs->RankUp) refs->RankUp->SetActive(true);
 }
 

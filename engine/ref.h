@@ -36,3 +36,18 @@ private:
     T* ptr = nullptr;
     std::weak_ptr<char> life;
 };
+
+// A singleton's static handle (`GameManager::instance`): used like a pointer, it reads as
+// nullptr once the object is gone, including after the world that owned it has ended.
+template <typename T>
+class InstanceRef {
+public:
+    InstanceRef() = default;
+    InstanceRef& operator=(T* object) { ref = Ref<T>(object); return *this; }
+    T* get() const { return ref.get(); }
+    operator T*() const { return ref.get(); }
+    T* operator->() const { return ref.get(); }
+
+private:
+    Ref<T> ref;
+};

@@ -19,16 +19,8 @@ World::~World() {
     // Free routine frames first: their locals may hold handles into objects.
     for (auto& r : routines) FreeRoutine(*r);
     routines.clear();
-    // Deliver the closing hooks before anything is freed, so registries kept outside the world
-    // (cameras, singletons' instance pointers) never keep a pointer into a gone world.
     for (auto& [ptr, obj] : objects)
-        for (auto& c : obj->components) {
-            c->destroyPending = true;
-            if (c->enableDelivered) { c->enableDelivered = false; c->OnDisable(); }
-        }
-    for (auto& [ptr, obj] : objects)
-        for (auto& c : obj->components)
-            if (c->created) c->OnDestroy();
+        for (auto& c : obj->components) c->destroyPending = true;
     objects.clear();
     systems.clear();
     if (current == this) current = nullptr;

@@ -161,16 +161,20 @@ TEST(GameManager, SavingWithoutARankKeepsTheStoredRank) {
 TEST(GameManager, PauseAndQuitSave) {
     CoreFixture f;
     f.Boot();
+    ScopedLogCapture log;
     f.gm().currentStars = 3;
     f.h.world().NotifyPause(true);
     f.h.Step();
-    EXPECT_EQ(f.h.prefs().saveCount, 1);
+    EXPECT_EQ(log->Count("Saving"), 1);
     EXPECT_EQ(f.h.prefs().GetInt("Current Stars"), 3);
+    EXPECT_GE(f.h.prefs().saveCount, 1);
     f.h.world().NotifyPause(false);
     f.h.Step();
-    EXPECT_EQ(f.h.prefs().saveCount, 1);  // resuming does nothing
+    EXPECT_EQ(log->Count("Saving"), 1);  // resuming does nothing
+    f.gm().currentStars = 4;
     f.h.world().NotifyQuit();
-    EXPECT_EQ(f.h.prefs().saveCount, 2);
+    EXPECT_EQ(log->Count("Saving"), 2);
+    EXPECT_EQ(f.h.prefs().GetInt("Current Stars"), 4);
     EXPECT_EQ(f.h.analytics().Count("Game", "Closed", ""), 1);
 }
 
