@@ -52,7 +52,7 @@ void Map_SelectionMenu::Start() {
     Log::Info("Minigame Selection");
     Analytics::Active().SetCurrentScreen("Minigame_Selection");
     Widgets::Show(AchievementAlert.get(), false);
-    if (auto* am = AchievementsManager::instance)
+    if (AchievementsManager* am = AchievementsManager::instance)
         if (Achievement* a = am->At(kShimmerAchievement); a && !a->Complete) a->CompleteAchievement();
     UpdateMap();
 }
@@ -205,7 +205,7 @@ void Map_SelectionMenu::MoveToBottomMap() {
         Widgets::Show(AchievementMask.get(), false);
     }
     Widgets::Show(NewestOutline(), false);
-    if (auto* am = AchievementsManager::instance) am->CloudyTownFound = true;
+    if (AchievementsManager* am = AchievementsManager::instance) am->CloudyTownFound = true;
     Clips::Play(&sceneObject(), "MoveToBottom");
     slideTarget = lowerMapShift;
     if (SoundManager::instance) StartRoutine(SoundManager::instance->PlayDialogue(0.25f, FoundBottomMap));
