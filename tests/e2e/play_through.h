@@ -1,0 +1,237 @@
+#pragma once
+// The whole game, headless, as a child plays it: the real scenes from the boot scene on, the
+// finger through the Harness, and an off-screen picture of each step drawn by the desktop
+// renderer. Pictures go to $KP_E2E_SHOTS or a folder under the system's temporary directory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/scene_catalogue.h"
+#include "core/game_manager.h"
+#include "core/reference_manager.h"
+#include "core/scene_kit.h"
+#include "engine/harness.h"
+#include "engine/log.h"
+#include "engine/platform/platform.h"
+#include "engine/scene_manager.h"
+#include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "engine/touch_dispatch.h"
+#include "engine/ui/button.h"
+#include "minigames/sweets/level_manager_match_sweets.h"
+#include "minigames/sweets/match_sweet.h"
+#include "minigames/sweets/match_sweet_objective.h"
+#include "minigames/sweets/match_sweets_manager.h"
+#include "minigames/sweets/sweet_rules.h"
+
+class PlayThrough {
+public:
+    explicit PlayThrough(const std::string& runName) {
+        Log::SetConsole(false);
+        RegisterGameScenes();
+        const char* root = std::getenv("KP_E2E_SHOTS");
+        shots = std::filesystem::path(root && *root ? root : (std::filesystem::temp_directory_path() / "kp-e2e-shots").string()) / runName;
+        std::error_code ec;
+        std::filesystem::remove_all(shots, ec);
+        std::filesystem::create_directories(shots, ec);
+        PlatformOptions o;
+        o.mode = PlatformMode::Offscreen;
+        o.width = 960;
+        o.height = 540;
+        o.audio = false;
+        if (!std::getenv("KP_E2E_NO_SHOTS")) screen = CreateSdlPlatform(o);
+        if (screen && !screen->Ok()) screen.reset();
+        h.LoadScene(kBootScene);
+    }
+    ~PlayThrough() {
+        screen.reset();
+        Screen::Set(1920, 1080);
+        // The game's templates are process-wide; the next test builds its own.
+        SceneKit::gameManagerTemplate = {};
+        SceneKit::soundManagerTemplate = {};
+        SceneKit::achievementsManagerTemplate = {};
+    }
+
+    static std::string Scene() { return SceneManager::ActiveSceneName(); }
+    static GameManager& gm() { return *GameManager::instance; }
+    static bool Shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
+    static ReferenceManager* refs() { return ReferenceManager::Main(); }
+
+    bool WaitForScene(const std::string& name, float seconds = 10) {
+        return h.RunUntil([&] { return Scene() == name; }, seconds);
+    }
+    bool WaitFor(const std::string& objectName, float seconds = 10) {
+        return h.RunUntil([&] { return SceneObject::Find(objectName) != nullptr; }, seconds);
+    }
+    // Draws the current frame to NN-name.png; a build without drawing just skips it.
+    void Shot(const std::string& name) {
+        if (!screen) return;
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "%02d-", ++shotCount);
+        std::string path = (shots / (prefix + name + ".png")).string();
+        EXPECT_TRUE(screen->SaveScreenshot(path)) << path;
+        taken.push_back(path);
+    }
+
+    // Main menu, start, loading, the hub and its door to the town map.
+    void ToTheMap() {
+        ASSERT_TRUE(WaitForScene("MainMenu")) << Scene();
+        h.Advance(0.5f);
+        Shot("main-menu");
+        ASSERT_TRUE(WaitFor("StartButton"));
+        ASSERT_TRUE(h.Tap("StartButton"));
+        ASSERT_TRUE(WaitForScene("PoliceStation")) << Scene();
+        h.Advance(2.5f);
+        Shot("police-station");
+        ASSERT_TRUE(h.RunUntil([] { return gm().playerHasControl; }, 10));
+        ASSERT_TRUE(h.Tap("MapDoor"));
+        ASSERT_TRUE(WaitForScene("MinigameSelection")) << Scene();
+        h.Advance(1);
+        Shot("map");
+    }
+
+    // The sweets icon, its popup and the star for this difficulty, then play.
+    void PlaySweets(int difficulty, const std::string& shotName) {
+        ASSERT_TRUE(h.RunUntil([] { return gm().playerHasControl; }, 10));
+        ASSERT_TRUE(h.Tap("MapIcon1"));
+        h.Advance(0.5f);
+        ASSERT_TRUE(Shown(refs()->LevelPopup)) << "the sweets popup did not open";
+        ASSERT_TRUE(h.Tap("TouchArea" + std::to_string(difficulty)));
+        h.Advance(0.3f);
+        Shot(shotName);
+        ASSERT_TRUE(h.Tap("PlayBttn"));
+        ASSERT_TRUE(WaitForScene("Level 1 - Match 3", 15)) << Scene();
+    }
+
+    LevelManager_MatchSweets& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_MatchSweets>(); }
+    MatchSweets_Manager* board() {
+        SceneObject* o = SceneObject::Find("GameBoard");
+        return o ? o->GetComponent<MatchSweets_Manager>() : nullptr;
+    }
+
+    // A fresh game meets the sweets tutorial first: it ends on the shuffle button.
+    void ThroughTheTutorial() {
+        if (!gm().Lvl1_tutorialMode) return;
+        ASSERT_TRUE(h.RunUntil([&] { return level().ShuffleButton && level().ShuffleButton->interactable && gm().playerHasControl; }, 30));
+        Shot("sweets-tutorial");
+        ASSERT_TRUE(h.Tap("ShuffleButton"));
+        h.Step(2);
+        EXPECT_FALSE(gm().Lvl1_tutorialMode);
+    }
+
+    // Every sweet at rest in a row, and the child may play.
+    bool BoardAtRest() {
+        MatchSweets_Manager* b = board();
+        if (!b || b->SelectionMode || !gm().playerHasControl) return false;
+        return std::all_of(b->AllSweets.begin(), b->AllSweets.end(),
+                           [](auto& s) { return s && s->isSettled && SweetRules::IsRow(s->ColumnPosition); });
+    }
+
+    // A chain of three touching sweets of one colour, holding as many unpopped objective sweets
+    // as can be found; empty when the board has none.
+    std::vector<MatchSweet*> FindChain() {
+        std::vector<MatchSweet*> sweets;
+        for (auto& s : board()->AllSweets)
+            if (s && s->isSettled && !s->isMegaSweet && s->ColourIndex() >= 0) sweets.push_back(s.get());
+        std::vector<MatchSweet*> wanted;
+        for (auto& o : board()->Objectives)
+            if (o && !o->isComplete && !o->isLocked && o->thisSweetOnBoard) wanted.push_back(o->thisSweetOnBoard.get());
+        auto touching = [](MatchSweet* a, MatchSweet* b) {
+            return a != b && a->ColourIndex() == b->ColourIndex() &&
+                   (a->isNeighborOfSpecificSweet(*b) || a->isDiagonalOfSpecificSweet(*b));
+        };
+        // Objective sweets in the chain first; otherwise the chain nearest them, so that what
+        // falls in around them brings new neighbours.
+        auto score = [&](const std::vector<MatchSweet*>& chain) {
+            float n = 0;
+            for (auto* s : chain) {
+                if (std::count(wanted.begin(), wanted.end(), s)) n += 100;
+                float nearest = 100;
+                for (auto* w : wanted) nearest = std::min(nearest, std::abs(Where(s).x - Where(w).x) + 0.5f * std::abs(Where(s).y - Where(w).y));
+                n -= nearest;
+            }
+            return n;
+        };
+        std::vector<MatchSweet*> best;
+        float bestScore = -1e9f;
+        for (auto* a : sweets)
+            for (auto* b : sweets) {
+                if (!touching(a, b)) continue;
+                for (auto* c : sweets) {
+                    if (c == a || !touching(b, c)) continue;
+                    std::vector<MatchSweet*> chain{a, b, c};
+                    if (float s = score(chain); s > bestScore) bestScore = s, best = chain;
+                }
+            }
+        return best;
+    }
+
+    static Vector2 Where(MatchSweet* s) {
+        Vector3 p = s->transform().Position();
+        return {p.x, p.y};
+    }
+    // The finger on the first sweet, through the others, and off.
+    void DragChain(const std::vector<MatchSweet*>& chain) {
+        h.PressWorld(Where(chain[0]));
+        h.Step();
+        for (size_t i = 1; i < chain.size(); ++i) h.DragToWorld(Where(chain[i]), 0.1f);
+        h.Step();
+        h.ReleaseWorld(Where(chain.back()));
+    }
+
+    // Reads the board and pops chains, objective sweets first, until the level is won; shuffles
+    // when no chain is left. Answers the number of chains dragged.
+    int WinSweets() {
+        int chains = 0;
+        bool shotTaken = false;
+        for (int round = 0; round < 200 && !level().completed; ++round) {
+            if (!h.RunUntil([&] { return BoardAtRest() || level().completed; }, 8)) break;
+            if (level().completed) break;
+            std::vector<MatchSweet*> chain = FindChain();
+            bool shuffleReady = level().ShuffleButton && level().ShuffleButton->interactable;
+            // No objective sweet can be reached: a new deal is the quicker way, as a child finds.
+            if (chain.empty() || (shuffleReady && !HoldsObjective(chain))) {
+                h.RunUntil([&] { return level().ShuffleButton && level().ShuffleButton->interactable; }, 8);
+                h.Tap("ShuffleButton");
+                ++shuffles;
+                continue;
+            }
+            if (!shotTaken) {
+                h.PressWorld(Where(chain[0]));
+                h.Step();
+                h.DragToWorld(Where(chain[1]), 0.1f);
+                Shot("sweets-dragging");
+                h.DragToWorld(Where(chain[2]), 0.1f);
+                h.Step();
+                h.ReleaseWorld(Where(chain[2]));
+                shotTaken = true;
+            } else {
+                DragChain(chain);
+            }
+            ++chains;
+            h.Step();
+        }
+        return chains;
+    }
+
+    bool HoldsObjective(const std::vector<MatchSweet*>& chain) {
+        for (auto& o : board()->Objectives)
+            if (o && !o->isComplete && !o->isLocked && std::count(chain.begin(), chain.end(), o->thisSweetOnBoard.get())) return true;
+        return false;
+    }
+
+    Harness h;
+    int shuffles = 0;
+    std::filesystem::path shots;
+    std::vector<std::string> taken;
+
+private:
+    std::unique_ptr<Platform> screen;
+    int shotCount = 0;
+};
