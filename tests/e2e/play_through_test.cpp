@@ -73,7 +73,17 @@ TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
     // The well-done screen: the stars fly in and the rank bar fills before continue shows.
     ReferenceManager* refs = ReferenceManager::Main();
     ASSERT_TRUE(p.h.RunUntil([&] { return PlayThrough::Shown(refs->WellDoneScreen); }, 15));
-    p.h.Advance(0.6f);
+    // The first win also shows the tap-continue hint and the rate-us prompt over the panel: a
+    // child taps the hint away and closes the prompt.
+    p.h.Advance(0.3f);
+    if (SceneObject::Find("MaskText")) {
+        p.Shot("well-done-hint-and-rate-us");
+        ASSERT_TRUE(p.h.Tap("MaskText"));
+    }
+    if (SceneObject::Find("RateClose")) {
+        ASSERT_TRUE(p.h.Tap("RateClose"));
+    }
+    p.h.Step();
     p.Shot("well-done-stars");
     float firstFill = RankBarFill();
     ASSERT_TRUE(p.h.RunUntil([] { return SceneObject::Find("ContinueButton") != nullptr; }, 20));
@@ -93,7 +103,8 @@ TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
     p.Shot("map-after-win");
     EXPECT_EQ(gm.currentStars, stars);
     EXPECT_EQ(gm.Lvl1_curMaxDifficulty, 2);
-    EXPECT_EQ(Widgets::GetText(SceneObject::Find("StarsAmount")), std::to_string(stars));
+    // The counter reads four digits ("0001").
+    EXPECT_EQ(std::stoi("0" + Widgets::GetText(SceneObject::Find("StarsAmount"))), stars);
 
     // The popup's three-star row: easy and medium open, hard still locked.
     ASSERT_TRUE(p.h.RunUntil([] { return PlayThrough::gm().playerHasControl; }, 10));
