@@ -62,6 +62,16 @@ PlatformOptions PlatformOptionsFor(const Options& options) {
     return p;
 }
 
+// Lets the platform rasterise a scene's pictures as soon as it is built.
+class ScenePreparer : public EngineSystem {
+public:
+    explicit ScenePreparer(Platform& p) : platform(p) {}
+    void OnSceneLoaded() override { platform.PrepareScene(); }
+
+private:
+    Platform& platform;
+};
+
 int RunFrames(const Options& options, Platform& platform, ScriptRunner* script) {
     World& world = World::Get();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -116,6 +126,7 @@ int RunGame(const Options& options) {
         world.AddSystem<TouchDispatcher>();
         world.AddSystem<AnimationSystem>();
         auto& audio = world.AddSystem<AudioSystem>();
+        world.AddSystem<ScenePreparer>(*platform);
         // With a sound device the device's thread mixes; otherwise frame time advances the mix.
         if (platform->HasAudioDevice()) {
             audio.SetDeviceAttached(true);

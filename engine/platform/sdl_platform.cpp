@@ -28,6 +28,9 @@ public:
     bool Ok() const override { return ok; }
     bool PollEvents(World& world) override;
     void Draw() override;
+    void PrepareScene() override {
+        if (draw) draw->PrepareScene();
+    }
     bool SaveScreenshot(const std::string& path) override;
     void WaitForNextFrame() override;
     int64_t FrameMicros() override;
