@@ -5,6 +5,7 @@
 
 #include "content/scene_catalogue.h"
 #include "engine/application.h"
+#include "engine/http_client.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
@@ -36,6 +37,7 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
+        world.AddSystem<HttpPollSystem>();
         RegisterGameScenes();
         std::string start = options.scene.empty() ? kBootScene : options.scene;
         if (!world.LoadSceneNow(start)) {

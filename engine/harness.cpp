@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/application.h"
+#include "engine/http_client.h"
 #include "engine/random.h"
 #include "engine/time.h"
 
@@ -18,6 +19,7 @@ Harness::Harness() {
     Application::SetPersistentDataPath(dataDirectory);
     PreferenceStore::SetActive(&store);
     worldPtr = std::make_unique<World>();
+    worldPtr->AddSystem<HttpPollSystem>();
 }
 
 Harness::~Harness() {
