@@ -186,9 +186,13 @@ private:
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, j.maxRedirects);
         curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, j.connectMs);
         curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, j.totalMs);
-        curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(e, CURLOPT_SHARE, share);
-        curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+        // A request that sets its own Cookie header (even an empty one) stays out of the shared
+        // cookie cache: it neither sends the cached cookies nor stores new ones.
+        bool ownCookies = std::any_of(j.headers.begin(), j.headers.end(), [](auto& h) { return EqualsIgnoreCase(h.first, "Cookie"); });
+        if (!ownCookies) {
+            curl_easy_setopt(e, CURLOPT_SHARE, share);
+            curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+        }
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &j);
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
@@ -455,6 +459,27 @@ void HttpClient::Poll() {
 int HttpClient::InFlightCount() { return static_cast<int>(TheClient().pending.size()); }
 
 void HttpClient::ClearCookieCache() { TheClient().ClearCookies(); }
+
+bool HttpClient::IsValidHttpUrl(const std::string& url) {
+    if (url.empty() || url.find_first_of(" \t\r\n") != std::string::npos) return false;
+    CURLU* parsed = curl_url();
+    if (!parsed) return false;
+    bool ok = false;
+    // No default scheme: a relative or scheme-less text is refused.
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* scheme = nullptr;
+        char* host = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host) {
+            std::string s = scheme ? scheme : "";
+            ok = EqualsIgnoreCase(s, "http") || EqualsIgnoreCase(s, "https");
+        }
+        curl_free(scheme);
+        curl_free(host);
+    }
+    curl_url_cleanup(parsed);
+    return ok;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Masking secrets for logs

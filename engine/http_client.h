@@ -58,7 +58,8 @@ public:
     static std::shared_ptr<HttpRequest> PostMultipart(const std::string& url, std::vector<HttpFormPart> parts);
     static std::shared_ptr<HttpRequest> Put(const std::string& url, std::string bytes, std::string contentType = "application/octet-stream");
 
-    // An empty value sends the header with no value (and suppresses the one curl would add).
+    // An empty value sends the header with no value. A request with its own "Cookie" header
+    // does not use the shared cookie cache.
     void SetRequestHeader(const std::string& name, const std::string& value);
 
     std::string method;
@@ -101,6 +102,8 @@ public:
     static int InFlightCount();
     // Empties the cookie cache shared by every transfer.
     static void ClearCookieCache();
+    // An absolute http or https address with a host.
+    static bool IsValidHttpUrl(const std::string& url);
 };
 
 // Polls the client at the start of every frame.
