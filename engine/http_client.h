@@ -7,7 +7,8 @@
 //   "http.connectTimeoutSeconds"  default 10
 //   "http.timeoutSeconds"         default 60 (the whole transfer)
 //   "http.maxRedirects"           default 10
-//   "http.maxConnectionsPerHost"  default 4 (uncapped pools stall small requests)
+//   "http.maxConnectionsPerHost"  default 4, read when the client starts (uncapped pools stall
+//                                 small requests)
 //   "http.maxBodyBytes"           default 64 MiB (a larger answer fails)
 #include <cstdint>
 #include <functional>

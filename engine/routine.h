@@ -13,8 +13,16 @@ struct WaitSeconds { float seconds; };      // scaled game time
 struct WaitRealSeconds { float seconds; };  // ignores the time scale
 struct NextFrame {};
 struct EndOfFrame {};
-struct WaitUntil { std::function<bool()> predicate; };
-struct WaitWhile { std::function<bool()> predicate; };
+// The constructors matter: g++ 12 corrupts a capturing lambda aggregate-initialised inside a
+// co_await expression ("co_await WaitUntil{[p] {...}}" freed p twice).
+struct WaitUntil {
+    template <typename F> WaitUntil(F f) : predicate(std::move(f)) {}
+    std::function<bool()> predicate;
+};
+struct WaitWhile {
+    template <typename F> WaitWhile(F f) : predicate(std::move(f)) {}
+    std::function<bool()> predicate;
+};
 
 class Routine;
 

@@ -203,7 +203,9 @@ Routine WebRequest::GetFileSize(std::string url) {
     auto probe = HttpRequest::Head(url);
     inFlight = probe;
     HttpClient::Send(probe);
-    co_await WaitUntil{[probe] { return probe->isDone(); }};
+    // The wait is built before co_await: g++ 12 mishandles capturing temporaries inside it.
+    WaitUntil probeDone{[probe] { return probe->isDone(); }};
+    co_await std::move(probeDone);
     inFlight.reset();
     const HttpResponse& r = probe->response();
     std::string shown = MaskSecretsInUrl(url);
@@ -236,7 +238,8 @@ Routine WebRequest::RunRequest(Request request, std::shared_ptr<char> life) {
     if (!http->isDone()) {
         inFlight = http;
         if (http->state() == HttpRequest::State::Unsent) HttpClient::Send(http);
-        co_await WaitUntil{[http] { return http->isDone(); }};
+        WaitUntil answered{[http] { return http->isDone(); }};
+        co_await std::move(answered);
         inFlight.reset();
     }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -40,6 +40,8 @@ public:
     void Start() {
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
+        // stop() before the accept loop runs is ignored, and join would then wait forever.
+        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void Stop() {
         Release();

@@ -194,7 +194,6 @@ TEST_F(HttpClientTest, CallbacksRunOnTheMainThreadInsideAFrame) {
 }
 
 TEST_F(HttpClientTest, ConnectionsPerHostAreCapped) {
-    ScopedSettings settings(R"({"http": {"maxConnectionsPerHost": 4}})");
     std::vector<std::shared_ptr<HttpRequest>> requests;
     for (int i = 0; i < 10; ++i) {
         requests.push_back(HttpRequest::Get(server.Url("/slow")));
