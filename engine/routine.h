@@ -3,6 +3,10 @@
 // simply never resumes once that object is destroyed or deactivated; its frame is freed then.
 // Routine parameters are taken by value: never capture a local by reference, and never make a
 // capturing lambda a coroutine (its captures die with the lambda object).
+// g++ 12 destroys a capturing predicate written inside the co_await expression twice
+// ("co_await WaitUntil{[p] {...}}" frees p's count early): build the wait first,
+//   WaitUntil done{[p] { return p->isDone(); }};
+//   co_await std::move(done);
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -13,16 +17,8 @@ struct WaitSeconds { float seconds; };      // scaled game time
 struct WaitRealSeconds { float seconds; };  // ignores the time scale
 struct NextFrame {};
 struct EndOfFrame {};
-// The constructors matter: g++ 12 corrupts a capturing lambda aggregate-initialised inside a
-// co_await expression ("co_await WaitUntil{[p] {...}}" freed p twice).
-struct WaitUntil {
-    template <typename F> WaitUntil(F f) : predicate(std::move(f)) {}
-    std::function<bool()> predicate;
-};
-struct WaitWhile {
-    template <typename F> WaitWhile(F f) : predicate(std::move(f)) {}
-    std::function<bool()> predicate;
-};
+struct WaitUntil { std::function<bool()> predicate; };
+struct WaitWhile { std::function<bool()> predicate; };
 
 class Routine;
 

@@ -203,7 +203,7 @@ Routine WebRequest::GetFileSize(std::string url) {
     auto probe = HttpRequest::Head(url);
     inFlight = probe;
     HttpClient::Send(probe);
-    // The wait is built before co_await: g++ 12 mishandles capturing temporaries inside it.
+    // Built before the co_await: see engine/routine.h on g++ 12.
     WaitUntil probeDone{[probe] { return probe->isDone(); }};
     co_await std::move(probeDone);
     inFlight.reset();
