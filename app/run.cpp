@@ -4,13 +4,18 @@
 #include <memory>
 
 #include "content/scene_catalogue.h"
+#include "engine/animation_system.h"
 #include "engine/application.h"
+#include "engine/audio_system.h"
 #include "engine/http_client.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics/physics_system.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/time.h"
+#include "engine/touch_dispatch.h"
 #include "engine/world.h"
 
 namespace {
@@ -37,6 +42,11 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
+        world.AddSystem<PhysicsSystem>();
+        world.AddSystem<InputSystem>();
+        world.AddSystem<TouchDispatcher>();
+        world.AddSystem<AnimationSystem>();
+        world.AddSystem<AudioSystem>();
         world.AddSystem<HttpPollSystem>();
         RegisterGameScenes();
         std::string start = options.scene.empty() ? kBootScene : options.scene;

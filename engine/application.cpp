@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -33,6 +34,8 @@ bool SpawnOpener(const std::string& url) {
         Log::Warning("Application: no xdg-open to show \"{}\"", url);
         return false;
     }
+    // Reap the opener when it ends so it does not linger as a zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
 }  // namespace
@@ -72,7 +75,9 @@ void Application::SetOrientation(ScreenOrientation o) { screenOrientation = o; }
 bool Application::OpenURL(const std::string& url) {
     static const char* kSchemes[] = {"https://", "http://", "market://", "mailto:"};
     bool allowed = std::any_of(std::begin(kSchemes), std::end(kSchemes), [&](const char* s) { return url.rfind(s, 0) == 0; });
-    if (!allowed || url.find_first_of("\r\n\t ") != std::string::npos) {
+    // No spaces or control characters: the address goes to another program as one argument.
+    bool clean = std::none_of(url.begin(), url.end(), [](char ch) { auto u = static_cast<unsigned char>(ch); return u <= 0x20 || u == 0x7f; });
+    if (!allowed || !clean) {
         Log::Error("Application: refused to open \"{}\"", url);
         return false;
     }

@@ -11,20 +11,25 @@ int Screen::height = 1080;
 float Screen::dpi = 96;
 
 namespace {
-std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> cameras;
+// Weak handles: a world torn down without disabling its objects must not leave a camera behind.
+std::vector<Ref<Camera>>& Cameras() {
+    static std::vector<Ref<Camera>> cameras;
     return cameras;
 }
 }  // namespace
 
-void Camera::OnEnable() { Cameras().push_back(this); }
-void Camera::OnDisable() { auto& c = Cameras(); c.erase(std::remove(c.begin(), c.end(), this), c.end()); }
+void Camera::OnEnable() { Cameras().emplace_back(this); }
+void Camera::OnDisable() {
+    auto& c = Cameras();
+    c.erase(std::remove_if(c.begin(), c.end(), [this](const Ref<Camera>& r) { return !r || r.get() == this; }), c.end());
+}
 
 Camera* Camera::main() {
     auto& cams = Cameras();
-    for (auto* c : cams)
-        if (c->sceneObject().CompareTag("MainCamera")) return c;
-    return cams.empty() ? nullptr : cams.front();
+    std::erase_if(cams, [](const Ref<Camera>& r) { return !r; });
+    for (auto& c : cams)
+        if (c->sceneObject().CompareTag("MainCamera")) return c.get();
+    return cams.empty() ? nullptr : cams.front().get();
 }
 
 Rect Camera::Viewport() {

@@ -1,5 +1,6 @@
 #pragma once
 // The base of every behaviour. Each hook is named after the moment the game's text uses.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@ class SceneObject;
 class Transform;
 class Collider2D;
 struct Collision2D;
+
+// Bits of Component::TouchHooks(): which touch hooks a component's class overrides.
+enum TouchHook : uint8_t {
+    kTouchDownHook = 1, kTouchDragHook = 2, kTouchUpHook = 4, kTouchEnterHook = 8, kTouchOverHook = 16, kTouchExitHook = 32,
+};
 
 class Component : public Object {
 public:
@@ -25,6 +31,8 @@ public:
     bool isActiveAndEnabled() const;
     bool IsCreated() const { return created; }
     bool IsStarted() const { return started; }
+    // Destroy() was called on it (or its object); it goes at the end of the frame.
+    bool IsDestroyPending() const { return destroyPending; }
 
     // Lifecycle: created, first becomes active, becomes active / inactive, destroyed.
     virtual void OnCreate() {}
@@ -54,6 +62,10 @@ public:
     virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
+    // The touch hooks this component's class overrides (TouchHook bits), known from its type when
+    // it was added. A touch on a button's label goes to the nearest object that handles touches.
+    uint8_t TouchHooks() const { return touchHooks; }
+
     // Lower runs earlier in Start and in every tick; equal orders follow the scene tree.
     virtual int ExecutionOrder() const { return 0; }
 
@@ -77,4 +89,6 @@ private:
     bool enableDelivered = false;
     bool destroyPending = false;
     int orderIndex = 0;
+    uint8_t touchHooks = 0;
+    uint8_t tickHooks = 7;  // TickHook bits (engine/tick_hooks.h)
 };

@@ -71,6 +71,11 @@ bool Exec(sqlite3* db, const char* sql) {
     return true;
 }
 
+// Keys and values are always bound, never spliced into SQL; lengths keep embedded zero bytes.
+void BindText(sqlite3_stmt* stmt, int index, const std::string& text) {
+    sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
 std::string DatedSuffix() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -146,13 +151,13 @@ bool SqlitePreferenceStore::ReadAll() {
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         auto keyText = sqlite3_column_text(stmt, 0);
         if (!keyText) continue;
-        std::string key(reinterpret_cast<const char*>(keyText));
+        std::string key(reinterpret_cast<const char*>(keyText), static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
         switch (sqlite3_column_int(stmt, 1)) {
             case kTypeInt: values[key] = sqlite3_column_int(stmt, 2); break;
             case kTypeFloat: values[key] = static_cast<float>(sqlite3_column_double(stmt, 2)); break;
             case kTypeString: {
                 auto text = sqlite3_column_text(stmt, 2);
-                values[key] = std::string(text ? reinterpret_cast<const char*>(text) : "");
+                values[key] = text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, 2))) : std::string();
                 break;
             }
             default: Log::Warning("PreferenceStore: key \"{}\" has an unknown type; ignored", key);
@@ -204,16 +209,16 @@ bool SqlitePreferenceStore::Save() {
         const auto& [key, deleted] = *it;
         auto found = values.find(key);
         if (deleted || found == values.end()) {
-            sqlite3_bind_text(del, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            BindText(del, 1, key);
             ok = sqlite3_step(del) == SQLITE_DONE;
             sqlite3_reset(del);
             continue;
         }
-        sqlite3_bind_text(put, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        BindText(put, 1, key);
         const auto& v = found->second;
         if (auto* i = std::get_if<int>(&v)) { sqlite3_bind_int(put, 2, kTypeInt); sqlite3_bind_int(put, 3, *i); }
         else if (auto* f = std::get_if<float>(&v)) { sqlite3_bind_int(put, 2, kTypeFloat); sqlite3_bind_double(put, 3, *f); }
-        else { sqlite3_bind_int(put, 2, kTypeString); sqlite3_bind_text(put, 3, std::get<std::string>(v).c_str(), -1, SQLITE_TRANSIENT); }
+        else { sqlite3_bind_int(put, 2, kTypeString); BindText(put, 3, std::get<std::string>(v)); }
         ok = sqlite3_step(put) == SQLITE_DONE;
         sqlite3_reset(put);
     }

@@ -29,7 +29,11 @@ RoutinePromise::Suspend RoutinePromise::await_transform(WaitRealSeconds w) {
 }
 
 RoutinePromise::Suspend RoutinePromise::await_transform(NextFrame) { Mark(WaitKind::NextFrame); return {}; }
-RoutinePromise::Suspend RoutinePromise::await_transform(EndOfFrame) { Mark(WaitKind::EndOfFrame); return {}; }
+RoutinePromise::Suspend RoutinePromise::await_transform(EndOfFrame) {
+    Mark(WaitKind::EndOfFrame);
+    if (World::Exists()) World::Get().NoteEndOfFrameWait();
+    return {};
+}
 
 RoutinePromise::Suspend RoutinePromise::await_transform(WaitUntil w) {
     Mark(WaitKind::Until);

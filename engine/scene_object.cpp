@@ -147,9 +147,11 @@ void SceneObject::SetActive(bool active) {
     World::Get().OnActiveChanged(*this);
 }
 
-Component& SceneObject::Attach(std::unique_ptr<Component> component) {
+Component& SceneObject::Attach(std::unique_ptr<Component> component, uint8_t touchHooks, uint8_t tickHooks) {
     Component& c = *component;
     c.owner = this;
+    c.touchHooks = touchHooks;
+    c.tickHooks = tickHooks;
     components.push_back(std::move(component));
     World::Get().OnComponentAttached(c);
     return c;
@@ -180,19 +182,27 @@ void Component::StopAllRoutines() { World::Get().StopAllRoutines(*this); }
 // ---------------------------------------------------------------------------------------------
 // Templates and destruction
 
-SceneObject& Instantiate(const Prefab& prefab, Transform* parent, Vector3 position, float rotation) {
+namespace {
+SceneObject& Build(const Prefab& prefab, Transform* parent, const Vector3* position, float rotation) {
     World& world = World::Get();
     world.BeginConstruction();
     SceneObject& root = world.CreateObject(prefab.name + "(Clone)", parent);
-    root.transform.SetPosition(position);
-    root.transform.SetRotation(rotation);
+    if (position) {
+        root.transform.SetPosition(*position);
+        root.transform.SetRotation(rotation);
+    }
     if (prefab.build) prefab.build(root);
     else Log::Error("Instantiate: the template \"{}\" has no builder", prefab.name);
     world.EndConstruction();
     return root;
 }
+}  // namespace
 
-SceneObject& Instantiate(const Prefab& prefab, Vector3 position, float rotation) { return Instantiate(prefab, nullptr, position, rotation); }
+SceneObject& Instantiate(const Prefab& prefab, Transform* parent) { return Build(prefab, parent, nullptr, 0); }
+SceneObject& Instantiate(const Prefab& prefab, Transform* parent, Vector3 position, float rotation) {
+    return Build(prefab, parent, &position, rotation);
+}
+SceneObject& Instantiate(const Prefab& prefab, Vector3 position, float rotation) { return Build(prefab, nullptr, &position, rotation); }
 
 void Destroy(SceneObject& object, float delaySeconds) { World::Get().DestroyLater(object, delaySeconds); }
 void Destroy(Component& component) { World::Get().DestroyLater(component); }

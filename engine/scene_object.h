@@ -9,6 +9,8 @@
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/ref.h"
+#include "engine/tick_hooks.h"
+#include "engine/touch_hooks.h"
 
 class SceneObject;
 
@@ -85,7 +87,7 @@ public:
     template <typename T, typename... Args> T& AddComponent(Args&&... args);
     // Creation from a definition with defaults: AddComponent<Rigidbody2D>({.type = BodyType::Dynamic}).
     template <typename T> requires requires { typename T::Def; }
-    T& AddComponent(const typename T::Def& def) { return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(def)))); }
+    T& AddComponent(const typename T::Def& def) { return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(def)), TouchHookMask<T>(), TickHookMask<T>())); }
     template <typename T> T* GetComponent() const;
     template <typename T> std::vector<T*> GetComponents() const;
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
@@ -97,7 +99,7 @@ private:
     friend class World;
     friend class Transform;
     explicit SceneObject(std::string name) : objectName(std::move(name)) {}
-    Component& Attach(std::unique_ptr<Component> component);
+    Component& Attach(std::unique_ptr<Component> component, uint8_t touchHooks = 0, uint8_t tickHooks = kAllTickHooks);
 
     std::string objectName;
     std::string objectTag = "Untagged";
@@ -106,6 +108,7 @@ private:
     bool hierarchyActive = true;
     bool persistent = false;
     bool destroyPending = false;
+    bool freeing = false;  // its destruction hooks ran; freed at the end of this destruction pass
     int routineCount = 0;
     uint64_t creationIndex = 0;
     std::vector<std::unique_ptr<Component>> components;
@@ -114,7 +117,7 @@ private:
 template <typename T, typename... Args>
 T& SceneObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a Component type");
-    return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(std::forward<Args>(args)...))));
+    return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(std::forward<Args>(args)...)), TouchHookMask<T>(), TickHookMask<T>()));
 }
 
 template <typename T>
@@ -171,8 +174,10 @@ struct Prefab {
     explicit operator bool() const { return static_cast<bool>(build); }
 };
 
-// A fresh copy named after the template followed by "(Clone)", at a world position.
-SceneObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr, Vector3 position = {}, float rotation = 0);
+// A fresh copy named after the template followed by "(Clone)". Given a position, it is placed there
+// in the world; given only a parent, it sits at the parent's origin (local position zero).
+SceneObject& Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+SceneObject& Instantiate(const Prefab& prefab, Transform* parent, Vector3 position, float rotation = 0);
 SceneObject& Instantiate(const Prefab& prefab, Vector3 position, float rotation = 0);
 // Takes effect at the end of the frame (or after a delay in game seconds); children go too.
 void Destroy(SceneObject& object, float delaySeconds = 0);

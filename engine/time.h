@@ -7,6 +7,9 @@ class Time {
 public:
     static constexpr int64_t kFixedStepMicros = 20000;  // physics step, 0.02 s
     static constexpr float fixedDeltaTime = 0.02f;
+    // Game time advances by at most this much per frame, so a long stall (the application coming
+    // back from the background) cannot demand hundreds of physics steps at once. Real time is exact.
+    static constexpr int64_t kMaxFrameMicros = 333333;
 
     static float deltaTime;          // scaled seconds of this frame
     static float unscaledDeltaTime;  // real seconds of this frame
@@ -17,6 +20,8 @@ public:
     static float realtimeSinceStartup() { return static_cast<float>(static_cast<double>(realMicros) / 1e6); }
     static int64_t TimeMicros() { return timeMicros; }
     static int64_t RealMicros() { return realMicros; }
+    // This frame's scaled length, exact (the physics accumulator adds these).
+    static int64_t DeltaMicros() { return deltaMicros; }
 
     // Engine side: advance by one frame of the given real length.
     static void BeginFrame(int64_t realFrameMicros);
@@ -27,4 +32,5 @@ public:
 private:
     static int64_t timeMicros;
     static int64_t realMicros;
+    static int64_t deltaMicros;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/log.h"
+#include "engine/preference_store.h"
 #include "engine/time.h"
 
 namespace {
@@ -41,10 +42,10 @@ void World::Frame(int64_t realFrameMicros) {
     RunStarts();
 
     phase = FramePhase::Physics;
-    physicsAccumulator += Time::ToMicros(Time::deltaTime);
+    physicsAccumulator += Time::DeltaMicros();
     while (physicsAccumulator >= Time::kFixedStepMicros) {
         physicsAccumulator -= Time::kFixedStepMicros;
-        RunTick(&Component::FixedUpdate);
+        RunTick(&Component::FixedUpdate, fixedTicks);
         for (auto& s : systems) s->FixedStep();
     }
 
@@ -52,7 +53,7 @@ void World::Frame(int64_t realFrameMicros) {
     for (auto& s : systems) s->TouchDispatch();
 
     phase = FramePhase::Update;
-    RunTick(&Component::Update);
+    RunTick(&Component::Update, updateTicks);
 
     phase = FramePhase::Routines;
     RunRoutines(false);
@@ -61,7 +62,7 @@ void World::Frame(int64_t realFrameMicros) {
     for (auto& s : systems) s->Animate();
 
     phase = FramePhase::LateUpdate;
-    RunTick(&Component::LateUpdate);
+    RunTick(&Component::LateUpdate, lateTicks);
 
     phase = FramePhase::EndOfFrame;
     RunRoutines(true);
@@ -83,6 +84,8 @@ void World::DeliverPending() {
         auto list = ordered;
         for (auto* c : list)
             if (c->created && !c->destroyPending) c->OnApplicationPause(p);
+        // A paused application may be killed without another word: keep what the hooks just set.
+        if (p) PreferenceStore::Active().Save();
     }
 }
 
@@ -91,6 +94,7 @@ void World::NotifyQuit() {
     auto list = ordered;
     for (auto* c : list)
         if (c->created && !c->destroyPending) c->OnApplicationQuit();
+    PreferenceStore::Active().Save();
 }
 
 void World::EnsureOrder() {
@@ -109,12 +113,21 @@ void World::EnsureOrder() {
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
     for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->orderIndex = static_cast<int>(i);
+    fixedTicks.clear();
+    updateTicks.clear();
+    lateTicks.clear();
+    for (auto* c : ordered) {
+        if (c->tickHooks & kFixedUpdateHook) fixedTicks.push_back(c);
+        if (c->tickHooks & kUpdateHook) updateTicks.push_back(c);
+        if (c->tickHooks & kLateUpdateHook) lateTicks.push_back(c);
+    }
     orderDirty = false;
 }
 
 void World::RunStarts() {
     // Components created by a Start are started in the same frame, so loop a few passes.
-    for (int pass = 0; pass < 16 && pendingStarts > 0; ++pass) {
+    for (int pass = 0; pass < 16 && startsDue; ++pass) {
+        startsDue = false;
         EnsureOrder();
         std::vector<Component*> due;
         for (auto* c : ordered)
@@ -123,16 +136,14 @@ void World::RunStarts() {
         for (auto* c : due) {
             if (c->started || c->destroyPending || !c->isActiveAndEnabled()) continue;
             c->started = true;
-            --pendingStarts;
             c->Start();
         }
     }
 }
 
-void World::RunTick(void (Component::*tick)()) {
+void World::RunTick(void (Component::*tick)(), const std::vector<Component*>& list) {
     EnsureOrder();
     // The list is only rebuilt between phases, and destruction is deferred, so it stays valid.
-    const auto& list = ordered;
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
@@ -157,43 +168,31 @@ SceneObject& World::CreateObject(std::string name, Transform* parent) {
     return ref;
 }
 
-void World::IndexAdd(std::unordered_map<std::string, std::vector<SceneObject*>>& index, const std::string& key, SceneObject* o) {
-    auto& bucket = index[key];
-    // Keep creation order inside a bucket so Find answers the same object every time.
-    auto at = std::upper_bound(bucket.begin(), bucket.end(), o,
-                               [](SceneObject* a, SceneObject* b) { return a->creationIndex < b->creationIndex; });
-    bucket.insert(at, o);
-}
+void World::IndexAdd(NameIndex& index, const std::string& key, SceneObject* o) { index[key].emplace(o->creationIndex, o); }
 
-void World::IndexRemove(std::unordered_map<std::string, std::vector<SceneObject*>>& index, const std::string& key, SceneObject* o) {
+void World::IndexRemove(NameIndex& index, const std::string& key, SceneObject* o) {
     auto it = index.find(key);
     if (it == index.end()) return;
-    auto& bucket = it->second;
-    bucket.erase(std::remove(bucket.begin(), bucket.end(), o), bucket.end());
-    if (bucket.empty()) index.erase(it);
+    it->second.erase(o->creationIndex);
+    if (it->second.empty()) index.erase(it);
 }
 
-SceneObject* World::FindByName(std::string_view name) const {
-    auto it = byName.find(std::string(name));
-    if (it == byName.end()) return nullptr;
-    for (auto* o : it->second)
+SceneObject* World::FirstFindable(const NameIndex& index, std::string_view key) {
+    auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    for (auto& [order, o] : it->second)
         if (o->hierarchyActive && !o->destroyPending) return o;
     return nullptr;
 }
 
-SceneObject* World::FindByTag(std::string_view tag) const {
-    auto it = byTag.find(std::string(tag));
-    if (it == byTag.end()) return nullptr;
-    for (auto* o : it->second)
-        if (o->hierarchyActive && !o->destroyPending) return o;
-    return nullptr;
-}
+SceneObject* World::FindByName(std::string_view name) const { return FirstFindable(byName, name); }
+SceneObject* World::FindByTag(std::string_view tag) const { return FirstFindable(byTag, tag); }
 
 std::vector<SceneObject*> World::FindAllByTag(std::string_view tag) const {
     std::vector<SceneObject*> out;
-    auto it = byTag.find(std::string(tag));
+    auto it = byTag.find(tag);
     if (it == byTag.end()) return out;
-    for (auto* o : it->second)
+    for (auto& [order, o] : it->second)
         if (o->hierarchyActive && !o->destroyPending) out.push_back(o);
     return out;
 }
@@ -209,7 +208,11 @@ void World::OnTagChanged(SceneObject& object, const std::string& oldTag) {
 }
 
 void World::OnParentChanged(SceneObject& object, Transform* oldParent) {
-    if (!oldParent) roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    // Searched from the back: a new object is made at the root and parented at once.
+    if (!oldParent) {
+        auto it = std::find(roots.rbegin(), roots.rend(), &object);
+        if (it != roots.rend()) roots.erase(std::next(it).base());
+    }
     if (!object.transform.parent) roots.push_back(&object);
     orderDirty = true;
     SetHierarchyActive(object, object.transform.parent ? object.transform.parent->owner->hierarchyActive : true);
@@ -217,7 +220,9 @@ void World::OnParentChanged(SceneObject& object, Transform* oldParent) {
 
 void World::OnComponentAttached(Component& c) {
     orderDirty = true;
-    ++pendingStarts;
+    // A component added to a dying object goes with it unseen.
+    if (c.owner->destroyPending) { c.destroyPending = true; return; }
+    startsDue = true;
     if (constructionDepth > 0) { heldBack.emplace_back(&c); return; }
     if (c.owner->hierarchyActive) Activate(c);
 }
@@ -233,6 +238,7 @@ void World::EndConstruction() {
 // Delivers OnCreate (once) and OnEnable to a component whose object is active.
 void World::Activate(Component& c) {
     if (c.destroyPending) return;
+    if (!c.started) startsDue = true;
     if (!c.created) {
         c.created = true;
         c.OnCreate();
@@ -250,9 +256,10 @@ void World::Deactivate(Component& c) {
 }
 
 void World::OnEnabledChanged(Component& c) {
-    if (!c.created || constructionDepth > 0) return;
-    if (c.enabledFlag) Activate(c);
-    else Deactivate(c);
+    if (!c.created) return;
+    if (!c.enabledFlag) Deactivate(c);
+    else if (constructionDepth > 0) heldBack.emplace_back(&c);  // OnEnable once the tree is built
+    else Activate(c);
 }
 
 void World::OnActiveChanged(SceneObject& object) {
@@ -264,14 +271,13 @@ void World::SetHierarchyActive(SceneObject& object, bool parentActive) {
     if (now != object.hierarchyActive) {
         object.hierarchyActive = now;
         if (!now) StopRoutinesOf(object);
-        if (constructionDepth == 0 || now == false) {
-            // Copy: a hook may add components to this object.
-            std::vector<Component*> comps;
-            for (auto& c : object.components) comps.push_back(c.get());
-            for (auto* c : comps) {
-                if (now) { if (constructionDepth == 0) Activate(*c); }
-                else if (c->created) Deactivate(*c);
-            }
+        // Copy: a hook may add components to this object.
+        std::vector<Component*> comps;
+        for (auto& c : object.components) comps.push_back(c.get());
+        for (auto* c : comps) {
+            if (!now) { if (c->created) Deactivate(*c); }
+            else if (constructionDepth > 0) heldBack.emplace_back(c);  // delivered once the tree is built
+            else Activate(*c);
         }
     }
     auto kids = object.transform.children;
@@ -312,15 +318,16 @@ void World::ProcessDestroys() {
             if (ref) DestroyComponentNow(*ref);
         auto objs = std::move(destroyQueue);
         destroyQueue.clear();
+        std::vector<SceneObject*> doomed;
         for (auto& ref : objs)
-            if (ref) DestroyNow(*ref);
+            if (ref && !ref->freeing) Dismantle(*ref, doomed);
+        FreeObjects(doomed);
     }
 }
 
 void World::DestroyComponentNow(Component& c) {
     if (c.enableDelivered) { c.enableDelivered = false; c.OnDisable(); }
     if (c.created) c.OnDestroy();
-    if (!c.started) --pendingStarts;
     StopAllRoutines(c);
     auto& list = c.owner->components;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -328,39 +335,63 @@ void World::DestroyComponentNow(Component& c) {
     if (it != list.end()) list.erase(it);
 }
 
-void World::DestroyNow(SceneObject& object) {
-    // Collect the subtree, run the hooks, then free it.
-    std::vector<SceneObject*> subtree{&object};
-    for (size_t i = 0; i < subtree.size(); ++i)
-        for (auto* child : subtree[i]->transform.children) subtree.push_back(child->owner);
-    for (auto* o : subtree) {
+// Runs the destruction hooks of an object and its subtree and adds them to `doomed`. Nothing is
+// freed yet, so an object a hook creates can never be handed a dying object's address.
+void World::Dismantle(SceneObject& object, std::vector<SceneObject*>& doomed) {
+    const size_t first = doomed.size();
+    object.freeing = true;
+    doomed.push_back(&object);
+    for (size_t i = first; i < doomed.size(); ++i)
+        for (auto* child : doomed[i]->transform.children)
+            if (!child->owner->freeing) {
+                child->owner->freeing = true;
+                doomed.push_back(child->owner);
+            }
+    // Copies: a hook may add a component to a dying object.
+    std::vector<Component*> comps;
+    for (size_t i = first; i < doomed.size(); ++i) {
+        SceneObject* o = doomed[i];
         o->destroyPending = true;
         StopRoutinesOf(*o);
-        for (auto& c : o->components) {
-            c->destroyPending = true;
-            if (c->enableDelivered) { c->enableDelivered = false; c->OnDisable(); }
-        }
+        for (auto& c : o->components) comps.push_back(c.get());
     }
-    for (auto* o : subtree)
-        for (auto& c : o->components) {
-            if (c->created) c->OnDestroy();
-            if (!c->started) --pendingStarts;
-        }
-    // Routines started by a dying component on another object stop too.
-    if (object.transform.parent) {
-        auto& siblings = object.transform.parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.transform), siblings.end());
-        object.transform.parent = nullptr;
-    } else {
-        roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
+    for (auto* c : comps) {
+        c->destroyPending = true;
+        if (c->enableDelivered) { c->enableDelivered = false; c->OnDisable(); }
     }
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-        SceneObject* o = *it;
+    for (auto* c : comps)
+        if (c->created) c->OnDestroy();
+}
+
+// Frees what Dismantle gathered with one sweep of the roots and of each surviving parent, so
+// destroying a whole scene costs linear time.
+void World::FreeObjects(const std::vector<SceneObject*>& doomed) {
+    if (doomed.empty()) return;
+    std::vector<Transform*> parents;
+    bool anyRoot = false;
+    for (auto* o : doomed) {
+        Transform* parent = o->transform.parent;
+        if (!parent) anyRoot = true;
+        else if (!parent->owner->freeing) parents.push_back(parent);
+        // A child a hook attached to a dying object goes with the next pass.
+        for (auto* child : o->transform.children)
+            if (!child->owner->freeing) {
+                child->parent = nullptr;
+                roots.push_back(child->owner);
+                DestroyLater(*child->owner, 0);
+            }
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (auto* p : parents) std::erase_if(p->children, [](Transform* t) { return t->owner->freeing; });
+    if (anyRoot) std::erase_if(roots, [](SceneObject* o) { return o->freeing; });
+    for (auto* o : doomed) {
         IndexRemove(byName, o->objectName, o);
         IndexRemove(byTag, o->objectTag, o);
         o->transform.children.clear();
-        objects.erase(o);
+        o->transform.parent = nullptr;
     }
+    for (auto* o : doomed) objects.erase(o);
     orderDirty = true;
 }
 
@@ -415,7 +446,8 @@ void World::SwitchScene(const std::string& name) {
     for (auto* o : rootsNow)
         if (!o->persistent && !o->destroyPending) DestroyLater(*o, 0);
     ProcessDestroys();
-    delayedDestroys.clear();
+    // Timed destroys of objects that survived the load (persistent ones) still happen.
+    std::erase_if(delayedDestroys, [](const DelayedDestroy& d) { return !d.object; });
     activeScene = name;
     Log::Info("Scene \"{}\" loaded", name);
     BeginConstruction();
@@ -425,6 +457,8 @@ void World::SwitchScene(const std::string& name) {
 }
 
 bool World::LoadSceneNow(const std::string& name) {
+    // Switching inside a frame would free objects the running phase still walks.
+    if (phase != FramePhase::Idle) return RequestLoad(name);
     if (!SceneCatalogue::Has(name)) {
         Log::Error("LoadScene: no scene named \"{}\" in the catalogue", name);
         return false;

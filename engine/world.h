@@ -2,8 +2,11 @@
 // The world owns every scene object, the look-up indexes, the routines and the engine systems,
 // and runs the frame of engine/frame.h. One world exists at a time.
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -64,7 +67,8 @@ public:
     bool RequestLoad(const std::string& name);
     std::shared_ptr<AsyncOperation> RequestLoadAsync(const std::string& name, int priority);
     const std::string& ActiveSceneName() const { return activeScene; }
-    // Loads a scene at once, outside any frame (start-up and tests).
+    // Loads a scene at once, outside any frame (start-up and tests); inside a frame it is deferred
+    // to the frame's end like LoadScene.
     bool LoadSceneNow(const std::string& name);
 
     // Routines.
@@ -73,6 +77,8 @@ public:
     void StopRoutine(const SceneObject& owner, std::string_view name);
     void StopAllRoutines(const Component& owner);
     int RoutineCount() const;
+    // Called when a routine starts waiting for the end of the frame, so quiet frames skip that pass.
+    void NoteEndOfFrameWait() { endOfFrameDue = true; }
 
     // Hooks used by objects and components.
     void OnComponentAttached(Component& c);
@@ -101,14 +107,15 @@ private:
 
     void DeliverPending();
     void RunStarts();
-    void RunTick(void (Component::*tick)());
+    void RunTick(void (Component::*tick)(), const std::vector<Component*>& list);
     void RunRoutines(bool endOfFrame);
     void Drive(RoutineEntry& entry);
     void FreeRoutine(RoutineEntry& entry);
     void StopRoutinesOf(const SceneObject& object);
     void CompactRoutines();
     void ProcessDestroys();
-    void DestroyNow(SceneObject& object);
+    void Dismantle(SceneObject& object, std::vector<SceneObject*>& doomed);
+    void FreeObjects(const std::vector<SceneObject*>& doomed);
     void DestroyComponentNow(Component& c);
     void ProcessSceneLoad();
     void SwitchScene(const std::string& name);
@@ -116,8 +123,18 @@ private:
     void Activate(Component& c);
     void Deactivate(Component& c);
     void SetHierarchyActive(SceneObject& object, bool parentActive);
-    void IndexAdd(std::unordered_map<std::string, std::vector<SceneObject*>>& index, const std::string& key, SceneObject* o);
-    void IndexRemove(std::unordered_map<std::string, std::vector<SceneObject*>>& index, const std::string& key, SceneObject* o);
+    // Name and tag look-ups take a string_view without building a string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // Each bucket in creation order, so Find answers the same object every time; a map keeps
+    // adding and removing one of many same-named objects (clones, "Untagged") cheap.
+    using NameBucket = std::map<uint64_t, SceneObject*>;
+    using NameIndex = std::unordered_map<std::string, NameBucket, NameHash, std::equal_to<>>;
+    void IndexAdd(NameIndex& index, const std::string& key, SceneObject* o);
+    void IndexRemove(NameIndex& index, const std::string& key, SceneObject* o);
+    static SceneObject* FirstFindable(const NameIndex& index, std::string_view key);
 
     FramePhase phase = FramePhase::Idle;
     std::vector<std::unique_ptr<EngineSystem>> systems;
@@ -125,13 +142,16 @@ private:
 
     std::unordered_map<SceneObject*, std::unique_ptr<SceneObject>> objects;
     std::vector<SceneObject*> roots;
-    std::unordered_map<std::string, std::vector<SceneObject*>> byName;
-    std::unordered_map<std::string, std::vector<SceneObject*>> byTag;
+    NameIndex byName;
+    NameIndex byTag;
     uint64_t nextCreationIndex = 1;
 
     std::vector<Component*> ordered;
+    // The ordered components whose class overrides each tick.
+    std::vector<Component*> fixedTicks, updateTicks, lateTicks;
     bool orderDirty = true;
-    int pendingStarts = 0;
+    // Set when a component may have become due for Start, so quiet frames skip the scan.
+    bool startsDue = false;
     int constructionDepth = 0;
     std::vector<Ref<Component>> heldBack;
 
@@ -141,6 +161,8 @@ private:
 
     std::vector<std::unique_ptr<RoutineEntry>> routines;
     uint64_t nextRoutineId = 1;
+    bool endOfFrameDue = false;
+    bool routinesFinished = false;  // finished entries wait in the list until the next compaction
 
     int64_t physicsAccumulator = 0;
     bool paused = false;

@@ -72,9 +72,10 @@ void World::Drive(RoutineEntry& entry) {
             continue;
         }
         auto& p = top.promise();
-        if (p.wait == WaitKind::Child && p.child) {
-            // Run the awaited routine at once; the parent resumes when it ends.
-            entry.stack.push_back(p.child);
+        if (p.wait == WaitKind::Child) {
+            // Run the awaited routine at once; the parent resumes when it ends (at once for an
+            // empty one, which would otherwise wait forever).
+            if (p.child) entry.stack.push_back(p.child);
             resumeTop = true;
             continue;
         }
@@ -93,21 +94,34 @@ void World::FreeRoutine(RoutineEntry& entry) {
     entry.stack.clear();
     entry.finished = true;
     entry.stopped = true;
+    routinesFinished = true;
 }
 
 void World::RunRoutines(bool endOfFramePass) {
+    if (endOfFramePass) {
+        if (!endOfFrameDue) return;
+        endOfFrameDue = false;
+    }
     // Routines started during this pass already ran up to their first wait.
     const size_t n = routines.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineEntry& e = *routines[i];
         if (e.finished || e.stopped || e.stack.empty()) continue;
+        const RoutinePromise& p = e.stack.back().promise();
+        // Destruction and deactivation stop routines at once; this is the backstop, checked before
+        // a predicate runs and otherwise only when the routine is due.
+        bool predicate = p.wait == WaitKind::Until || p.wait == WaitKind::While;
+        if (!predicate && !WaitOver(p, endOfFramePass)) continue;
         if (!e.owner || !e.owner->hierarchyActive || !e.starter) { FreeRoutine(e); continue; }
-        if (WaitOver(e.stack.back().promise(), endOfFramePass)) Drive(e);
+        if (predicate && !WaitOver(p, endOfFramePass)) continue;
+        Drive(e);
     }
     CompactRoutines();
 }
 
 void World::CompactRoutines() {
+    if (!routinesFinished) return;
+    routinesFinished = false;
     std::erase_if(routines, [](const std::unique_ptr<RoutineEntry>& e) { return e->finished && !e->running; });
 }
 

@@ -95,10 +95,10 @@ bool IOUtilities::GetDataAtPath(const std::string& path, std::string& data) {
     return true;
 }
 
-std::optional<Image> IOUtilities::GetTextureAtPath(const std::string& path) {
+std::optional<Texture2D> IOUtilities::GetTextureAtPath(const std::string& path) {
     Bytes bytes;
     if (!GetDataAtPath(path, bytes)) return std::nullopt;
-    auto image = Image::Decode(bytes);
+    auto image = ImageCodec::Decode(bytes);
     if (!image) EditorDebug::LogWarning("FAILED - GetTextureFromPath: " + path);
     return image;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/image.h"
+#include "engine/image_codec.h"
 #include "qzutils/file_logger.h"
 
 namespace QZUtils {
@@ -28,7 +28,7 @@ public:
     static bool GetDataAtPath(const std::string& path, Bytes& data);
     // Empties data (and logs an error) when the file is missing.
     static bool GetDataAtPath(const std::string& path, std::string& data);
-    static std::optional<Image> GetTextureAtPath(const std::string& path);
+    static std::optional<Texture2D> GetTextureAtPath(const std::string& path);
     // The first file of the folder whose extension (with its dot, case-sensitive) is listed.
     static bool GetFirstFileWithExtensions(const std::string& path, std::string& correct, const std::vector<std::string>& extensions);
     static std::string GoBackAFolder(const std::string& path, int times);

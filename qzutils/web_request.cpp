@@ -94,9 +94,9 @@ void WebRequest::DownloadImageAndSaveToLocation(const std::string& url, const st
     if (auto* self = Instance()) self->DownloadImageAndSave(url, path);
 }
 
-std::optional<Image> WebRequest::PullImageFromRequest(const RequestPtr& request) {
+std::optional<Texture2D> WebRequest::PullImageFromRequest(const RequestPtr& request) {
     if (!request || !request->isDone() || !request->response().ok()) return std::nullopt;
-    return Image::Decode(request->response().body);
+    return ImageCodec::Decode(request->response().body);
 }
 
 void WebRequest::ClearCookieCache() { HttpClient::ClearCookieCache(); }
@@ -152,9 +152,9 @@ void WebRequest::DownloadDataAndSave(const std::string& url, const std::string& 
 }
 
 void WebRequest::DownloadImageAndSave(const std::string& url, const std::string& path) {
-    DownloadImage(HttpRequest::Get(url), [path](const std::string&, const std::optional<Image>& image, bool failed) {
+    DownloadImage(HttpRequest::Get(url), [path](const std::string&, const std::optional<Texture2D>& image, bool failed) {
         if (failed || !image) return;
-        auto png = image->EncodeToPNG();
+        auto png = ImageCodec::EncodeToPNG(*image);
         if (!png.empty()) IOUtilities::CreateDataAtPath(path, png, true);
     });
 }
@@ -259,11 +259,11 @@ void WebRequest::Report(const Request& request, double seconds) {
                        (request.type == RequestType::texture && request.textureAction) ||
                        (request.type != RequestType::bytes && request.type != RequestType::texture && request.generalAction);
 
-    std::optional<Image> image;
+    std::optional<Texture2D> image;
     bool failed = !r.ok();
     std::string error = failed ? ErrorText(r) : "";
     if (!failed && request.type == RequestType::texture) {
-        image = Image::Decode(r.body);
+        image = ImageCodec::Decode(r.body);
         if (!image) {
             failed = true;
             error = "the answer is not a picture we can decode";

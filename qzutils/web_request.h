@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/http_client.h"
-#include "engine/image.h"
+#include "engine/image_codec.h"
 #include "qzutils/json_record.h"
 #include "qzutils/singleton.h"
 
@@ -27,7 +27,7 @@ public:
     using Bytes = std::vector<uint8_t>;
     using TextCallback = std::function<void(const std::string& url, const std::string& text, bool failed)>;
     using BytesCallback = std::function<void(const std::string& url, const std::optional<Bytes>& bytes, bool failed)>;
-    using ImageCallback = std::function<void(const std::string& url, const std::optional<Image>& image, bool failed)>;
+    using ImageCallback = std::function<void(const std::string& url, const std::optional<Texture2D>& image, bool failed)>;
     using RequestPtr = std::shared_ptr<HttpRequest>;
 
     struct Request {
@@ -58,7 +58,7 @@ public:
     static RequestPtr GetGeoData(TextCallback callback);
     static void DownloadDataAndSaveToLocation(const std::string& url, const std::string& path);
     static void DownloadImageAndSaveToLocation(const std::string& url, const std::string& path);
-    static std::optional<Image> PullImageFromRequest(const RequestPtr& request);
+    static std::optional<Texture2D> PullImageFromRequest(const RequestPtr& request);
     static void ClearCookieCache();
     static bool ValidateURL(const std::string& url);
 

@@ -4,25 +4,25 @@
 
 #include <cstring>
 
-#include "engine/image.h"
+#include "engine/image_codec.h"
 #include "engine/log.h"
 
 namespace {
-std::optional<Image> DecodeRaw(const void* data, size_t size) {
+std::optional<Texture2D> DecodeRaw(const void* data, size_t size) {
     if (size == 0 || size > static_cast<size_t>(INT32_MAX)) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return std::nullopt;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) return std::nullopt;
-    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > Image::kMaxSide || loaded->h > Image::kMaxSide) {
-        Log::Warning("Image: a {}x{} picture is outside the bounds we decode", loaded->w, loaded->h);
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > ImageCodec::kMaxSide || loaded->h > ImageCodec::kMaxSide) {
+        Log::Warning("ImageCodec: a {}x{} picture is outside the bounds we decode", loaded->w, loaded->h);
         SDL_FreeSurface(loaded);
         return std::nullopt;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) return std::nullopt;
-    Image image;
+    Texture2D image;
     image.width = rgba->w;
     image.height = rgba->h;
     image.rgba.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
@@ -37,12 +37,14 @@ std::optional<Image> DecodeRaw(const void* data, size_t size) {
 }
 }  // namespace
 
-std::optional<Image> Image::Decode(const std::vector<uint8_t>& bytes) { return DecodeRaw(bytes.data(), bytes.size()); }
-std::optional<Image> Image::Decode(const std::string& bytes) { return DecodeRaw(bytes.data(), bytes.size()); }
+std::optional<Texture2D> ImageCodec::Decode(const std::vector<uint8_t>& bytes) { return DecodeRaw(bytes.data(), bytes.size()); }
+std::optional<Texture2D> ImageCodec::Decode(const std::string& bytes) { return DecodeRaw(bytes.data(), bytes.size()); }
 
-std::vector<uint8_t> Image::EncodeToPNG() const {
+std::vector<uint8_t> ImageCodec::EncodeToPNG(const Texture2D& texture) {
+    const int width = texture.width, height = texture.height;
+    const auto& rgba = texture.rgba;
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        Log::Error("Image: cannot encode an empty or malformed {}x{} image", width, height);
+        Log::Error("ImageCodec: cannot encode an empty or malformed {}x{} image", width, height);
         return {};
     }
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4,
@@ -66,7 +68,7 @@ std::vector<uint8_t> Image::EncodeToPNG() const {
     int rc = IMG_SavePNG_RW(surface, rw, 1);
     SDL_FreeSurface(surface);
     if (rc != 0) {
-        Log::Error("Image: PNG encoding failed: {}", SDL_GetError());
+        Log::Error("ImageCodec: PNG encoding failed: {}", SDL_GetError());
         return {};
     }
     return out;

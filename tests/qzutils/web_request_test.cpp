@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "engine/harness.h"
-#include "engine/image.h"
+#include "engine/image_codec.h"
 #include "qzutils/io_utilities.h"
 #include "support/local_http_server.h"
 
@@ -15,11 +15,11 @@ using QZUtils::WebRequest;
 namespace {
 
 std::string PngBytes() {
-    Image image;
+    Texture2D image;
     image.width = 2;
     image.height = 2;
     image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-    auto png = image.EncodeToPNG();
+    auto png = ImageCodec::EncodeToPNG(image);
     return {png.begin(), png.end()};
 }
 
@@ -115,7 +115,7 @@ TEST_F(WebRequestTest, InvalidImageAddressesAreRefused) {
     for (std::string url : {"ftp://127.0.0.1/picture.png", "images/picture.png", "/picture.png", ""}) {
         ScopedLogCapture log;
         bool called = false;
-        auto request = WebRequest::DownloadImage(url, [&](const std::string&, const std::optional<Image>&, bool) { called = true; });
+        auto request = WebRequest::DownloadImage(url, [&](const std::string&, const std::optional<Texture2D>&, bool) { called = true; });
         EXPECT_EQ(request, nullptr) << url;
         EXPECT_TRUE(log->Contains("Url not valid!", LogLevel::Error)) << url;
         EXPECT_EQ(WebRequest::QueuedCount(), 0);
@@ -126,14 +126,14 @@ TEST_F(WebRequestTest, InvalidImageAddressesAreRefused) {
 }
 
 TEST_F(WebRequestTest, ImagesDecodeAndReportFailures) {
-    std::optional<Image> got;
+    std::optional<Texture2D> got;
     bool gotFailed = true;
-    WebRequest::DownloadImage(server.Url("/picture.png"), [&](const std::string&, const std::optional<Image>& image, bool failed) {
+    WebRequest::DownloadImage(server.Url("/picture.png"), [&](const std::string&, const std::optional<Texture2D>& image, bool failed) {
         got = image;
         gotFailed = failed;
     });
     bool textFailed = false, textCalled = false;
-    WebRequest::DownloadImage(server.Url("/a"), [&](const std::string&, const std::optional<Image>& image, bool failed) {
+    WebRequest::DownloadImage(server.Url("/a"), [&](const std::string&, const std::optional<Texture2D>& image, bool failed) {
         textCalled = true;
         textFailed = failed && !image;
     });

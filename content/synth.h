@@ -1,0 +1,31 @@
+#pragma once
+// Sound effects and the music loop, built from code at 48 kHz mono so the game ships no recordings.
+// Every builder is a pure function: the same call always gives the same samples.
+#include <string>
+#include <vector>
+
+#include "engine/audio_clip.h"
+
+namespace Synth {
+constexpr int kSampleRate = 48000;
+// Short effects are levelled to this peak (steady tones a little lower), the music lower still so
+// voices stay on top of it.
+constexpr float kEffectPeak = 0.8f;
+constexpr float kMusicPeak = 0.45f;
+
+AudioClipPtr Pop();      // a bubble popping: a quick falling chirp
+AudioClipPtr Click();    // a soft button tap
+AudioClipPtr Blip();     // a bright two-step beep for picks and counters
+AudioClipPtr Horn();     // a friendly two-tone car horn
+AudioClipPtr Siren();    // a police "wee-woo", two cycles
+AudioClipPtr Fanfare();  // a rising arpeggio ending on a held chord
+AudioClipPtr Ticking();  // one second of tick-tock, loopable
+AudioClipPtr Whoosh();   // swept noise for things flying past
+AudioClipPtr Fail();     // a gentle falling "wah-wah", never harsh
+AudioClipPtr Music();    // a cheerful 24-second loop whose ends join seamlessly
+}  // namespace Synth
+
+// Every name SynthSound answers, in a fixed order.
+const std::vector<std::string>& SynthSoundNames();
+// The clip for a name from SynthSoundNames(); an unknown name logs an error and answers nullptr.
+AudioClipPtr SynthSound(const std::string& name);

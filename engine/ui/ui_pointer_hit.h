@@ -1,0 +1,14 @@
+#pragma once
+// Finds the interface element under the pointer: canvases from the top (highest sortingOrder),
+// and within one the last drawn element first. The touch goes to the nearest object from the
+// element up to its canvas that handles touches (overrides a touch hook), so a tap on a
+// button's picture or label reaches the button; with no handler it stops at the element, which
+// still hides the world below it.
+#include "engine/pointer_hit.h"
+
+class UiPointerHit : public PointerHitProvider {
+public:
+    int HitPriority() const override { return 0; }
+    SceneObject* HitTest(Vector2 screenPoint) override;
+    bool CentreOf(const SceneObject& object, Vector2& screenPoint) override;
+};

@@ -1,0 +1,49 @@
+// Application: web addresses are opened only with the schemes the game uses.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "tests/support/process.h"
+
+namespace {
+
+TEST(ApplicationOpenURL, OnlyTheGamesSchemesReachTheOpener) {
+    std::vector<std::string> opened;
+    Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); return true; });
+    struct Case { std::string url; bool allowed; };
+    const Case cases[] = {
+        {"https://example.com/privacy", true},
+        {"http://example.com", true},
+        {"market://details?id=com.kestrel.police", true},
+        {"mailto:support@example.com", true},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"ftp://example.com", false},
+        {"https://example.com/a b", false},
+        {"https://example.com/\n--help", false},
+        {std::string("https://example.com/\0x", 22), false},
+        {"-https://example.com", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        ScopedLogCapture log;
+        opened.clear();
+        EXPECT_EQ(Application::OpenURL(c.url), c.allowed) << c.url;
+        EXPECT_EQ(opened.size(), c.allowed ? 1u : 0u) << c.url;
+        if (!c.allowed) EXPECT_TRUE(log->Contains("refused", LogLevel::Error)) << c.url;
+        else EXPECT_EQ(Application::lastOpenedURL(), c.url);
+    }
+    Application::SetUrlOpener(nullptr);
+}
+
+TEST(ApplicationDataPath, TrailingSlashesAreDroppedAndTheFolderMade) {
+    testing_support::TempDir temp;
+    std::string dir = temp / "data/inner";
+    Application::SetPersistentDataPath(dir + "//");
+    EXPECT_EQ(Application::persistentDataPath(), dir);
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+}
+
+}  // namespace

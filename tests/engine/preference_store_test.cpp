@@ -1,0 +1,209 @@
+// The preference store: the same behaviour in memory and in SQLite, durability, damaged files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "engine/log.h"
+#include "engine/preference_store.h"
+#include "tests/support/process.h"
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+
+namespace {
+
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<PreferenceStore>(const std::string& dir)> make;
+};
+
+class PreferenceStoreBoth : public ::testing::TestWithParam<StoreKind> {
+protected:
+    void SetUp() override { store = GetParam().make(dir / "prefs.db"); }
+    TempDir dir;
+    std::unique_ptr<PreferenceStore> store;
+};
+
+TEST_P(PreferenceStoreBoth, ValuesAreReadableAtOnceWithTheirTypes) {
+    store->SetInt("Current Stars", 42);
+    store->SetFloat("Volume", 0.25f);
+    store->SetString("Name", "Officer");
+    EXPECT_EQ(store->GetInt("Current Stars"), 42);
+    EXPECT_FLOAT_EQ(store->GetFloat("Volume"), 0.25f);
+    EXPECT_EQ(store->GetString("Name"), "Officer");
+    EXPECT_TRUE(store->HasKey("Volume"));
+    EXPECT_FALSE(store->HasKey("Missing"));
+    EXPECT_EQ(store->GetInt("Missing", 7), 7);
+    // A key read as another type answers the default.
+    EXPECT_EQ(store->GetInt("Name", -1), -1);
+    EXPECT_EQ(store->GetString("Current Stars", "none"), "none");
+    store->SetString("Current Stars", "changed type");
+    EXPECT_EQ(store->GetString("Current Stars"), "changed type");
+    EXPECT_EQ(store->GetInt("Current Stars"), 0);
+}
+
+TEST_P(PreferenceStoreBoth, DeleteKeyAndDeleteAll) {
+    store->SetInt("a", 1);
+    store->SetInt("b", 2);
+    EXPECT_TRUE(store->Save());
+    store->DeleteKey("a");
+    store->DeleteKey("never there");
+    EXPECT_FALSE(store->HasKey("a"));
+    EXPECT_EQ(store->GetInt("b"), 2);
+    store->DeleteAll();
+    EXPECT_EQ(store->KeyCount(), 0);
+    store->SetInt("c", 3);
+    EXPECT_TRUE(store->Save());
+    EXPECT_EQ(store->KeyCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PreferenceStoreBoth,
+                         ::testing::Values(StoreKind{"Memory", [](const std::string&) { return std::unique_ptr<PreferenceStore>(new MemoryPreferenceStore); }},
+                                           StoreKind{"Sqlite", [](const std::string& path) { return std::unique_ptr<PreferenceStore>(new SqlitePreferenceStore(path)); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PreferenceStoreFile : public ::testing::Test {
+protected:
+    std::string Path() const { return dir / "progress.db"; }
+    TempDir dir;
+};
+
+TEST_F(PreferenceStoreFile, SaveMakesValuesDurableAndUnsavedOnesAreLost) {
+    {
+        SqlitePreferenceStore store(Path());
+        ASSERT_TRUE(store.IsOpen());
+        store.SetInt("Current Stars", 12);
+        store.SetFloat("Volume", 0.1f);
+        store.SetString("Rank", "Sergeant");
+        ASSERT_TRUE(store.Save());
+        store.SetInt("Unsaved", 1);
+    }
+    SqlitePreferenceStore store(Path());
+    EXPECT_TRUE(store.MovedAsideTo().empty());
+    EXPECT_EQ(store.GetInt("Current Stars"), 12);
+    EXPECT_EQ(store.GetFloat("Volume"), 0.1f);  // a float comes back bit for bit
+    EXPECT_EQ(store.GetString("Rank"), "Sergeant");
+    EXPECT_FALSE(store.HasKey("Unsaved"));
+}
+
+TEST_F(PreferenceStoreFile, DeletesReachTheFileOnSave) {
+    {
+        SqlitePreferenceStore store(Path());
+        for (const char* k : {"a", "b", "c"}) store.SetInt(k, 1);
+        ASSERT_TRUE(store.Save());
+        store.DeleteKey("a");
+        ASSERT_TRUE(store.Save());
+    }
+    {
+        SqlitePreferenceStore store(Path());
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_TRUE(store.HasKey("b"));
+        store.DeleteAll();
+        store.SetInt("after", 5);
+        ASSERT_TRUE(store.Save());
+    }
+    SqlitePreferenceStore store(Path());
+    EXPECT_EQ(store.KeyCount(), 1);
+    EXPECT_EQ(store.GetInt("after"), 5);
+}
+
+TEST_F(PreferenceStoreFile, AwkwardKeysAndValuesAreStoredAsGiven) {
+    // Keys and values go to SQLite as bound parameters: quotes and SQL cannot change the query.
+    const std::pair<std::string, std::string> pairs[] = {
+        {"Lvl1_Difficulty", "plain"},
+        {"key with spaces", "value with spaces"},
+        {"it's", "O'Brien"},
+        {"\"double\"", "\"quoted\""},
+        {"x'); DROP TABLE prefs; --", "'; DELETE FROM prefs; --"},
+        {"Ünïcödé ★", "Straße"},
+        {std::string("nul\0inside", 10), std::string("a\0b", 3)},
+        {"", "empty key"},
+        {"empty value", ""},
+    };
+    {
+        SqlitePreferenceStore store(Path());
+        for (auto& [k, v] : pairs) store.SetString(k, v);
+        ASSERT_TRUE(store.Save());
+    }
+    SqlitePreferenceStore store(Path());
+    EXPECT_EQ(store.KeyCount(), static_cast<int>(std::size(pairs)));
+    for (auto& [k, v] : pairs) EXPECT_EQ(store.GetString(k, "<missing>"), v) << k;
+}
+
+TEST_F(PreferenceStoreFile, SaveWithNothingChangedSucceeds) {
+    SqlitePreferenceStore store(Path());
+    EXPECT_TRUE(store.Save());
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(store.Save());
+}
+
+// A damaged store is moved aside under a dated name, logged, and a fresh store works.
+TEST_F(PreferenceStoreFile, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
+    auto writeValid = [this] {
+        SqlitePreferenceStore store(Path());
+        for (int i = 0; i < 400; ++i) store.SetString("key " + std::to_string(i), std::string(200, 'x'));
+        ASSERT_TRUE(store.Save());
+    };
+    struct Case { const char* what; std::function<void()> damage; };
+    const Case cases[] = {
+        {"garbage bytes", [this] {
+             std::ofstream out(Path(), std::ios::binary);
+             for (int i = 0; i < 8192; ++i) out.put(static_cast<char>((i * 7919) % 251));
+         }},
+        {"not a database", [this] { std::ofstream(Path()) << "{\"Current Stars\": 12}\n"; }},
+        {"truncated", [&] {
+             writeValid();
+             std::filesystem::resize_file(Path(), std::filesystem::file_size(Path()) / 2);
+         }},
+        {"header only", [&] {
+             writeValid();
+             std::filesystem::resize_file(Path(), 100);
+         }},
+        {"pages overwritten", [&] {
+             writeValid();
+             std::fstream f(Path(), std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(4096 * 3);
+             for (int i = 0; i < 4096 * 4; ++i) f.put('\x5a');
+         }},
+    };
+    for (const auto& c : cases) {
+        for (auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
+        c.damage();
+        std::string damagedBytes = ReadFile(Path());
+        ScopedLogCapture log;
+        SqlitePreferenceStore store(Path());
+        EXPECT_TRUE(store.IsOpen()) << c.what;
+        ASSERT_FALSE(store.MovedAsideTo().empty()) << c.what;
+        EXPECT_NE(store.MovedAsideTo().find("progress.db.damaged-2"), std::string::npos) << store.MovedAsideTo();
+        EXPECT_EQ(ReadFile(store.MovedAsideTo()), damagedBytes) << c.what;
+        EXPECT_TRUE(log->Contains("was damaged", LogLevel::Error)) << c.what;
+        EXPECT_EQ(store.KeyCount(), 0) << c.what;
+        store.SetInt("fresh", 1);
+        EXPECT_TRUE(store.Save()) << c.what;
+        SqlitePreferenceStore again(Path());
+        EXPECT_TRUE(again.MovedAsideTo().empty()) << c.what;
+        EXPECT_EQ(again.GetInt("fresh"), 1) << c.what;
+    }
+}
+
+TEST_F(PreferenceStoreFile, EmptyFileIsAFreshStore) {
+    std::ofstream(Path()).close();
+    SqlitePreferenceStore store(Path());
+    EXPECT_TRUE(store.IsOpen());
+    EXPECT_TRUE(store.MovedAsideTo().empty());
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Save());
+}
+
+TEST_F(PreferenceStoreFile, MissingFolderIsCreated) {
+    SqlitePreferenceStore store(dir / "new/folder/progress.db");
+    EXPECT_TRUE(store.IsOpen());
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Save());
+}
+
+}  // namespace
