@@ -22,17 +22,25 @@ std::string ElementName(const std::string& name) {
     return out;
 }
 
+Json Guess(const std::string& text);
+
 void Write(pugi::xml_node node, const Json& value) {
     switch (value.type()) {
         case Json::value_t::object:
             for (auto& [key, member] : value.items()) Write(node.append_child(ElementName(key).c_str()), member);
             break;
         case Json::value_t::array:
+            // Marked, so that an empty list read back without a schema stays a list.
+            node.append_attribute("type") = "list";
             for (auto& item : value) Write(node.append_child("item"), item);
             break;
-        case Json::value_t::string:
-            node.text().set(value.get_ref<const std::string&>().c_str());
+        case Json::value_t::string: {
+            const auto& text = value.get_ref<const std::string&>();
+            node.text().set(text.c_str());
+            // A text that looks like a number or a flag says what it is, for lists read back without a schema.
+            if (!Guess(text).is_string()) node.append_attribute("type") = "string";
             break;
+        }
         case Json::value_t::null:
             break;
         default:
@@ -94,6 +102,16 @@ bool Read(pugi::xml_node node, const Json* schema, Json& out) {
         return true;
     }
     if (!schema || schema->is_null()) {
+        std::string type = node.attribute("type").value();
+        if (type == "list") {
+            out = Json::array();
+            for (pugi::xml_node item : node.children("item")) {
+                Json value;
+                Read(item, nullptr, value);
+                out.push_back(std::move(value));
+            }
+            return true;
+        }
         pugi::xml_node first = node.first_child();
         if (first && first.type() == pugi::node_element) {
             bool list = true;
@@ -107,7 +125,8 @@ bool Read(pugi::xml_node node, const Json* schema, Json& out) {
             }
             return true;
         }
-        out = Guess(node.text().get());
+        if (type == "string") out = std::string(node.text().get());
+        else out = Guess(node.text().get());
         return true;
     }
     return ReadLeaf(node.text().get(), *schema, out);

@@ -1,7 +1,9 @@
 #pragma once
 // An object to an XML file and back. The record type describes its fields once (QZ_RECORD); the
 // XML holds one element per field under a root named after the type, lists as <item> children:
-//   <QZHouseAd><id>a1</id><weight>3</weight><tags><item>x</item></tags></QZHouseAd>
+//   <QZHouseAd><id>a1</id><weight>3</weight><tags type="list"><item>x</item></tags></QZHouseAd>
+// Lists carry type="list" and a text that reads like a number or flag type="string", so lists
+// of records, whose items have no defaults to go by, read back with their kinds.
 // pugixml reads without network access or entity expansion.
 #include <optional>
 #include <string>
