@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
@@ -30,8 +31,10 @@ protected:
         WebRequest::ClearQueue();
         auto& r = server.routes();
         for (std::string name : {"a", "b", "c"})
-            r.Get("/" + name, [name](const httplib::Request&, httplib::Response& res) {
+            r.Get("/" + name, [this, name](const httplib::Request&, httplib::Response& res) {
+                if (++inside > 1) overlapped = true;
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));  // room for overlap, were there any
+                --inside;
                 res.set_content("text " + name, "text/plain");
             });
         r.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
@@ -58,6 +61,8 @@ protected:
 
     Harness h;
     LocalHttpServer server;
+    std::atomic<int> inside{0};
+    std::atomic<bool> overlapped{false};
     std::mutex seenMutex;
     std::string seenKey, seenCookie;
 };
@@ -73,7 +78,7 @@ TEST_F(WebRequestTest, QueuedDownloadsRunStrictlyInOrder) {
     ASSERT_TRUE(StepUntil(h, [&] { return answers.size() == 3; }));
     EXPECT_EQ(answers, (std::vector<std::string>{"text a", "text b", "text c"}));
     EXPECT_EQ(server.Log(), (std::vector<std::string>{"HEAD /a", "GET /a", "HEAD /b", "GET /b", "HEAD /c", "GET /c"}));
-    EXPECT_EQ(server.MaxOpenAtOnce(), 1);
+    EXPECT_FALSE(overlapped);
     EXPECT_TRUE(StepUntil(h, [&] { return Idle(); }));
 }
 

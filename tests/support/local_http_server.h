@@ -21,16 +21,11 @@ public:
         server.set_tcp_nodelay(true);
         // One request per connection: a kept-alive connection would hold Stop() back a second.
         server.set_keep_alive_max_count(1);
-        // Recorded on arrival, and the requests open at once counted, so tests can see overlap.
+        // Recorded on arrival, so tests see the order requests came in.
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard lock(mutex);
             log.push_back(req.method + " " + req.path);
-            maxOpen = std::max(maxOpen, ++open);
             return httplib::Server::HandlerResponse::Unhandled;
-        });
-        server.set_logger([this](const httplib::Request&, const httplib::Response&) {
-            std::lock_guard lock(mutex);
-            --open;
         });
     }
     ~LocalHttpServer() { Stop(); }
@@ -73,11 +68,6 @@ public:
         released.notify_all();
     }
 
-    int MaxOpenAtOnce() const {
-        std::lock_guard lock(mutex);
-        return maxOpen;
-    }
-
     int port = 0;
 
 private:
@@ -87,8 +77,6 @@ private:
     std::condition_variable released;
     bool isReleased = false;
     std::vector<std::string> log;
-    int open = 0;
-    int maxOpen = 0;
 };
 
 // Steps frames until the predicate holds or the wall-clock limit passes; answers the predicate.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "engine/harness.h"
 #include "support/local_http_server.h"
 
@@ -38,8 +40,11 @@ protected:
             res.set_content(req.get_header_value("Cookie"), "text/plain");
         });
         r.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(5000, 'x'), "text/plain"); });
-        r.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+        r.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            int now = ++slowOpen;
+            for (int seen = slowMax; now > seen && !slowMax.compare_exchange_weak(seen, now);) {}
             std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            --slowOpen;
             res.set_content("slow", "text/plain");
         });
         server.AddHangingRoute("/hang");
@@ -56,6 +61,7 @@ protected:
 
     Harness h;
     LocalHttpServer server;
+    std::atomic<int> slowOpen{0}, slowMax{0};  // requests inside the /slow handler at once
 };
 
 TEST_F(HttpClientTest, GetGivesCodeHeadersAndBody) {
@@ -201,8 +207,8 @@ TEST_F(HttpClientTest, ConnectionsPerHostAreCapped) {
     }
     EXPECT_TRUE(StepUntil(h, [&] { return std::all_of(requests.begin(), requests.end(), [](auto& r) { return r->isDone(); }); }));
     for (auto& r : requests) EXPECT_EQ(r->response().Text(), "slow");
-    EXPECT_LE(server.MaxOpenAtOnce(), 4);
-    EXPECT_GE(server.MaxOpenAtOnce(), 2);  // but they do run side by side
+    EXPECT_LE(slowMax.load(), 4);
+    EXPECT_GE(slowMax.load(), 2);  // but they do run side by side
 }
 
 TEST(HttpUrls, SecretQueryValuesAreMasked) {
