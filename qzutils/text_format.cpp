@@ -32,9 +32,9 @@ std::string FormatIndexed(std::string_view format, const std::vector<FormatArg>&
         size_t close = format.find('}', i);
         if (close == std::string_view::npos) { out += format.substr(i); break; }
         std::string_view inside = format.substr(i + 1, close - i - 1);
-        std::string_view spec;
+        std::string_view pattern;
         if (auto colon = inside.find(':'); colon != std::string_view::npos) {
-            spec = inside.substr(colon + 1);
+            pattern = inside.substr(colon + 1);
             inside = inside.substr(0, colon);
         }
         size_t index = 0;
@@ -48,9 +48,9 @@ std::string FormatIndexed(std::string_view format, const std::vector<FormatArg>&
             out += format.substr(i, close - i + 1);
         } else {
             const FormatArg& arg = args[index];
-            if (arg.number && spec == "0.00") out += FormatNumber(*arg.number, 2, false);
-            else if (arg.number && spec.size() == 2 && (spec[0] == 'N' || spec[0] == 'n') && spec[1] >= '0' && spec[1] <= '9')
-                out += FormatNumber(*arg.number, spec[1] - '0', true);
+            if (arg.number && pattern == "0.00") out += FormatNumber(*arg.number, 2, false);
+            else if (arg.number && pattern.size() == 2 && (pattern[0] == 'N' || pattern[0] == 'n') && pattern[1] >= '0' && pattern[1] <= '9')
+                out += FormatNumber(*arg.number, pattern[1] - '0', true);
             else out += arg.text;
         }
         i = close;
