@@ -1,6 +1,7 @@
 #include "qzutils/web_request.h"
 
 #include <chrono>
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/settings.h"

@@ -42,6 +42,10 @@ protected:
             res.set_content("gone", "text/plain");
         });
         r.Get("/kilo", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(1536, 'k'), "application/octet-stream"); });
+        r.Get("/no-head", [](const httplib::Request& req, httplib::Response& res) {
+            if (req.method == "HEAD") res.status = 500;
+            else res.set_content("body anyway", "text/plain");
+        });
         r.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/plain"); });
         r.Get("/picture.png", [](const httplib::Request&, httplib::Response& res) { res.set_content(PngBytes(), "image/png"); });
         r.Get("/geo", [this](const httplib::Request& req, httplib::Response& res) {
@@ -114,6 +118,17 @@ TEST_F(WebRequestTest, TheSizeProbeLogsTheContentLength) {
     EXPECT_TRUE(log->Contains("data @\"" + server.Url("/kilo") + "\" size: 1.50KB", LogLevel::Info));
     EXPECT_TRUE(log->Contains("data @\"" + server.Url("/empty") + "\" size: 0", LogLevel::Info));
     EXPECT_TRUE(log->Contains("Downloaded Bytes from @\"" + server.Url("/kilo") + "\" Time passed: "));
+}
+
+TEST_F(WebRequestTest, AFailedProbeDoesNotStopTheRequest) {
+    ScopedLogCapture log;
+    std::string answer;
+    WebRequest::DownloadData(server.Url("/no-head"), WebRequest::TextCallback([&](const std::string&, const std::string& text, bool failed) {
+                                 if (!failed) answer = text;
+                             }));
+    ASSERT_TRUE(StepUntil(h, [&] { return !answer.empty(); }));
+    EXPECT_EQ(answer, "body anyway");
+    EXPECT_TRUE(log->Contains("Error retrieving size of data @\"" + server.Url("/no-head") + "\"\nHTTP 500", LogLevel::Error));
 }
 
 TEST_F(WebRequestTest, InvalidImageAddressesAreRefused) {
