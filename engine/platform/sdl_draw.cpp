@@ -71,6 +71,58 @@ bool SdlDraw::DrawSliced(const SpriteRenderer& sr, const std::vector<SDL_Vertex>
     return true;
 }
 
+// An untextured mesh (a line) that has not changed for a few frames is drawn once into a
+// picture and copied from then on: software triangles cost far more than a copy.
+bool SdlDraw::DrawStillMesh(const Renderer& r, const std::vector<int>& meshIndices) {
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t n) {
+        auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    };
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const SDL_Vertex& v : screenVertices) {
+        mix(&v.position, sizeof v.position);
+        mix(&v.color, sizeof v.color);
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    mix(meshIndices.data(), meshIndices.size() * sizeof(int));
+    StillMesh& e = stillMeshes[&r];
+    e.lastUsed = frameNumber;
+    if (e.hash != hash) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e = {nullptr, hash, 0, frameNumber, {}};
+        return false;
+    }
+    int x0 = static_cast<int>(std::floor(lo.x)), y0 = static_cast<int>(std::floor(lo.y));
+    int w = static_cast<int>(std::ceil(hi.x)) - x0 + 1, h = static_cast<int>(std::ceil(hi.y)) - y0 + 1;
+    if (!e.texture) {
+        if (++e.frames < 3 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+        e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!e.texture) return false;
+        Flush();
+        SDL_Rect clip{};
+        bool clipped = SDL_RenderIsClipEnabled(renderer);
+        if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+        SDL_SetRenderTarget(renderer, e.texture);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        // Written as they are, alpha included, so the picture blends like the triangles would.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        std::vector<SDL_Vertex> local = screenVertices;
+        for (auto& v : local) v.position = {v.position.x - static_cast<float>(x0), v.position.y - static_cast<float>(y0)};
+        SDL_RenderGeometry(renderer, nullptr, local.data(), static_cast<int>(local.size()), meshIndices.data(), static_cast<int>(meshIndices.size()));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.origin = {static_cast<float>(x0), static_cast<float>(y0)};
+    }
+    Flush();
+    Blit(e.texture, {0, 0, w, h}, {e.origin.x, e.origin.y, static_cast<float>(w), static_cast<float>(h)}, 0);
+    return true;
+}
+
 // Copies an axis-aligned quad (corners bottom-left, bottom-right, top-right, top-left in the
 // world) of one colour; false when it is turned or shaded and needs triangles.
 bool SdlDraw::CopyQuad(const SDL_Vertex* q, const AtlasRegion& region) {
@@ -266,6 +318,14 @@ void SdlDraw::Frame() {
     ++frameNumber;
     if (frameNumber % 60 == 0) {
         ForgetUnusedRawImages();
+        for (auto it = stillMeshes.begin(); it != stillMeshes.end();) {
+            if (frameNumber - it->second.lastUsed > 120) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = stillMeshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
         ForgetTinted(nullptr);
     }
     if (frameNumber % 60 == 0)
@@ -283,6 +343,8 @@ SdlDraw::~SdlDraw() {
     Text::SetMeasurer(nullptr);
     ForgetTinted(nullptr, true);
     for (auto& [k, e] : slicedCache)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : stillMeshes)
         if (e.texture) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : rawTextures)
         if (e.texture) SDL_DestroyTexture(e.texture);
@@ -384,6 +446,7 @@ void SdlDraw::DrawWorld(const std::vector<DrawItem>& list) {
                 }
             continue;
         }
+        if (!region.texture && !placeholder && software && DrawStillMesh(*item.renderer, mesh.indices)) continue;
         for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
             AddTriangle(screenVertices[static_cast<size_t>(mesh.indices[i])], screenVertices[static_cast<size_t>(mesh.indices[i + 1])],
                         screenVertices[static_cast<size_t>(mesh.indices[i + 2])], 0);

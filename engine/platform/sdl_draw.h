@@ -15,6 +15,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_list.h"
 
+class Renderer;
 class SpriteRenderer;
 class Image;
 class RawImage;
@@ -28,6 +29,7 @@ public:
     SdlDraw(const SdlDraw&) = delete;
     SdlDraw& operator=(const SdlDraw&) = delete;
     void Frame();
+    void PrepareScene();
 
     SdlSpriteAtlas& atlas() { return spriteAtlas; }
     SdlTextCache& text() { return textCache; }
@@ -59,6 +61,7 @@ private:
     void ForgetTinted(SDL_Texture* source, bool everything = false);
     // A sliced sprite drawn once at a size, reused while that size is drawn.
     SDL_Texture* SlicedTexture(const Sprite& sprite, int w, int h, float borderScale);
+    bool DrawStillMesh(const Renderer& r, const std::vector<int>& meshIndices);
     bool CopyQuad(const SDL_Vertex* q, const AtlasRegion& region);
     void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
 
@@ -84,4 +87,6 @@ private:
     using TintKey = std::tuple<SDL_Texture*, int, int, int, int, uint32_t, int>;
     std::map<TintKey, TintEntry> tinted;
     uint64_t atlasGeneration = 0;
+    struct StillMesh { SDL_Texture* texture = nullptr; uint64_t hash = 0; int frames = 0; uint64_t lastUsed = 0; Vector2 origin; };
+    std::map<const Renderer*, StillMesh> stillMeshes;
 };

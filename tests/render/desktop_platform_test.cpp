@@ -14,6 +14,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/png_file.h"
 #include "engine/platform/sdl_event_injection.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene_object.h"
@@ -98,6 +99,11 @@ TEST_F(OffscreenDraw, TintOrderFlipMaskPlaceholderAndFill) {
         Square("Missing", {-3, 2, 0}, Color::White(), 0, "art/no_such_picture");
         EXPECT_TRUE(log->Contains("no_such_picture", LogLevel::Error));
     }
+    auto& line = SceneObject::Create("Line").AddComponent<LineRenderer>();
+    line.points = {{-8, -4, 0}, {8, -4, 0}};
+    line.SetWidth(0.5f);
+    line.startColor = Color::Red();
+    line.endColor = Color::Blue();
     auto& canvas = SceneObject::Create("Canvas");
     canvas.AddComponent<Canvas>();
     auto& bar = CreateUIObject("Bar", canvas, {400, 120}, {0, 400});
@@ -122,6 +128,9 @@ TEST_F(OffscreenDraw, TintOrderFlipMaskPlaceholderAndFill) {
         ExpectColour(At(shot, 106, 54), {255, 0, 255}, "missing art placeholder");
         ExpectColour(At(shot, 160 - 20, 23), {255, 235, 4}, "filled half");
         ExpectColour(At(shot, 160 + 20, 23), {128, 128, 128}, "unfilled half");
+        ExpectColour(At(shot, 160, 162), {128, 0, 128}, "the line's gradient half way");
+        ExpectColour(At(shot, 20, 162), {251, 0, 4}, "the line near its start");
+        ExpectColour(At(shot, 160, 162 + 7), {128, 128, 128}, "beside the line");
     }
 }
 
