@@ -1,8 +1,12 @@
 #include "app/run.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
+#include "app/script_runner.h"
 #include "content/scene_catalogue.h"
 #include "engine/analytics.h"
 #include "engine/animation_system.h"
@@ -11,6 +15,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/platform.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -19,10 +24,76 @@
 #include "engine/world.h"
 
 namespace {
-constexpr int64_t kFixedFrameMicros = 16667;
+// The script's pointer and the platform's reach the game the same way.
+class ProgramHost : public ScriptHost {
+public:
+    explicit ProgramHost(Platform& p) : platform(p) {}
+    void SetScriptPointer(bool down, Vector2 screen) override { Input::FeedPointer(down, screen); }
+    bool Screenshot(const std::string& path) override {
+        if (platform.Mode() == PlatformMode::Headless) {
+            std::fprintf(stderr, "kestrel-police: screenshot needs --offscreen or a window; nothing is drawn with --headless\n");
+            return false;
+        }
+        return platform.SaveScreenshot(path);
+    }
+private:
+    Platform& platform;
+};
+
+std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "kestrel-police: cannot read the script \"%s\"\n", path.c_str());
+        return std::nullopt;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    auto commands = ParseScript(text.str(), error);
+    if (!commands) std::fprintf(stderr, "kestrel-police: %s: %s\n", path.c_str(), error.c_str());
+    return commands;
 }
 
+PlatformOptions PlatformOptionsFor(const Options& options) {
+    PlatformOptions p;
+    p.mode = options.headless ? PlatformMode::Headless : options.offscreen ? PlatformMode::Offscreen : PlatformMode::Window;
+    p.width = options.windowWidth;
+    p.height = options.windowHeight;
+    p.fullscreen = options.fullscreen;
+    return p;
+}
+
+// Lets the platform rasterise a scene's pictures as soon as it is built.
+class ScenePreparer : public EngineSystem {
+public:
+    explicit ScenePreparer(Platform& p) : platform(p) {}
+    void OnSceneLoaded() override { platform.PrepareScene(); }
+
+private:
+    Platform& platform;
+};
+
+int RunFrames(const Options& options, Platform& platform, ScriptRunner* script) {
+    World& world = World::Get();
+    for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+        if (!platform.PollEvents(world)) break;  // the window was closed
+        if (script)
+            if (auto code = script->BeforeFrame()) return *code;
+        world.Frame(platform.FrameMicros());
+        platform.Draw();
+        platform.WaitForNextFrame();
+        if (Application::IsQuitRequested()) break;
+    }
+    return 0;
+}
+}  // namespace
+
 int RunGame(const Options& options) {
+    std::optional<std::vector<ScriptCommand>> commands;
+    if (!options.script.empty()) {
+        commands = LoadScript(options.script);
+        if (!commands) return 2;
+    }
     if (!options.settingsFile.empty()) {
         if (!Settings::Load(options.settingsFile)) return 1;
     } else {
@@ -31,7 +102,16 @@ int RunGame(const Options& options) {
     if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
     else Application::SetPersistentDataPath(Application::persistentDataPath());
     if (options.seed) Random::InitState(*options.seed);
-    Application::isHeadless = true;
+
+    PlatformOptions platformOptions = PlatformOptionsFor(options);
+    Application::isHeadless = platformOptions.mode == PlatformMode::Headless;
+    std::unique_ptr<Platform> platform =
+        Application::isHeadless ? CreateHeadlessPlatform(platformOptions) : CreateSdlPlatform(platformOptions);
+    if (!platform->Ok()) {
+        if (platformOptions.mode == PlatformMode::Window)
+            std::fprintf(stderr, "kestrel-police: no window could be opened; without a display run: kestrel-police --offscreen --script FILE\n");
+        return 1;
+    }
 
     auto fileLog = std::make_shared<FileLogSink>(Application::persistentDataPath() + "/kestrel-police.log");
     Log::AddSink(fileLog);
@@ -48,22 +128,32 @@ int RunGame(const Options& options) {
         world.AddSystem<InputSystem>();
         world.AddSystem<TouchDispatcher>();
         world.AddSystem<AnimationSystem>();
-        world.AddSystem<AudioSystem>();
+        auto& audio = world.AddSystem<AudioSystem>();
+        world.AddSystem<ScenePreparer>(*platform);
+        // With a sound device the device's thread mixes; otherwise frame time advances the mix.
+        if (platform->HasAudioDevice()) {
+            audio.SetDeviceAttached(true);
+            AudioMixer* mixer = &audio.mixer();
+            platform->SetAudioSource([mixer](float* out, int frames) { mixer->Mix(out, frames); });
+        }
         RegisterGameScenes();
+        ProgramHost host(*platform);
+        std::unique_ptr<ScriptRunner> script;
+        if (commands) script = std::make_unique<ScriptRunner>(std::move(*commands), host);
         std::string start = options.scene.empty() ? kBootScene : options.scene;
         if (!world.LoadSceneNow(start)) {
             code = 1;
         } else {
-            for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-                world.Frame(kFixedFrameMicros);
-                if (Application::IsQuitRequested()) break;
-            }
+            code = RunFrames(options, *platform, script.get());
             world.NotifyQuit();
         }
+        // The device stops calling the mixer before the world that owns it goes.
+        platform->SetAudioSource(nullptr);
     }
     store.Save();
     PreferenceStore::SetActive(nullptr);
     Analytics::SetActive(nullptr);
     Log::RemoveSink(fileLog);
+    platform.reset();
     return code;
 }

@@ -4,11 +4,13 @@
 #include "core/core_scenes.h"
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
+#include "screens/engine_showcase.h"
 #include "screens/screen_scenes.h"
 
 void RegisterGameScenes() {
     GameTemplates::Install();
     UIManager::RegisterCallables();
+    RegisterEngineShowcase();
     SceneCatalogue::Register(kBootScene, CoreScenes::BuildBoot);
     SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
     ScreenScenes::Register();

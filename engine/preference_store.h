@@ -25,6 +25,8 @@ public:
     virtual bool Save() = 0;
 
     int KeyCount() const { return static_cast<int>(values.size()); }
+    // Every key with its value, in key order (state dumps).
+    const std::map<std::string, Value>& Values() const { return values; }
 
     // The store the game uses; installed by the application or the test harness.
     static PreferenceStore& Active();

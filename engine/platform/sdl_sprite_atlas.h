@@ -1,0 +1,55 @@
+#pragma once
+// Sprites rasterised once at the output's pixel scale and packed into texture pages, so the
+// world draws from a few textures in a few batched calls.
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/platform/atlas_packer.h"
+#include "engine/sprite.h"
+
+struct AtlasRegion {
+    SDL_Texture* texture = nullptr;  // nullptr: draw the magenta placeholder
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    int textureWidth = 0, textureHeight = 0;
+    bool opaque = false;  // drawn without blending unless faded
+};
+
+class SdlSpriteAtlas {
+public:
+    explicit SdlSpriteAtlas(SDL_Renderer* renderer);
+    ~SdlSpriteAtlas();
+    SdlSpriteAtlas(const SdlSpriteAtlas&) = delete;
+    SdlSpriteAtlas& operator=(const SdlSpriteAtlas&) = delete;
+
+    // Output pixels per world unit; changing it (a resized window) re-rasterises.
+    void SetPixelScale(float scale);
+    // Makes sure the sprite is on a page, drawn at `rasterScale` output pixels per sprite pixel
+    // or a little more (a sprite shown bigger later is drawn again, bigger).
+    void Prepare(const Sprite& sprite, float rasterScale);
+    // The world's scale for a sprite: output pixels per world unit over its pixels per unit.
+    float WorldRasterScale(const Sprite& sprite) const { return pixelScale / sprite.pixelsPerUnit; }
+    AtlasRegion Region(const Sprite& sprite);
+    int PageCount() const { return static_cast<int>(pages.size()); }
+    int RasterisedCount() const { return static_cast<int>(entries.size()); }
+    // Changes whenever the pages are thrown away (a new pixel scale).
+    uint64_t Generation() const { return generation; }
+
+private:
+    struct Entry { AtlasRegion region; float scale = 0; bool failed = false; };
+    using Key = std::pair<std::string, float>;
+    void Clear();
+    SDL_Texture* PageTexture(int page, int width, int height);
+
+    SDL_Renderer* renderer;
+    int pageSize;
+    float pixelScale = 1;
+    uint64_t generation = 0;
+    AtlasPacker packer;
+    std::vector<SDL_Texture*> pages;
+    std::vector<SDL_Texture*> ownTextures;  // large opaque pictures, drawn without blending
+    std::map<Key, Entry> entries;
+};

@@ -1,0 +1,72 @@
+#include "engine/platform/svg_raster.h"
+
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+
+void Unpremultiply(const uint8_t* src, int pixelCount, uint8_t* dst) {
+    // Cairo's ARGB32 is a native-endian 32-bit word: bytes B, G, R, A on little-endian machines.
+    for (int i = 0; i < pixelCount; ++i, src += 4, dst += 4) {
+        uint32_t word = static_cast<uint32_t>(src[0]) | static_cast<uint32_t>(src[1]) << 8 | static_cast<uint32_t>(src[2]) << 16 |
+                        static_cast<uint32_t>(src[3]) << 24;
+        uint8_t a = static_cast<uint8_t>(word >> 24);
+        uint8_t r = static_cast<uint8_t>(word >> 16), g = static_cast<uint8_t>(word >> 8), b = static_cast<uint8_t>(word);
+        if (a == 0) {
+            dst[0] = dst[1] = dst[2] = dst[3] = 0;
+            continue;
+        }
+        auto un = [a](uint8_t c) { return static_cast<uint8_t>(std::min(255, (c * 255 + a / 2) / a)); };
+        dst[0] = un(r);
+        dst[1] = un(g);
+        dst[2] = un(b);
+        dst[3] = a;
+    }
+}
+
+RasterImage RasteriseSvg(const std::string& path, float scale, std::string& error) {
+    RasterImage out;
+    GError* gerror = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerror);
+    if (!handle) {
+        error = gerror ? gerror->message : "cannot be read";
+        if (gerror) g_error_free(gerror);
+        return out;
+    }
+    double w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+        RsvgRectangle ink{}, logical{};
+        if (rsvg_handle_get_geometry_for_element(handle, nullptr, &ink, &logical, nullptr)) {
+            w = logical.width;
+            h = logical.height;
+        }
+    }
+    if (w <= 0 || h <= 0) {
+        error = "has no size";
+        g_object_unref(handle);
+        return out;
+    }
+    int pw = std::max(1, static_cast<int>(std::lround(w * scale)));
+    int ph = std::max(1, static_cast<int>(std::lround(h * scale)));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    cairo_t* cr = cairo_create(surface);
+    RsvgRectangle viewport{0, 0, static_cast<double>(pw), static_cast<double>(ph)};
+    bool ok = rsvg_handle_render_document(handle, cr, &viewport, &gerror);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (!ok) {
+        error = gerror ? gerror->message : "cannot be drawn";
+        if (gerror) g_error_free(gerror);
+    } else {
+        out.width = pw;
+        out.height = ph;
+        out.rgba.resize(static_cast<size_t>(pw) * static_cast<size_t>(ph) * 4);
+        const uint8_t* data = cairo_image_surface_get_data(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < ph; ++y)
+            Unpremultiply(data + static_cast<ptrdiff_t>(y) * stride, pw, out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(pw) * 4);
+    }
+    cairo_surface_destroy(surface);
+    g_object_unref(handle);
+    return out;
+}

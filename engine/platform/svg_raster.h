@@ -1,0 +1,19 @@
+#pragma once
+// SVG to pixels through librsvg and cairo, kept free of SDL so it is testable headless.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RasterImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // straight (not premultiplied) alpha, bytes R, G, B, A, top row first
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
+// Draws the file at `scale` times its own size (at least 1 x 1 pixel). An unreadable or
+// broken file answers an empty image and `error` says why.
+RasterImage RasteriseSvg(const std::string& path, float scale, std::string& error);
+
+// Cairo keeps colour multiplied by alpha; SDL's blend expects it straight.
+void Unpremultiply(const uint8_t* bgraPremultiplied, int pixelCount, uint8_t* rgbaOut);
