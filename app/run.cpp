@@ -12,6 +12,7 @@
 #include "engine/animation_system.h"
 #include "engine/application.h"
 #include "engine/audio_system.h"
+#include "engine/http_client.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics/physics_system.h"
@@ -136,6 +137,7 @@ int RunGame(const Options& options) {
             AudioMixer* mixer = &audio.mixer();
             platform->SetAudioSource([mixer](float* out, int frames) { mixer->Mix(out, frames); });
         }
+        world.AddSystem<HttpPollSystem>();
         RegisterGameScenes();
         ProgramHost host(*platform);
         std::unique_ptr<ScriptRunner> script;
