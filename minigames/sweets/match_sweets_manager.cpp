@@ -208,6 +208,11 @@ Routine MatchSweets_Manager::RepeatedCheckForObjectivesFinished() {
 void MatchSweets_Manager::RemoveControls() {
     for (auto& s : AllSweets)
         if (s) s->isSettled = true;
+    LockControls();
+}
+
+void MatchSweets_Manager::LockControls() {
     controlsRemoved = true;
+    DropSelection();
     if (GameManager::instance) GameManager::instance->playerHasControl = false;
 }

@@ -39,6 +39,8 @@ public:
     Routine ConfirmSelection();
     void OnResetBoard();
     void RemoveControls();
+    // Takes the finger away for good, leaving the sweets as they are (the win and its clearing).
+    void LockControls();
     bool DoesSelectionContainMegaSweet() const;
     Routine RepeatedCheckForObjectivesFinished();
     Routine ShuffleBttnDelay();

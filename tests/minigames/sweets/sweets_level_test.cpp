@@ -31,7 +31,9 @@ void PopObjectives(SweetsFixture& f) {
         f.SetColour(b, colour);
         f.h.Step();
         f.Drag({at, a, b});
-        ASSERT_TRUE(f.Settle());
+        // The last one hands the board to the level, which keeps the finger away from then on.
+        ASSERT_TRUE(f.h.RunUntil([&] { return (f.AllResting() && f.gm().playerHasControl) || !f.level().useTimer; }, 6));
+        if (!f.level().useTimer) return;
         f.h.Step();
     }
 }
@@ -151,6 +153,8 @@ TEST(SweetsLevel, PoppingEveryMarkerClearsTheBoardTopRowFirstAndCompletes) {
     PopObjectives(f);
     ASSERT_TRUE(f.h.RunUntil([&] { return !f.level().useTimer; }, 1));
     EXPECT_TRUE(f.board().Selection.empty());
+    f.h.Step();
+    EXPECT_FALSE(f.gm().playerHasControl);  // no new chain while the board clears
     f.mixer().ClearHistory();
     f.h.Advance(1.1f + 5 * 0.2f + 0.2f);
     // Row by row from the top: every pop of a row comes after every pop of the row above.
