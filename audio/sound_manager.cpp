@@ -45,7 +45,7 @@ void SoundManager::OnCreate() {
 }
 
 void SoundManager::Start() {
-    if (BackgroundAudio) BackgroundAudio->Play();
+    if (BackgroundAudio && BackgroundAudio->clip) BackgroundAudio->Play();
 }
 
 void SoundManager::Update() {

@@ -43,6 +43,11 @@ public:
     void OnDestroy() override;
 };
 
+// Plays a clip once on a source; an unset clip (a scene without that sound) plays nothing.
+inline void PlayOnce(AudioSource* source, const AudioClipPtr& clip) {
+    if (source && clip) source->PlayOneShot(clip);
+}
+
 // Asks for a random voice line of one kind when its scene starts, optionally repeating.
 class RequestSound : public Component {
 public:

@@ -45,5 +45,7 @@ void Install() {
     SceneKit::gameManagerTemplate = GameManagerTemplate();
     SceneKit::soundManagerTemplate = SoundManagerTemplate();
     SceneKit::achievementsManagerTemplate = AchievementsManagerTemplate();
+    SceneKit::sounds = {SynthSound("click"), SynthSound("blip"), SynthSound("fanfare"), SynthSound("pop"),
+                        SynthSound("whoosh"), SynthSound("fail"), SynthSound("ticking")};
 }
 }  // namespace GameTemplates

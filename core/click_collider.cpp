@@ -15,7 +15,7 @@ void ClickCollider::OnTouchDown() {
 
     GameManager* gm = GameManager::instance;
     if (!SoundManager::SfxMuted() && gm)
-        if (auto* source = gm->GetComponent<AudioSource>()) source->PlayOneShot(SoundOnClick);
+        PlayOnce(gm->GetComponent<AudioSource>(), SoundOnClick);
     if (!gm || !gm->playerHasControl) return;
 
     if (changeScene) StartRoutine(ChangeSceneRoutine());

@@ -62,12 +62,12 @@ void LevelManager::Update() {
                 if (t > 0 && t < 0.25f * OverallTime && !tickInitiated) {
                     source->clip = TimerTicking;
                     source->SetLoop(true);
-                    source->Play();
+                    if (TimerTicking) source->Play();
                     tickInitiated = true;
                 } else if (t < 0 && !timeRanOut) {
                     source->Stop();
                     source->SetLoop(false);
-                    source->PlayOneShot(FailSFX);
+                    PlayOnce(source, FailSFX);
                     timeRanOut = true;
                 }
             }
@@ -169,7 +169,7 @@ void LevelManager::CompleteLevel(int StarsRewarded) {
         if (AudioSource* source = GetComponent<AudioSource>()) {
             source->Stop();
             source->SetLoop(false);
-            source->PlayOneShot(CompletedSFX);
+            PlayOnce(source, CompletedSFX);
         }
     PlayVoice(*this, 0.5f, &SoundManager::ThanksKestrel, "ThanksKestrel");
     PlayVoice(*this, 2, &SoundManager::CompletedLevel, "CompletedLevel");
@@ -184,7 +184,7 @@ void LevelManager::ContinueBttn() {
     ReferenceManager* refs = ReferenceManager::Main();
     UI_WellDoneScreen* ui = refs && refs->WellDoneScreen ? refs->WellDoneScreen->GetComponent<UI_WellDoneScreen>() : nullptr;
     if (!SoundManager::SfxMuted() && ui)
-        if (AudioSource* source = GetComponent<AudioSource>()) source->PlayOneShot(ui->ContinueBttnSfx);
+        PlayOnce(GetComponent<AudioSource>(), ui->ContinueBttnSfx);
     StartRoutine(ContinueRoutine());
 }
 

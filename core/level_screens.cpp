@@ -35,5 +35,5 @@ void UI_WellDoneScreen::OnEnable() {
 
 void UI_WellDoneScreen::PlaySFX(const AudioClipPtr& Sound) {
     if (SoundManager::SfxMuted() || !Sound) return;
-    if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(Sound);
+    PlayOnce(GetComponent<AudioSource>(), Sound);
 }

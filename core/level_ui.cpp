@@ -43,7 +43,7 @@ SceneObject& BaseUI(ReferenceManager& refs) {
     SceneObject& canvas = UICanvas("BaseUICanvas", kBaseOrder);
     auto& ui = canvas.AddComponent<UIManager>();
     canvas.AddComponent<AudioSource>();
-    ui.Sound = nullptr;
+    ui.Sound = SceneKit::sounds.click;
     Bar(canvas, "TimerBar", "T_Progress", "ui/timer_bar_back", "ui/timer_bar_fill", {0, 470});
     Ref<UIManager> manager = ui;
     ButtonElement(canvas, "HomeButton", "ui/button_home", [manager] { if (manager) manager->ReturnHome(); }, {-840, 440});
@@ -55,6 +55,10 @@ void Captions(LevelManager& level) {
     level.WinText = Caption("WinText", "Well done!", "ui/panel");
     level.LoseText = Caption("LoseText", "Time's up!", "ui/panel");
     level.YourTurnText = Caption("YourTurnText", "Your turn!", "ui/panel");
+    // A level's own sounds may replace these; every level has the countdown's and the ending's.
+    if (!level.TimerTicking) level.TimerTicking = SceneKit::sounds.ticking;
+    if (!level.FailSFX) level.FailSFX = SceneKit::sounds.fail;
+    if (!level.CompletedSFX) level.CompletedSFX = SceneKit::sounds.fanfare;
 }
 
 SceneObject& TryAgainScreen(ReferenceManager& refs) {
@@ -131,7 +135,7 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
 
     Ref<LevelManager> controller = level;
     ui.ContinueBttn = ButtonElement(screen, "ContinueButton", "ui/button_continue", [controller] { if (controller) controller->ContinueBttn(); }, {0, -340});
-    ui.ContinueBttnSfx = nullptr;
+    ui.ContinueBttnSfx = SceneKit::sounds.click;
     ui.RateUs = Element(screen, "RateUs", "ui/panel", false, {0, 0}, {800, 500});
     Label(*ui.RateUs, "RateText", "Do you like Kestrel Police?", true, {0, 120}, 52, {760, 80});
     Ref<SceneObject> rate = ui.RateUs;

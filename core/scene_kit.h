@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/reference_manager.h"
+#include "engine/audio_clip.h"
 #include "engine/math.h"
 #include "engine/sprite.h"
 
@@ -15,6 +16,9 @@ inline Prefab gameManagerTemplate;
 // The other two persistent objects, made once by the boot scene; installed by content/.
 inline Prefab soundManagerTemplate;
 inline Prefab achievementsManagerTemplate;
+// The interface's own sounds, installed by content/ with the synthesised effects.
+struct InterfaceSounds { AudioClipPtr click, claim, fanfare, pop, whoosh, fail, ticking; };
+inline InterfaceSounds sounds;
 
 // "Main Camera", tagged "MainCamera", with a Camera and a ReferenceManager.
 ReferenceManager& MainCamera();

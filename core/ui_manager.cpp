@@ -49,7 +49,7 @@ void UIManager::ConfirmReturnHome() {
 
 void UIManager::ReturnToPoliceStation() {
     if (!SoundManager::SfxMuted())
-        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(Sound);
+        PlayOnce(GetComponent<AudioSource>(), Sound);
     LoadVia("PoliceStation");
 }
 

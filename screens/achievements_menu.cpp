@@ -21,7 +21,7 @@ void AchievementReferences::OnClaimButtonPressed() {
     if (!thisAch || thisAch->Claimed || !thisAch->Complete) return;
     if (auto* am = AchievementsManager::instance.get()) std::erase(am->UnseenAchievements, thisAch);
     if (!SoundManager::SfxMuted())
-        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(ClaimClip);
+        PlayOnce(GetComponent<AudioSource>(), ClaimClip);
     if (GameManager::instance) GameManager::instance->currentStars += thisAch->RewardsCount;
     thisAch->Claimed = true;
     Widgets::Show(ClaimedTick.get(), true);
@@ -31,7 +31,7 @@ void AchievementReferences::OnClaimButtonPressed() {
 
 void Menu_Achievements::ChangeMenuState() {
     if (!SoundManager::SfxMuted())
-        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(OpenMenuSFX);
+        PlayOnce(GetComponent<AudioSource>(), OpenMenuSFX);
     const bool closing = isOpen;
     if (closing) CloseMenu();
     else OpenMenu();
@@ -105,7 +105,7 @@ Prefab RowTemplate() {
         RectTransform::Of(row).sizeDelta = kRowSize;
         auto& r = row.AddComponent<AchievementReferences>();
         row.AddComponent<AudioSource>();
-        r.ClaimClip = nullptr;
+        r.ClaimClip = SceneKit::sounds.claim;
         Element(row, "RowBack", "ui/panel", true, {}, {1000, 170});
         r.Head = Element(row, "Head", "", true, {-400, 0}, {140, 140});
         r.Lock = Element(row, "Lock", "ui/padlock", true, {-400, 0}, {90, 90});
@@ -132,6 +132,7 @@ Menu_Achievements& Build(ReferenceManager& refs) {
     SceneObject& root = SceneKit::UICanvas("AchievementsMenu", 25);
     auto& menu = root.AddComponent<Menu_Achievements>();
     root.AddComponent<AudioSource>();
+    menu.OpenMenuSFX = SceneKit::sounds.whoosh;
     Ref<Menu_Achievements> handler = menu;
     auto toggle = [handler] { if (handler) handler->ChangeMenuState(); };
     menu.MenuBlackout = ButtonElement(root, "MenuBlackout", "", toggle, {}, {1920, 1080});

@@ -1,9 +1,9 @@
 // Builds "PoliceStation": the hub with its greeters, the door to the town map, the dressing
 // room, home, the star counter and the achievements menu.
 #include "audio/sound_manager.h"
-#include "content/synth.h"
 #include "engine/animator.h"
 #include "engine/physics/collider2d.h"
+#include "engine/ui/graphic.h"
 #include "core/click_collider.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
@@ -51,12 +51,12 @@ void Build() {
     auto& toMap = door.AddComponent<ClickCollider>();
     toMap.changeScene = true;
     toMap.SceneName = "Loading";
-    toMap.SoundOnClick = SynthSound("click");
+    toMap.SoundOnClick = SceneKit::sounds.click;
 
     SceneObject& hud = SceneKit::UICanvas("StationUI", 10);
     auto& ui = hud.AddComponent<UIManager>();
     hud.AddComponent<AudioSource>();
-    ui.Sound = SynthSound("click");
+    ui.Sound = SceneKit::sounds.click;
     SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-700, 440}, {360, 120});
     Element(counter, "StarIcon", "ui/star", true, {-120, 0}, {100, 100});
     ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {40, 0}, 56, {200, 80});
@@ -69,8 +69,11 @@ void Build() {
     dress.CallFunction = true;
     dress.FunctionName = "CustomisationButton";
     Widgets::SetOnClick(&wardrobe, [tap = Ref<ClickCollider>(dress)] { if (tap) tap->OnTouchDown(); });
-    SceneObject& hint = Element(hud, "DoorHint", "ui/hint_hand", true, {700, -60});
-    (void)hint;
+    // Once the child has control, a glow and a pointing hand show the way out.
+    toMap.MapOutline = Element(hud, "DoorGlow", "map/icon_outline", false, {820, 0}, {220, 520});
+    toMap.MapFinger = Element(hud, "DoorHint", "ui/hint_hand", false, {660, -80});
+    for (SceneObject* o : {toMap.MapOutline.get(), toMap.MapFinger.get()})
+        if (auto* g = o->GetComponent<Graphic>()) g->raycastTarget = false;
 
     SceneObject& station = SceneObject::Create("Level");
     auto& level = station.AddComponent<LevelManager_Station>();

@@ -277,3 +277,36 @@ TEST(LevelScreens, WellDoneShowsTheMaskOnceAndTheRatePromptOncePerInstall) {
     EXPECT_TRUE(f.Shown(f.wellDone().RateUs));
     EXPECT_TRUE(f.gm().shownRateMe_Minigame);
 }
+
+namespace {
+// A controller that drives the countdown with the second form only.
+class TimerDriven : public LevelManager {
+public:
+    void Update() override { Timer(); }
+};
+}  // namespace
+
+TEST(LevelTimer, TheSecondFormEndsInTheLoseCaptionOnce) {
+    CoreFixture f;
+    SceneCatalogue::Register("Timer Form", [] {
+        ReferenceManager& refs = SceneKit::MainCamera();
+        SceneObject& obj = SceneObject::Create("Level");
+        auto& level = obj.AddComponent<TimerDriven>();
+        level.OverallTime = 1;
+        refs.Level = obj;
+        LevelUI::Build(refs, level);
+    });
+    f.Boot();
+    f.h.LoadScene("Timer Form");
+    f.h.Step();
+    auto* level = SceneObject::Find("Level")->GetComponent<TimerDriven>();
+    f.h.Advance(0.5f);
+    EXPECT_NEAR(Widgets::GetFill(SceneObject::Find("T_Progress")), 0.5f, 0.05f);
+    f.h.Advance(0.6f);
+    EXPECT_LE(level->currentTime, 0.0f);
+    EXPECT_NE(SceneObject::Find("LoseText"), nullptr);
+    EXPECT_EQ(SoundLog::Count("FailSFX"), 0);  // this form plays no sounds
+    f.h.Advance(3.2f);
+    EXPECT_NE(SceneObject::Find("TryAgainScreen"), nullptr);
+    EXPECT_EQ(f.h.analytics().CountEvents("Level"), 1);
+}

@@ -65,8 +65,10 @@ TEST(SceneFlow, BootMenuHubAndTheDoorToTheMap) {
     ASSERT_TRUE(g.h.Tap("MapDoor"));
     g.h.Step(2);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "PoliceStation");
+    EXPECT_EQ(SceneObject::Find("DoorHint"), nullptr);
     g.h.Advance(2.1f);
     EXPECT_TRUE(g.gm().playerHasControl);
+    EXPECT_NE(SceneObject::Find("DoorHint"), nullptr);  // the hand shows the way once the child may go
     EXPECT_TRUE(station->SpeechBubble->activeSelf());
     EXPECT_TRUE(Animators::GetBool(station->TutorialCharacter.get(), "isTalking"));
     g.h.Advance(3);
