@@ -28,10 +28,7 @@ namespace {
 class ProgramHost : public ScriptHost {
 public:
     explicit ProgramHost(Platform& p) : platform(p) {}
-    void SetScriptPointer(bool down, Vector2 screen) override {
-        scripted = true;
-        pointer = {down, screen};
-    }
+    void SetScriptPointer(bool down, Vector2 screen) override { Input::FeedPointer(down, screen); }
     bool Screenshot(const std::string& path) override {
         if (platform.Mode() == PlatformMode::Headless) {
             std::fprintf(stderr, "kestrel-police: screenshot needs --offscreen or a window; nothing is drawn with --headless\n");
@@ -39,12 +36,8 @@ public:
         }
         return platform.SaveScreenshot(path);
     }
-    PointerState Pointer() const { return scripted ? pointer : platform.Pointer(); }
-
 private:
     Platform& platform;
-    bool scripted = false;
-    PointerState pointer;
 };
 
 std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path) {
@@ -70,13 +63,12 @@ PlatformOptions PlatformOptionsFor(const Options& options) {
     return p;
 }
 
-int RunFrames(const Options& options, Platform& platform, ScriptRunner* script, ProgramHost& host) {
+int RunFrames(const Options& options, Platform& platform, ScriptRunner* script) {
     World& world = World::Get();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!platform.PollEvents(world)) break;  // the window was closed
         if (script)
             if (auto code = script->BeforeFrame()) return *code;
-        (void)host.Pointer();
         world.Frame(platform.FrameMicros());
         platform.Draw();
         platform.WaitForNextFrame();
@@ -141,7 +133,7 @@ int RunGame(const Options& options) {
         if (!world.LoadSceneNow(start)) {
             code = 1;
         } else {
-            code = RunFrames(options, *platform, script.get(), host);
+            code = RunFrames(options, *platform, script.get());
             world.NotifyQuit();
         }
         // The device stops calling the mixer before the world that owns it goes.

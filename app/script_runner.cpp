@@ -8,18 +8,25 @@
 #include "engine/audio_system.h"
 #include "engine/camera.h"
 #include "engine/format.h"
+#include "engine/physics/collider2d.h"
 #include "engine/preference_store.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "engine/touch_dispatch.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 
 std::optional<Vector2> ObjectScreenPoint(const SceneObject& object) {
+    // An interface rectangle or touch area as the Harness's verbs aim, then a drawn sprite's
+    // middle, then the object's position.
+    Vector2 p;
+    if ((object.GetComponent<RectTransform>() || object.GetComponent<Collider2D>()) && ScreenPointOf(object, p)) return p;
     Camera* cam = Camera::main();
-    if (!cam) return std::nullopt;
-    if (auto* sr = object.GetComponent<SpriteRenderer>(); sr && sr->sprite) return cam->WorldToScreenPoint(Vector3(sr->WorldBounds().Center()));
-    return cam->WorldToScreenPoint(object.transform.Position());
+    if (auto* sr = object.GetComponent<SpriteRenderer>(); cam && sr && sr->sprite) return cam->WorldToScreenPoint(Vector3(sr->WorldBounds().Center()));
+    if (ScreenPointOf(object, p)) return p;
+    return std::nullopt;
 }
 
 namespace {

@@ -18,8 +18,6 @@ std::vector<Ref<Camera>>& Cameras() {
 }
 }  // namespace
 
-Camera::~Camera() = default;
-
 void Camera::OnEnable() { Cameras().emplace_back(this); }
 void Camera::OnDisable() {
     auto& c = Cameras();

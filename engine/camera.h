@@ -23,7 +23,6 @@ public:
     // World units per pixel at the current screen size.
     float UnitsPerPixel() const;
 
-    ~Camera() override;
     void OnEnable() override;
     void OnDisable() override;
 };

@@ -40,3 +40,10 @@ FontChoice FindGameFont() {
     else if (c.fallback) Log::Warning("Font: \"Comic Neue\" is not installed; using \"{}\"", c.family);
     return c;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Libraries' process-lifetime allocations, not ours: fontconfig keeps its parsed configuration
+// until FcFini() (unsafe while librsvg's text layout may hold it), and SDL's D-Bus connection
+// keeps a read buffer.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\nleak:libdbus-1.so\n"; }
+#endif

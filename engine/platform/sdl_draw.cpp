@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
+#include "engine/ui/text.h"
 
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
@@ -32,6 +33,8 @@ SdlDraw::SdlDraw(SDL_Renderer* r) : renderer(r), spriteAtlas(r), textCache(r) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Layout asks the real font how big a text is, in canvas units (pixels at scale 1).
+    if (textCache.Ok()) Text::SetMeasurer([this](const std::string& s, int fontSize) { return textCache.Measure(s, fontSize); });
 }
 
 namespace {
@@ -64,9 +67,59 @@ bool SdlDraw::DrawSliced(const SpriteRenderer& sr, const std::vector<SDL_Vertex>
     SDL_Texture* t = SlicedTexture(*sr.sprite, w, h, borderScale);
     if (!t) return false;
     int flip = (sr.flipX != (scale.x < 0) ? SDL_FLIP_HORIZONTAL : 0) | (sr.flipY != (scale.y < 0) ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
-    CopyTexture(t, {0, 0, w, h}, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, flip);
+    CopyTexture(t, {0, 0, w, h}, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y}, flip, c);
+    return true;
+}
+
+// An untextured mesh (a line) that has not changed for a few frames is drawn once into a
+// picture and copied from then on: software triangles cost far more than a copy.
+bool SdlDraw::DrawStillMesh(const Renderer& r, const std::vector<int>& meshIndices) {
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t n) {
+        auto* b = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) hash = (hash ^ b[i]) * 1099511628211ull;
+    };
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const SDL_Vertex& v : screenVertices) {
+        mix(&v.position, sizeof v.position);
+        mix(&v.color, sizeof v.color);
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    mix(meshIndices.data(), meshIndices.size() * sizeof(int));
+    StillMesh& e = stillMeshes[&r];
+    e.lastUsed = frameNumber;
+    if (e.hash != hash) {
+        if (e.texture) SDL_DestroyTexture(e.texture);
+        e = {nullptr, hash, 0, frameNumber, {}};
+        return false;
+    }
+    int x0 = static_cast<int>(std::floor(lo.x)), y0 = static_cast<int>(std::floor(lo.y));
+    int w = static_cast<int>(std::ceil(hi.x)) - x0 + 1, h = static_cast<int>(std::ceil(hi.y)) - y0 + 1;
+    if (!e.texture) {
+        if (++e.frames < 3 || w <= 0 || h <= 0 || w > 4096 || h > 4096) return false;
+        e.texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!e.texture) return false;
+        Flush();
+        SDL_Rect clip{};
+        bool clipped = SDL_RenderIsClipEnabled(renderer);
+        if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+        SDL_SetRenderTarget(renderer, e.texture);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        // Written as they are, alpha included, so the picture blends like the triangles would.
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        std::vector<SDL_Vertex> local = screenVertices;
+        for (auto& v : local) v.position = {v.position.x - static_cast<float>(x0), v.position.y - static_cast<float>(y0)};
+        SDL_RenderGeometry(renderer, nullptr, local.data(), static_cast<int>(local.size()), meshIndices.data(), static_cast<int>(meshIndices.size()));
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.origin = {static_cast<float>(x0), static_cast<float>(y0)};
+    }
+    Flush();
+    Blit(e.texture, {0, 0, w, h}, {e.origin.x, e.origin.y, static_cast<float>(w), static_cast<float>(h)}, 0);
     return true;
 }
 
@@ -94,14 +147,84 @@ bool SdlDraw::CopyQuad(const SDL_Vertex* q, const AtlasRegion& region) {
     int flip = SDL_FLIP_NONE;
     if ((q[0].position.x > q[1].position.x) != (q[0].tex_coord.x > q[1].tex_coord.x)) flip |= SDL_FLIP_HORIZONTAL;
     if ((q[0].position.y > q[3].position.y) != (q[0].tex_coord.y > q[3].tex_coord.y)) flip |= SDL_FLIP_VERTICAL;
-    SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(region.texture, c.a);
-    if (region.opaque) SDL_SetTextureBlendMode(region.texture, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    CopyTexture(region.texture, src, {x0, y0, x1 - x0, y1 - y0}, flip);
+    CopyTexture(region.texture, src, {x0, y0, x1 - x0, y1 - y0}, flip, c, region.opaque);
     return true;
 }
 
-void SdlDraw::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip) {
+void SdlDraw::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip, SDL_Color mod, bool opaque) {
+    bool plain = mod.r == 255 && mod.g == 255 && mod.b == 255 && mod.a == 255;
+    SDL_Rect from = src;
+    if ((!plain || flip != SDL_FLIP_NONE) && software)
+        if (SDL_Texture* baked = Tinted(texture, src, mod, flip)) {
+            texture = baked;
+            from = {0, 0, src.w, src.h};
+            plain = true;
+            opaque = false;
+            flip = SDL_FLIP_NONE;
+        }
+    if (!plain) {
+        SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+        SDL_SetTextureAlphaMod(texture, mod.a);
+    }
+    if (opaque) SDL_SetTextureBlendMode(texture, mod.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    Blit(texture, from, dst, flip);
+    if (!plain) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    if (opaque) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+}
+
+// Colour-modulated and flipped copies are several times slower than plain ones in software, so
+// a sprite drawn with the same tint and flip for a few frames running gets a picture of its own.
+SDL_Texture* SdlDraw::Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color mod, int flip) {
+    TintKey key{texture, src.x, src.y, src.w, src.h,
+                static_cast<uint32_t>(mod.r) << 24 | static_cast<uint32_t>(mod.g) << 16 | static_cast<uint32_t>(mod.b) << 8 | mod.a, flip};
+    TintEntry& e = tinted[key];
+    e.lastUsed = frameNumber;
+    if (e.texture || e.failed) return e.texture;
+    if (++e.uses < 3 || tinted.size() > 512 || src.w <= 0 || src.h <= 0) return nullptr;
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
+    if (!t) {
+        e.failed = true;
+        return nullptr;
+    }
+    Flush();
+    SDL_Rect clip{};
+    bool clipped = SDL_RenderIsClipEnabled(renderer);
+    if (clipped) SDL_RenderGetClipRect(renderer, &clip);
+    SDL_BlendMode before = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture, &before);
+    SDL_SetRenderTarget(renderer, t);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+    SDL_RenderClear(renderer);
+    // Copied without blending, so the tinted picture keeps straight colour and alpha.
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(texture, mod.r, mod.g, mod.b);
+    SDL_SetTextureAlphaMod(texture, mod.a);
+    SDL_RenderCopyEx(renderer, texture, &src, nullptr, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, before);
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    e.texture = t;
+    return t;
+}
+
+void SdlDraw::ForgetTinted(SDL_Texture* source, bool everything) {
+    for (auto it = tinted.begin(); it != tinted.end();) {
+        if (everything || (source && std::get<0>(it->first) == source) || frameNumber - it->second.lastUsed > 120) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = tinted.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SdlDraw::Blit(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip) {
     // Within a pixel of the picture's own size: copy it unscaled, the fast path in software.
     if (std::abs(dst.width - static_cast<float>(src.w)) <= 1.5f && std::abs(dst.height - static_cast<float>(src.h)) <= 1.5f) {
         SDL_Rect d{static_cast<int>(std::lround(dst.x + (dst.width - static_cast<float>(src.w)) / 2)),
@@ -169,18 +292,42 @@ void SdlDraw::Frame() {
     drawCalls = 0;
     viewport = Camera::Viewport();
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
+    // The bars only where the view leaves some (a clear of the whole picture costs in software).
+    if (viewport.x > 0.5f || viewport.y > 0.5f) {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
     Camera* cam = Camera::main();
-    FillRect(viewport, cam ? cam->backgroundColor : Color{0.15f, 0.15f, 0.2f, 1});
+    std::vector<DrawItem> list = cam ? BuildRenderList() : std::vector<DrawItem>{};
+    if (!CoversView(list)) FillRect(viewport, cam ? cam->backgroundColor : Color{0.15f, 0.15f, 0.2f, 1});
     if (cam) {
         spriteAtlas.SetPixelScale(viewport.height / (cam->orthographicSize * 2));
-        DrawWorld();
+        // Resized: every baked picture refers to pages that are gone.
+        if (spriteAtlas.Generation() != atlasGeneration) {
+            atlasGeneration = spriteAtlas.Generation();
+            ForgetTinted(nullptr, true);
+            for (auto& [k, e] : slicedCache)
+                if (e.texture) SDL_DestroyTexture(e.texture);
+            slicedCache.clear();
+        }
+        DrawWorld(list);
     }
     DrawInterface();
     SDL_RenderSetClipRect(renderer, nullptr);
     textCache.EndFrame();
     ++frameNumber;
+    if (frameNumber % 60 == 0) {
+        ForgetUnusedRawImages();
+        for (auto it = stillMeshes.begin(); it != stillMeshes.end();) {
+            if (frameNumber - it->second.lastUsed > 120) {
+                if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+                it = stillMeshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        ForgetTinted(nullptr);
+    }
     if (frameNumber % 60 == 0)
         for (auto it = slicedCache.begin(); it != slicedCache.end();) {
             if (frameNumber - it->second.lastUsed > 300) {
@@ -193,7 +340,13 @@ void SdlDraw::Frame() {
 }
 
 SdlDraw::~SdlDraw() {
+    Text::SetMeasurer(nullptr);
+    ForgetTinted(nullptr, true);
     for (auto& [k, e] : slicedCache)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : stillMeshes)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : rawTextures)
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
@@ -224,13 +377,28 @@ void SdlDraw::Flush() {
     indices.clear();
 }
 
-void SdlDraw::DrawWorld() {
+// True when the first thing drawn is an opaque picture over the whole view (a backdrop), so
+// the camera's background would never be seen.
+bool SdlDraw::CoversView(const std::vector<DrawItem>& list) {
+    if (list.empty() || list.front().clip) return false;
+    auto* sr = dynamic_cast<const SpriteRenderer*>(list.front().renderer);
+    if (!sr || !sr->sprite || sr->sprite->missing || sr->color.a < 1 || sr->drawMode != SpriteDrawMode::Simple) return false;
+    if (std::abs(sr->transform().Rotation()) > 1e-3f) return false;
+    AtlasRegion region = spriteAtlas.Region(*sr->sprite);
+    if (!region.texture || !region.opaque) return false;
+    Camera* cam = Camera::main();
+    Rect b = sr->WorldBounds();
+    Vector2 a = cam->WorldToScreenPoint({b.x, b.y + b.height, 0}), c = cam->WorldToScreenPoint({b.x + b.width, b.y, 0});
+    return a.x <= viewport.x + 0.5f && a.y <= viewport.y + 0.5f && c.x >= viewport.x + viewport.width - 0.5f && c.y >= viewport.y + viewport.height - 0.5f;
+}
+
+void SdlDraw::DrawWorld(const std::vector<DrawItem>& list) {
     Camera* cam = Camera::main();
     Mesh mesh;
     std::optional<Rect> currentClip;
     SetClip(nullptr);
     batchTexture = nullptr;
-    for (const DrawItem& item : BuildRenderList()) {
+    for (const DrawItem& item : list) {
         mesh.Clear();
         item.renderer->BuildMesh(mesh);
         if (mesh.indices.empty()) continue;
@@ -278,6 +446,7 @@ void SdlDraw::DrawWorld() {
                 }
             continue;
         }
+        if (!region.texture && !placeholder && software && DrawStillMesh(*item.renderer, mesh.indices)) continue;
         for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
             AddTriangle(screenVertices[static_cast<size_t>(mesh.indices[i])], screenVertices[static_cast<size_t>(mesh.indices[i + 1])],
                         screenVertices[static_cast<size_t>(mesh.indices[i + 2])], 0);
@@ -301,10 +470,7 @@ void SdlDraw::DrawSpriteRect(const Sprite& sprite, Rect r, Color color, bool sli
     if (sliced) {
         int w = static_cast<int>(std::lround(r.width)), h = static_cast<int>(std::lround(r.height));
         if (SDL_Texture* t = SlicedTexture(sprite, w, h, borderScale)) {
-            SDL_Color c = ToSdl(color);
-            SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(t, c.a);
-            CopyTexture(t, {0, 0, w, h}, r, 0);
+            CopyTexture(t, {0, 0, w, h}, r, 0, ToSdl(color));
             return;
         }
     }
@@ -315,16 +481,10 @@ void SdlDraw::DrawSpriteRect(const Sprite& sprite, Rect r, Color color, bool sli
         FillRect(r, {kPlaceholder.r, kPlaceholder.g, kPlaceholder.b, color.a});
         return;
     }
-    SDL_Color c = ToSdl(color);
-    SDL_SetTextureColorMod(region.texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(region.texture, c.a);
-    if (region.opaque) SDL_SetTextureBlendMode(region.texture, c.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     float tw = static_cast<float>(region.textureWidth), th = static_cast<float>(region.textureHeight);
     SDL_Rect src{static_cast<int>(std::lround(region.u0 * tw)), static_cast<int>(std::lround(region.v0 * th)),
                  static_cast<int>(std::lround((region.u1 - region.u0) * tw)), static_cast<int>(std::lround((region.v1 - region.v0) * th))};
-    CopyTexture(region.texture, src, r, 0);
-    SDL_SetTextureColorMod(region.texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(region.texture, 255);
+    CopyTexture(region.texture, src, r, 0, ToSdl(color), region.opaque);
 }
 
 // The nine pieces of a sliced sprite as triangles in the current target (making its picture).
@@ -365,19 +525,16 @@ void SdlDraw::DrawPieces(const Sprite& sprite, Rect r, Color color, bool sliced,
     Flush();
 }
 
-void SdlDraw::DrawText(const std::string& s, const TextStyle& style, Rect r, float alpha) {
+void SdlDraw::DrawText(const std::string& s, const TextStyle& style, Rect r, float alpha, float vertical) {
     RenderedText t = textCache.Get(s, style);
     if (!t.texture) return;
     float x = r.x;
     if (style.align == TextAlign::Center) x = r.x + (r.width - static_cast<float>(t.width)) / 2;
     else if (style.align == TextAlign::Right) x = r.x + r.width - static_cast<float>(t.width);
-    float y = r.y + (r.height - static_cast<float>(t.height)) / 2;
+    float y = r.y + (r.height - static_cast<float>(t.height)) * vertical;
     SDL_SetTextureAlphaMod(t.texture, Byte(alpha * style.color.a));
     SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t.width), static_cast<float>(t.height)};
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
     ++drawCalls;
 }
 
-void SdlDraw::DrawInterface() {
-    // The interface widgets draw here once they exist.
-}

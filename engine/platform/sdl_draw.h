@@ -13,8 +13,14 @@
 #include "engine/platform/sdl_sprite_atlas.h"
 #include "engine/platform/sdl_text.h"
 #include "engine/render/mesh.h"
+#include "engine/render/render_list.h"
 
+class Renderer;
 class SpriteRenderer;
+class Image;
+class RawImage;
+class Text;
+struct Texture2D;
 
 class SdlDraw {
 public:
@@ -31,18 +37,30 @@ public:
     // Interface drawing in output pixels (origin top left).
     void FillRect(Rect screen, Color color);
     void DrawSpriteRect(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
-    void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha);
+    // `vertical`: 0 puts the text at the top of the rectangle, 0.5 in the middle, 1 at the bottom.
+    void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha, float vertical = 0.5f);
 
 private:
     void DrawPieces(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
-    void DrawWorld();
+    bool CoversView(const std::vector<DrawItem>& list);
+    void DrawWorld(const std::vector<DrawItem>& list);
     void DrawInterface();
+    void DrawImage(const Image& img, Rect screen, Color color, float scale);
+    void DrawRawImage(const RawImage& raw, Rect screen, Color color);
+    void DrawUiText(const Text& text, Rect screen, Color color, float scale);
+    void ForgetUnusedRawImages();
     void Flush();
     void SetClip(const SDL_Rect* clip);
     bool DrawSliced(const SpriteRenderer& sr, const std::vector<SDL_Vertex>& screen);
-    void CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip);
+    // Copies part of a texture modulated by `mod`; `opaque` textures blend only when faded.
+    void CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip, SDL_Color mod = {255, 255, 255, 255}, bool opaque = false);
+    void Blit(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip);
+    SDL_Texture* Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color mod, int flip);
+    // Frees the tinted pictures long unused, those made from `source`, or all of them.
+    void ForgetTinted(SDL_Texture* source, bool everything = false);
     // A sliced sprite drawn once at a size, reused while that size is drawn.
     SDL_Texture* SlicedTexture(const Sprite& sprite, int w, int h, float borderScale);
+    bool DrawStillMesh(const Renderer& r, const std::vector<int>& meshIndices);
     bool CopyQuad(const SDL_Vertex* q, const AtlasRegion& region);
     void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c, int depth);
 
@@ -62,4 +80,12 @@ private:
     struct SlicedEntry { SDL_Texture* texture = nullptr; uint64_t lastUsed = 0; };
     using SlicedKey = std::tuple<std::string, float, int, int, int>;
     std::map<SlicedKey, SlicedEntry> slicedCache;
+    struct RawEntry { SDL_Texture* texture = nullptr; std::weak_ptr<const Texture2D> source; uint64_t lastUsed = 0; };
+    std::map<const Texture2D*, RawEntry> rawTextures;
+    struct TintEntry { SDL_Texture* texture = nullptr; int uses = 0; uint64_t lastUsed = 0; bool failed = false; };
+    using TintKey = std::tuple<SDL_Texture*, int, int, int, int, uint32_t, int>;
+    std::map<TintKey, TintEntry> tinted;
+    uint64_t atlasGeneration = 0;
+    struct StillMesh { SDL_Texture* texture = nullptr; uint64_t hash = 0; int frames = 0; uint64_t lastUsed = 0; Vector2 origin; };
+    std::map<const Renderer*, StillMesh> stillMeshes;
 };

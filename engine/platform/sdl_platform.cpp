@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "engine/application.h"
 #include "engine/camera.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio.h"
@@ -91,12 +93,24 @@ bool SdlPlatform::Start() {
 bool SdlPlatform::StartWindow() {
     // Sanitizer runs: the GPU drivers' own allocations would read as our leaks.
     bool sanitizing = std::getenv("KP_SANITIZE_RUN") != nullptr;
+    auto set = [](const char* name) { const char* v = std::getenv(name); return v && *v; };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
+        Log::Error("Platform: no display (DISPLAY and WAYLAND_DISPLAY are unset); try --offscreen --script FILE");
+        return false;
+    }
     if (sanitizing) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Log::Error("Platform: no display ({}); try --offscreen --script FILE", SDL_GetError());
         return false;
     }
     videoStarted = true;
+    // Without a display SDL falls back to drawing nowhere; a window nobody can see is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (invisible && !sanitizing && !std::getenv("SDL_VIDEODRIVER")) {
+        Log::Error("Platform: no display (SDL chose the \"{}\" video driver); try --offscreen --script FILE", driver);
+        return false;
+    }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
@@ -183,7 +197,11 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e, World& world) {
         world.NotifyPause(paused);
         if (audio) audio->Pause(paused);
         // Whatever was held when the window went away is let go.
-        if (paused) { pointer.down = false; fingerDown = false; }
+        if (paused && pointer.down) {
+            pointer.down = false;
+            fingerDown = false;
+            Input::FeedPointer(false, pointer.position);
+        }
     }
 }
 
@@ -196,29 +214,36 @@ bool SdlPlatform::PollEvents(World& world) {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT: HandleWindowEvent(e.window, world); break;
             case SDL_KEYDOWN:
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) backPressed = true;
+                if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat) {
+                    backPressed = true;
+                    Input::FeedBackKey();
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown) break;
                 pointer.down = e.type == SDL_MOUSEBUTTONDOWN;
                 pointer.position = WindowToOutput(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+                Input::FeedPointer(pointer.down, pointer.position);
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown) break;
                 pointer.position = WindowToOutput(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+                Input::FeedPointer(pointer.down, pointer.position);
                 break;
             case SDL_FINGERDOWN:
                 if (fingerDown) break;  // only the first finger is the pointer
                 fingerDown = true;
                 primaryFinger = e.tfinger.fingerId;
                 pointer = {true, {e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height)}};
+                Input::FeedPointer(true, pointer.position);
                 break;
             case SDL_FINGERMOTION:
             case SDL_FINGERUP:
                 if (!fingerDown || e.tfinger.fingerId != primaryFinger) break;
                 pointer.position = {e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height)};
                 if (e.type == SDL_FINGERUP) { fingerDown = false; pointer.down = false; }
+                Input::FeedPointer(pointer.down, pointer.position);
                 break;
             default: break;
         }
@@ -241,9 +266,10 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!shot) return false;
     bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
-    // A HiDPI window draws more pixels than asked for: the picture keeps the requested size.
+    // A HiDPI window draws more pixels than asked for: the picture keeps the requested size
+    // (full screen has no requested size and keeps the screen's).
     SDL_Surface* out = shot;
-    if (ok && (w != options.width || h != options.height) && window) {
+    if (ok && (w != options.width || h != options.height) && window && !options.fullscreen) {
         out = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (out) SDL_BlitScaled(shot, nullptr, out, nullptr);
         else out = shot;

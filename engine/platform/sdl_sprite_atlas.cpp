@@ -20,7 +20,8 @@ std::vector<uint32_t> ToArgb(const std::vector<uint8_t>& rgba) {
 
 int PageSizeFor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
-    int size = 2048;
+    // Small pages waste little when a scene needs few pictures; big pictures get their own.
+    int size = 1024;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0)
         size = std::min({size, info.max_texture_width, info.max_texture_height});
     return size;
@@ -45,6 +46,7 @@ void SdlSpriteAtlas::SetPixelScale(float scale) {
     if (std::abs(scale - pixelScale) < 1e-4f) return;
     Clear();
     pixelScale = scale;
+    ++generation;
 }
 
 SDL_Texture* SdlSpriteAtlas::PageTexture(int page, int width, int height) {

@@ -35,6 +35,8 @@ public:
     AtlasRegion Region(const Sprite& sprite);
     int PageCount() const { return static_cast<int>(pages.size()); }
     int RasterisedCount() const { return static_cast<int>(entries.size()); }
+    // Changes whenever the pages are thrown away (a new pixel scale).
+    uint64_t Generation() const { return generation; }
 
 private:
     struct Entry { AtlasRegion region; float scale = 0; bool failed = false; };
@@ -45,6 +47,7 @@ private:
     SDL_Renderer* renderer;
     int pageSize;
     float pixelScale = 1;
+    uint64_t generation = 0;
     AtlasPacker packer;
     std::vector<SDL_Texture*> pages;
     std::vector<SDL_Texture*> ownTextures;  // large opaque pictures, drawn without blending

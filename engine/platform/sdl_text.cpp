@@ -106,3 +106,22 @@ void SdlTextCache::EndFrame() {
         }
     }
 }
+
+Vector2 SdlTextCache::Measure(const std::string& text, int pixelSize) {
+    TTF_Font* font = Ok() && pixelSize > 0 ? Font(pixelSize, 0) : nullptr;
+    if (!font) return {};
+    float width = 0;
+    int lines = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        int w = 0, h = 0;
+        std::string line = text.substr(start, end - start);
+        if (!line.empty()) TTF_SizeUTF8(font, line.c_str(), &w, &h);
+        width = std::max(width, static_cast<float>(w));
+        ++lines;
+        start = end + 1;
+    }
+    return {width, static_cast<float>(lines * TTF_FontLineSkip(font))};
+}

@@ -38,6 +38,8 @@ public:
     bool Ok() const { return !fontPath.empty(); }
     const std::string& FontFamily() const { return family; }
     RenderedText Get(const std::string& text, const TextStyle& style);
+    // The size of a text at a pixel size, one line per \n.
+    Vector2 Measure(const std::string& text, int pixelSize);
     // Frees strings not drawn in the last few hundred frames.
     void EndFrame();
     int CachedCount() const { return static_cast<int>(cache.size()); }

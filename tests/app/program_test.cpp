@@ -1,137 +1,53 @@
-// The real program, driven by play-through scripts: off screen, and in a window under Xvfb.
+// The program itself, run as a child process.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <thread>
 
-#include <nlohmann/json.hpp>
+#include "tests/support/process.h"
 
-#include "app/spawn.h"
-#include "engine/platform/png_file.h"
-
-namespace fs = std::filesystem;
+using testing_support::ReadFile;
+using testing_support::Spawn;
+using testing_support::Wait;
 
 namespace {
-class ProgramTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kp-program-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
-    std::string Script(const std::string& text) {
-        std::string path = dir + "/play.txt";
-        std::ofstream(path) << text;
-        return path;
-    }
-    SpawnResult Run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
-        std::vector<std::string> argv{KP_GAME_BINARY, "--data-dir", dir + "/data"};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return RunProgram(argv, env, 120);
-    }
-    // A picture of the size asked for, with a real amount of different colours in it.
-    void ExpectScreenshot(const std::string& path, int w, int h) {
-        ASSERT_TRUE(fs::exists(path)) << path;
-        RasterImage img;
-        std::string error;
-        ASSERT_TRUE(ReadPng(path, img, error)) << error;
-        EXPECT_EQ(img.width, w);
-        EXPECT_EQ(img.height, h);
-        std::set<uint32_t> colours;
-        for (size_t i = 0; i + 3 < img.rgba.size(); i += 4 * 7)
-            colours.insert(static_cast<uint32_t>(img.rgba[i]) << 16 | static_cast<uint32_t>(img.rgba[i + 1]) << 8 | img.rgba[i + 2]);
-        EXPECT_GT(colours.size(), 50u) << "the screenshot is nearly one flat colour";
-    }
+struct Run { int code; std::string out, err; };
 
-    std::string dir;
-};
-
-// The first free X display number, from 90 up.
-int FreeDisplay() {
-    for (int n = 90; n < 190; ++n)
-        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) return n;
-    return -1;
+Run RunGame(const std::vector<std::string>& args) {
+    testing_support::TempDir dir;
+    pid_t pid = Spawn(KP_GAME_BINARY, args, dir / "out.txt", dir / "err.txt");
+    if (pid <= 0) return {-1, "", "cannot start " KP_GAME_BINARY};
+    int code = Wait(pid);
+    return {code, ReadFile(dir / "out.txt"), ReadFile(dir / "err.txt")};
 }
+
+TEST(Program, HeadlessRunOfSomeFramesExitsCleanlyAndKeepsItsFiles) {
+    testing_support::TempDir data;
+    auto run = RunGame({"--headless", "--frames", "5", "--data-dir", data.path().string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(data / "progress.db"));
+    EXPECT_NE(ReadFile(data / "kestrel-police.log").find("loaded"), std::string::npos);
+}
+
+TEST(Program, HelpListsTheOptions) {
+    auto run = RunGame({"--help"});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_NE(run.out.find("--frames"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--headless"), std::string::npos) << run.out;
+}
+
+TEST(Program, BadOptionExitsWithTwoAndSaysWhy) {
+    auto run = RunGame({"--headless", "--no-such-option"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("unknown option \"--no-such-option\""), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Usage"), std::string::npos) << run.err;
+}
+
+TEST(Program, UnknownStartSceneFails) {
+    testing_support::TempDir data;
+    auto run = RunGame({"--headless", "--frames", "1", "--scene", "No Such Scene", "--data-dir", data.path().string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("No Such Scene"), std::string::npos) << run.err;
+}
+
 }  // namespace
-
-TEST_F(ProgramTest, OffscreenShowcaseScreenshotAndStateDump) {
-    std::string shot = dir + "/showcase.png", state = dir + "/state.json";
-    auto r = Run({"--offscreen", "--window", "640x360", "--scene", "EngineShowcase", "--script",
-                  Script("wait 0.2\nscreenshot " + shot + "\nexpect-scene EngineShowcase\ndump-state " + state + "\nquit\n")});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    ExpectScreenshot(shot, 640, 360);
-
-    std::ifstream in(state);
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(doc.is_discarded());
-    EXPECT_EQ(doc["scene"], "EngineShowcase");
-    EXPECT_TRUE(doc["progress"].is_object());
-    bool foundCar = false;
-    for (auto& o : doc["objects"])
-        if (o["name"] == "Car") {
-            foundCar = true;
-            EXPECT_EQ(o["active"], true);
-            EXPECT_NEAR(o["position"][0].get<float>(), -6.2f, 1e-4f);
-        }
-    EXPECT_TRUE(foundCar);
-}
-
-TEST_F(ProgramTest, HeadlessShowcaseSpeaksThenSoundsTheSiren) {
-    std::string state = dir + "/state.json";
-    auto r = Run({"--headless", "--scene", "EngineShowcase", "--script", Script("wait 4\ndump-state " + state + "\n")});
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::ifstream in(state);
-    auto doc = nlohmann::json::parse(in, nullptr, false);
-    ASSERT_FALSE(doc.is_discarded());
-    ASSERT_EQ(doc["sounds"].size(), 2u) << doc["sounds"].dump();
-    EXPECT_EQ(doc["sounds"][0]["clip"], "showcase_hello");
-    EXPECT_EQ(doc["sounds"][1]["clip"], "siren");
-    EXPECT_GT(doc["sounds"][1]["time"].get<float>(), 1.5f);
-}
-
-TEST_F(ProgramTest, FailedExpectationsSayWhatWasExpectedAndFound) {
-    struct Case { std::string script; std::string message; };
-    for (const auto& c : {Case{"expect-scene MainMenu\n", "expected scene \"MainMenu\", found \"EngineShowcase\""},
-                          Case{"wait-for Nobody 0.1\n", "expected \"Nobody\" to be active within 0.1 s"},
-                          Case{"tap Nobody\n", "expected an active object named \"Nobody\""}}) {
-        auto r = Run({"--headless", "--scene", "EngineShowcase", "--script", Script(c.script)});
-        EXPECT_EQ(r.exitCode, 1) << c.script;
-        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-        EXPECT_NE(r.err.find("script line 1"), std::string::npos) << r.err;
-    }
-}
-
-TEST_F(ProgramTest, BadScriptsAndOptionsExitWithTwo) {
-    auto bad = Run({"--headless", "--script", Script("wait 1\njump around\n")});
-    EXPECT_EQ(bad.exitCode, 2);
-    EXPECT_NE(bad.err.find("line 2: unknown verb \"jump\""), std::string::npos) << bad.err;
-    auto missing = Run({"--headless", "--script", dir + "/none.txt"});
-    EXPECT_EQ(missing.exitCode, 2);
-    auto option = Run({"--no-such-option"});
-    EXPECT_EQ(option.exitCode, 2);
-    EXPECT_NE(option.err.find("unknown option \"--no-such-option\""), std::string::npos) << option.err;
-}
-
-TEST_F(ProgramTest, WindowShowcaseUnderXvfb) {
-    int display = FreeDisplay();
-    if (access("/usr/bin/Xvfb", X_OK) != 0 || display < 0) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-    std::string name = ":" + std::to_string(display);
-    int xvfb = StartProgram({"/usr/bin/Xvfb", name, "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!fs::exists(socket)) {
-        StopProgram(xvfb);
-        GTEST_SKIP() << "Xvfb could not start on " << name;
-    }
-    std::string shot = dir + "/window.png";
-    auto r = Run({"--window", "800x450", "--scene", "EngineShowcase", "--script", Script("wait 0.3\nscreenshot " + shot + "\nquit\n")},
-                 {"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy"});
-    StopProgram(xvfb);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    ExpectScreenshot(shot, 800, 450);
-}

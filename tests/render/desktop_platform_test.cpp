@@ -1,0 +1,198 @@
+// The SDL platform in-process: what it draws (off screen, read back pixel by pixel) and how it
+// turns window events into the game's (SDL's dummy video driver, no display needed).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/assets.h"
+#include "engine/camera.h"
+#include "engine/harness.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/png_file.h"
+#include "engine/platform/sdl_event_injection.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/sprite_mask.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene_object.h"
+#include "engine/screen.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+struct Rgb { int r, g, b; };
+
+class OffscreenDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedRoot = Assets::Root();
+        Assets::SetRoot(KP_TEST_FIXTURES);
+        Sprite::ClearCache();
+        PlatformOptions o;
+        o.mode = PlatformMode::Offscreen;
+        o.width = 320;
+        o.height = 180;
+        platform = CreateSdlPlatform(o);
+        SceneObject::Create("Main Camera").AddComponent<Camera>().backgroundColor = {0.5f, 0.5f, 0.5f, 1};
+    }
+    void TearDown() override {
+        platform.reset();
+        Sprite::ClearCache();
+        Assets::SetRoot(savedRoot);
+        Screen::Set(1920, 1080);
+    }
+    // 18 screen pixels a world unit: 180 pixels show 10 units.
+    SpriteRenderer& Square(const std::string& name, Vector3 at, Color color, int order = 0, const std::string& art = "art/solid") {
+        auto& o = SceneObject::Create(name);
+        o.transform.localPosition = at;
+        auto& r = o.AddComponent<SpriteRenderer>();
+        r.sprite = Sprite::Load(art.substr(4));
+        r.color = color;
+        r.sortingOrder = order;
+        return r;
+    }
+    Rgb At(const RasterImage& img, int x, int y) const {
+        const uint8_t* p = &img.rgba[static_cast<size_t>((y * img.width + x) * 4)];
+        return {p[0], p[1], p[2]};
+    }
+    RasterImage Shot() {
+        h.Step();
+        std::string path = h.dataDir() + "/shot.png";
+        EXPECT_TRUE(platform->SaveScreenshot(path));
+        RasterImage img;
+        std::string error;
+        EXPECT_TRUE(ReadPng(path, img, error)) << error;
+        return img;
+    }
+
+    Harness h;
+    std::unique_ptr<Platform> platform;
+    std::string savedRoot;
+};
+
+void ExpectColour(Rgb got, Rgb want, const char* where) {
+    EXPECT_NEAR(got.r, want.r, 8) << where;
+    EXPECT_NEAR(got.g, want.g, 8) << where;
+    EXPECT_NEAR(got.b, want.b, 8) << where;
+}
+}  // namespace
+
+TEST_F(OffscreenDraw, TintOrderFlipMaskPlaceholderAndFill) {
+    ASSERT_TRUE(platform->Ok());
+    Square("Red", {-6, 0, 0}, Color::Red());
+    Square("Green On Top", {0, 0, 0}, Color::Green(), 1);
+    Square("Blue Below", {0, 0, 0}, Color::Blue(), 0);
+    auto& flipped = Square("Flipped", {3, -2.5f, 0}, Color::White(), 0, "art/left_half");
+    flipped.flipX = true;
+    auto& mask = SceneObject::Create("Mask");
+    mask.transform.localPosition = {5, 0, 0};
+    mask.AddComponent<SpriteMask>().size = {1, 1};
+    auto& masked = Square("Masked", {5, 0, 0}, Color::White());
+    masked.sceneObject().transform.localScale = {2, 2, 1};
+    masked.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    {
+        ScopedLogCapture log;
+        Square("Missing", {-3, 2, 0}, Color::White(), 0, "art/no_such_picture");
+        EXPECT_TRUE(log->Contains("no_such_picture", LogLevel::Error));
+    }
+    auto& line = SceneObject::Create("Line").AddComponent<LineRenderer>();
+    line.points = {{-8, -4, 0}, {8, -4, 0}};
+    line.SetWidth(0.5f);
+    line.startColor = Color::Red();
+    line.endColor = Color::Blue();
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& bar = CreateUIObject("Bar", canvas, {400, 120}, {0, 400});
+    auto& img = bar.AddComponent<Image>();
+    img.sprite = Sprite::Load("solid");
+    img.color = Color::Yellow();
+    img.type = ImageType::Filled;
+    img.fillMethod = FillMethod::Horizontal;
+    img.SetFillAmount(0.5f);
+
+    // Software drawing bakes tinted and flipped pictures after a few frames: both paths agree.
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        RasterImage shot = Shot();
+        ASSERT_EQ(shot.width, 320);
+        ExpectColour(At(shot, 52, 90), {255, 0, 0}, "tinted red");
+        ExpectColour(At(shot, 160, 90), {0, 255, 0}, "higher order on top");
+        ExpectColour(At(shot, 214 + 5, 135), {0, 0, 0}, "flipped: the black half on the right");
+        ExpectColour(At(shot, 214 - 5, 135), {128, 128, 128}, "flipped: the clear half on the left");
+        ExpectColour(At(shot, 250, 90), {255, 255, 255}, "masked, inside");
+        ExpectColour(At(shot, 250 + 14, 90), {128, 128, 128}, "masked, outside the mask");
+        ExpectColour(At(shot, 106, 54), {255, 0, 255}, "missing art placeholder");
+        ExpectColour(At(shot, 160 - 20, 23), {255, 235, 4}, "filled half");
+        ExpectColour(At(shot, 160 + 20, 23), {128, 128, 128}, "unfilled half");
+        ExpectColour(At(shot, 160, 162), {128, 0, 128}, "the line's gradient half way");
+        ExpectColour(At(shot, 20, 162), {251, 0, 4}, "the line near its start");
+        ExpectColour(At(shot, 160, 162 + 7), {128, 128, 128}, "beside the line");
+    }
+}
+
+TEST(DesktopEvents, FocusTouchBackKeyAndClose) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Harness h;
+    struct PauseLog : Component {
+        std::vector<bool> heard;
+        void OnApplicationPause(bool p) override { heard.push_back(p); }
+    };
+    auto& log = SceneObject::Create("Listener").AddComponent<PauseLog>();
+    PlatformOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.audio = false;
+    auto platform = CreateSdlPlatform(o);
+    ASSERT_TRUE(platform->Ok());
+    unsetenv("SDL_VIDEODRIVER");
+    auto frame = [&] {
+        bool open = platform->PollEvents(h.world());
+        h.Step();
+        return open;
+    };
+
+    InjectPlatformEvent(InjectedEvent::FocusLost);
+    frame();
+    InjectPlatformEvent(InjectedEvent::Minimised);
+    frame();
+    InjectPlatformEvent(InjectedEvent::FocusGained);
+    frame();
+    EXPECT_TRUE(h.world().IsPaused()) << "still minimised";
+    InjectPlatformEvent(InjectedEvent::Restored);
+    frame();
+    EXPECT_EQ(log.heard, (std::vector<bool>{true, false}));
+
+    // A finger and SDL's mouse copy of it make one press, not two.
+    InjectPlatformEvent(InjectedEvent::FingerDown, {0.5f, 0.25f});
+    InjectPlatformEvent(InjectedEvent::MouseFromTouchDown, {10, 10});
+    InjectPlatformEvent(InjectedEvent::SecondFingerDown, {0.9f, 0.9f});
+    frame();
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{160, 45}));
+    InjectPlatformEvent(InjectedEvent::FingerUp, {0.5f, 0.5f});
+    frame();
+    EXPECT_TRUE(Input::PointerUp());
+    frame();
+    EXPECT_FALSE(Input::PointerHeld());
+    EXPECT_FALSE(Input::PointerDown());
+
+    InjectPlatformEvent(InjectedEvent::MouseDown, {40, 30});
+    frame();
+    EXPECT_TRUE(Input::PointerDown());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{40, 30}));
+    InjectPlatformEvent(InjectedEvent::MouseUp, {40, 30});
+    frame();
+
+    InjectPlatformEvent(InjectedEvent::BackKey);
+    frame();
+    EXPECT_TRUE(Input::BackKeyDown());
+
+    InjectPlatformEvent(InjectedEvent::Close);
+    EXPECT_FALSE(frame());
+    platform.reset();
+    Screen::Set(1920, 1080);
+}
