@@ -26,7 +26,7 @@ std::string Digits(int value, int width) {
     return buffer;
 }
 void PlayOn(AudioSource* source, const AudioClipPtr& clip) {
-    if (source && clip && !SoundManager::SfxMuted()) source->PlayOneShot(clip);
+    if (source && clip && !SoundManager::SfxMuted() && source->isActiveAndEnabled()) source->PlayOneShot(clip);
 }
 }  // namespace
 

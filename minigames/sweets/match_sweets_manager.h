@@ -32,7 +32,7 @@ public:
 
     // After the sweets (which pick their colours) and before the markers (which read
     // ObjectivesThisGame and copy the sweets' colours when they start).
-    int ExecutionOrder() const override { return -10; }
+    int ExecutionOrder() const override { return 30; }
     void Start() override;
     void Update() override;
 

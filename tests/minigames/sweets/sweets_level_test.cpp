@@ -222,6 +222,7 @@ TEST(SweetsTutorial, ScriptEndsOnTheShuffleButtonWhichStartsANormalRun) {
     EXPECT_TRUE(level.TutorialFinger->GetComponent<ClipPlayer>()->IsPlaying("Clicking"));
     EXPECT_TRUE(Shown(level.TutPopup));
     EXPECT_TRUE(f.gm().playerHasControl);
+    f.h.Advance(1.0f);  // the tutorial waits for the child
     ASSERT_TRUE(f.h.Tap("ShuffleButton"));
     f.h.Step(2);
     EXPECT_FALSE(f.gm().Lvl1_tutorialMode);
