@@ -220,6 +220,17 @@ void BuildHud(LevelManager_MatchSweets& level, MatchSweets_Manager& board) {
     SceneObject& canvasObj = SceneObject::Create("SweetsCanvas");
     canvasObj.AddComponent<Canvas>();
 
+    // A strip of sky over the top of the screen: recycled sweets wait above the board behind it
+    // and drop out from under it.
+    SceneObject& sky = CreateUIObject("Sky", canvasObj, {0, 215}, {0, -107.5f});
+    auto* skyRect = sky.GetComponent<RectTransform>();
+    skyRect->anchorMin = {0, 1};
+    skyRect->anchorMax = {1, 1};
+    auto& skyImage = sky.AddComponent<Image>();
+    if (SceneObject* camObj = SceneObject::Find("Main Camera"))
+        if (auto* cam = camObj->GetComponent<Camera>()) skyImage.color = cam->backgroundColor;
+    skyImage.raycastTarget = false;
+
     // Objective markers across the top.
     SceneObject& zone = UI("ObjectivesZone", canvasObj, {700, 116}, {-150, -168}, {0.5f, 1});
     auto& zoneImage = Picture(zone, "ui/panel");
