@@ -232,3 +232,23 @@ TEST(SweetsTutorial, ScriptEndsOnTheShuffleButtonWhichStartsANormalRun) {
     EXPECT_TRUE(Shown(f.level().YourTurnText));
     EXPECT_TRUE(f.level().useTimer);
 }
+
+// The level as the first scene: its ReferenceManager makes the progress singleton as it starts,
+// and the level, the sweets, the board and the markers start after it in that order.
+TEST(SweetsStart, AsTheFirstSceneTheLevelReadsTheProgressMadeThere) {
+    CoreFixture f;
+    f.MakeSoundManager();
+    SweetsScene::Register();
+    ASSERT_EQ(GameManager::instance, nullptr);
+    f.h.LoadScene(SweetsScene::kName);
+    f.h.Step();
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_TRUE(f.gm().Lvl1_tutorialMode);  // a fresh game plays the tutorial first
+    auto* level = SceneObject::Find("Level")->GetComponent<LevelManager_MatchSweets>();
+    EXPECT_TRUE(Shown(level->TutorialGO));
+    EXPECT_EQ(SceneObject::Find("GameBoard"), nullptr);  // hidden before its sweets started
+    EXPECT_LT(ReferenceManager().ExecutionOrder(), level->ExecutionOrder());
+    EXPECT_LT(level->ExecutionOrder(), MatchSweet().ExecutionOrder());
+    EXPECT_LT(MatchSweet().ExecutionOrder(), MatchSweets_Manager().ExecutionOrder());
+    EXPECT_LT(MatchSweets_Manager().ExecutionOrder(), MatchSweet_Objective().ExecutionOrder());
+}
