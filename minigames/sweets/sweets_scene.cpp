@@ -167,6 +167,8 @@ Built BuildBoard(ReferenceManager& refs) {
     auto& level = levelObj.AddComponent<LevelManager_MatchSweets>();
     levelObj.AddComponent<AudioSource>();
     level.OverallTime = 90;
+    // An easy win points the map at the next difficulty.
+    level.ShowSpeechBubble = true;
     level.CompletedSFX = SynthSound("fanfare");
     level.FailSFX = SynthSound("fail");
     level.TimerTicking = SynthSound("ticking");
