@@ -99,6 +99,8 @@ Routine LevelManager_MatchSweets::TutorialProcess() {
 
 void LevelManager_MatchSweets::CompleteThisLevel() {
     useTimer = false;
+    // No new chain during the win caption and the clearing.
+    if (MatchSweets_Manager* board = Board()) board->LockControls();
     StartRoutine(WaitToComplete());
 }
 

@@ -30,10 +30,13 @@ public:
     Ref<SceneObject> TimerGO;
     std::vector<Ref<MatchSweet>> sweeties1, sweeties2, sweeties3, sweeties4, sweeties5;
 
-    // First of the level: in the unlimited mode it hides the objectives zone before any marker
-    // starts, so no sweet is marked and the run lasts until the child leaves; in the tutorial it
-    // hides the board before the sweets start.
-    int ExecutionOrder() const override { return -30; }
+    // The level's start order: the scene's ReferenceManager (order 0, which makes the progress
+    // singleton in a first scene), then this controller, the sweets, the board, the markers.
+    // In the unlimited mode the controller hides the objectives zone before any marker starts,
+    // so no sweet is marked and the run lasts until the child leaves; in the tutorial it hides
+    // the board before the sweets start.
+    static constexpr int kStartOrder = 10;
+    int ExecutionOrder() const override { return kStartOrder; }
     void Start() override;
     void Update() override;
     void CompleteLevel(int stars) override;

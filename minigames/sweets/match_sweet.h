@@ -39,7 +39,7 @@ public:
     bool changed = false;
 
     // Sweets pick their colours before the board and the markers start (the markers copy them).
-    int ExecutionOrder() const override { return -20; }
+    int ExecutionOrder() const override { return 20; }
     void Start() override;
     void Update() override;
     void OnTouchDown() override;

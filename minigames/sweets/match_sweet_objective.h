@@ -17,6 +17,8 @@ public:
     bool isComplete = false;
     bool isLocked = false;
 
+    // After the board and the sweets (see LevelManager_MatchSweets).
+    int ExecutionOrder() const override { return 40; }
     void Start() override;
     void Update() override;
     void GetObjectiveSweet();

@@ -26,7 +26,7 @@ std::string Digits(int value, int width) {
     return buffer;
 }
 void PlayOn(AudioSource* source, const AudioClipPtr& clip) {
-    if (source && clip && !SoundManager::SfxMuted()) source->PlayOneShot(clip);
+    if (source && clip && !SoundManager::SfxMuted() && source->isActiveAndEnabled()) source->PlayOneShot(clip);
 }
 }  // namespace
 
@@ -208,6 +208,11 @@ Routine MatchSweets_Manager::RepeatedCheckForObjectivesFinished() {
 void MatchSweets_Manager::RemoveControls() {
     for (auto& s : AllSweets)
         if (s) s->isSettled = true;
+    LockControls();
+}
+
+void MatchSweets_Manager::LockControls() {
     controlsRemoved = true;
+    DropSelection();
     if (GameManager::instance) GameManager::instance->playerHasControl = false;
 }

@@ -32,13 +32,15 @@ public:
 
     // After the sweets (which pick their colours) and before the markers (which read
     // ObjectivesThisGame and copy the sweets' colours when they start).
-    int ExecutionOrder() const override { return -10; }
+    int ExecutionOrder() const override { return 30; }
     void Start() override;
     void Update() override;
 
     Routine ConfirmSelection();
     void OnResetBoard();
     void RemoveControls();
+    // Takes the finger away for good, leaving the sweets as they are (the win and its clearing).
+    void LockControls();
     bool DoesSelectionContainMegaSweet() const;
     Routine RepeatedCheckForObjectivesFinished();
     Routine ShuffleBttnDelay();

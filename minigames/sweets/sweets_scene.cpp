@@ -167,6 +167,8 @@ Built BuildBoard(ReferenceManager& refs) {
     auto& level = levelObj.AddComponent<LevelManager_MatchSweets>();
     levelObj.AddComponent<AudioSource>();
     level.OverallTime = 90;
+    // An easy win points the map at the next difficulty.
+    level.ShowSpeechBubble = true;
     level.CompletedSFX = SynthSound("fanfare");
     level.FailSFX = SynthSound("fail");
     level.TimerTicking = SynthSound("ticking");
@@ -220,24 +222,36 @@ void BuildHud(LevelManager_MatchSweets& level, MatchSweets_Manager& board) {
     SceneObject& canvasObj = SceneObject::Create("SweetsCanvas");
     canvasObj.AddComponent<Canvas>();
 
+    // A strip of sky over the top of the screen: recycled sweets wait above the board behind it
+    // and drop out from under it.
+    SceneObject& sky = CreateUIObject("Sky", canvasObj, {0, 215}, {0, -107.5f});
+    auto* skyRect = sky.GetComponent<RectTransform>();
+    skyRect->anchorMin = {0, 1};
+    skyRect->anchorMax = {1, 1};
+    auto& skyImage = sky.AddComponent<Image>();
+    if (SceneObject* camObj = SceneObject::Find("Main Camera"))
+        if (auto* cam = camObj->GetComponent<Camera>()) skyImage.color = cam->backgroundColor;
+    skyImage.raycastTarget = false;
+
     // Objective markers across the top.
-    SceneObject& zone = UI("ObjectivesZone", canvasObj, {860, 170}, {-140, -100}, {0.5f, 1});
+    SceneObject& zone = UI("ObjectivesZone", canvasObj, {700, 116}, {-150, -168}, {0.5f, 1});
     auto& zoneImage = Picture(zone, "ui/panel");
     zoneImage.type = ImageType::Sliced;
     zoneImage.preserveAspect = false;
     zoneImage.raycastTarget = false;
     Ref<MatchSweets_Manager> boardRef = board;
     for (int i = 0; i < 5; ++i) {
-        SceneObject& marker = UI("Objective " + std::to_string(i + 1), zone, {130, 130}, {-320.0f + 160.0f * static_cast<float>(i), 0});
-        Picture(marker, "sweets/sweet_red_striped").raycastTarget = false;
+        SceneObject& marker = UI("Objective " + std::to_string(i + 1), zone, {100, 100}, {-260.0f + 130.0f * static_cast<float>(i), 0});
+        // Until it picks its sweet (a locked one never does) a marker shows a plain disc.
+        Picture(marker, "sweets/sweet_mask_round").raycastTarget = false;
         auto& objective = marker.AddComponent<MatchSweet_Objective>();
         objective.Manager = boardRef;
         objective.thisObjectiveID = i + 1;
-        SceneObject& lock = UI("Lock", marker, {110, 110}, {});
+        SceneObject& lock = UI("Lock", marker, {84, 84}, {});
         Picture(lock, "ui/padlock").raycastTarget = false;
         lock.SetActive(false);
         objective.Lock = lock;
-        SceneObject& tick = UI("Tick", marker, {90, 90}, {40, -40});
+        SceneObject& tick = UI("Tick", marker, {64, 64}, {32, -32});
         Picture(tick, "ui/tick").raycastTarget = false;
         tick.SetActive(false);
         auto& animator = marker.AddComponent<Animator>();
@@ -259,7 +273,7 @@ void BuildHud(LevelManager_MatchSweets& level, MatchSweets_Manager& board) {
     shuffleAnim.AddState("New State");
     board.ShuffleButton = button;
     level.ShuffleButton = button;
-    SceneObject& hand = UI("ShuffleHand", canvasObj, {150, 150}, {-300, 250}, {1, 0});
+    SceneObject& hand = UI("ShuffleHand", canvasObj, {150, 150}, {-255, 95}, {1, 0});
     Picture(hand, "ui/hint_hand").raycastTarget = false;
     auto& bob = hand.AddComponent<ClipPlayer>();
     AnimationClip point("Point", 0.8f, true);
@@ -303,7 +317,7 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     pictures.SetActive(false);
     level.tutObjectives = pictures;
 
-    SceneObject& finger = UI("TutorialFinger", tutorial, {170, 170}, {-310, 260}, {1, 0});
+    SceneObject& finger = UI("TutorialFinger", tutorial, {150, 150}, {-255, 95}, {1, 0});
     Picture(finger, "ui/hint_hand").raycastTarget = false;
     auto& clicks = finger.AddComponent<ClipPlayer>();
     AnimationClip click("Clicking", 0.7f, true);
@@ -338,7 +352,7 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
 
 void Build() {
     ReferenceManager& refs = SceneKit::MainCamera();
-    if (Camera* cam = refs.GetComponent<Camera>()) cam->orthographicSize = 6.2f;
+    if (Camera* cam = refs.GetComponent<Camera>()) cam->orthographicSize = 6.6f;
     SceneKit::TransitionStar(refs);
     Built built = BuildBoard(refs);
     BuildOfficer();

@@ -31,7 +31,9 @@ void PopObjectives(SweetsFixture& f) {
         f.SetColour(b, colour);
         f.h.Step();
         f.Drag({at, a, b});
-        ASSERT_TRUE(f.Settle());
+        // The last one hands the board to the level, which keeps the finger away from then on.
+        ASSERT_TRUE(f.h.RunUntil([&] { return (f.AllResting() && f.gm().playerHasControl) || !f.level().useTimer; }, 6));
+        if (!f.level().useTimer) return;
         f.h.Step();
     }
 }
@@ -151,6 +153,8 @@ TEST(SweetsLevel, PoppingEveryMarkerClearsTheBoardTopRowFirstAndCompletes) {
     PopObjectives(f);
     ASSERT_TRUE(f.h.RunUntil([&] { return !f.level().useTimer; }, 1));
     EXPECT_TRUE(f.board().Selection.empty());
+    f.h.Step();
+    EXPECT_FALSE(f.gm().playerHasControl);  // no new chain while the board clears
     f.mixer().ClearHistory();
     f.h.Advance(1.1f + 5 * 0.2f + 0.2f);
     // Row by row from the top: every pop of a row comes after every pop of the row above.
@@ -218,6 +222,7 @@ TEST(SweetsTutorial, ScriptEndsOnTheShuffleButtonWhichStartsANormalRun) {
     EXPECT_TRUE(level.TutorialFinger->GetComponent<ClipPlayer>()->IsPlaying("Clicking"));
     EXPECT_TRUE(Shown(level.TutPopup));
     EXPECT_TRUE(f.gm().playerHasControl);
+    f.h.Advance(1.0f);  // the tutorial waits for the child
     ASSERT_TRUE(f.h.Tap("ShuffleButton"));
     f.h.Step(2);
     EXPECT_FALSE(f.gm().Lvl1_tutorialMode);
@@ -226,4 +231,24 @@ TEST(SweetsTutorial, ScriptEndsOnTheShuffleButtonWhichStartsANormalRun) {
     EXPECT_FALSE(Shown(SceneObject::Find("Tutorial")));
     EXPECT_TRUE(Shown(f.level().YourTurnText));
     EXPECT_TRUE(f.level().useTimer);
+}
+
+// The level as the first scene: its ReferenceManager makes the progress singleton as it starts,
+// and the level, the sweets, the board and the markers start after it in that order.
+TEST(SweetsStart, AsTheFirstSceneTheLevelReadsTheProgressMadeThere) {
+    CoreFixture f;
+    f.MakeSoundManager();
+    SweetsScene::Register();
+    ASSERT_EQ(GameManager::instance, nullptr);
+    f.h.LoadScene(SweetsScene::kName);
+    f.h.Step();
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_TRUE(f.gm().Lvl1_tutorialMode);  // a fresh game plays the tutorial first
+    auto* level = SceneObject::Find("Level")->GetComponent<LevelManager_MatchSweets>();
+    EXPECT_TRUE(Shown(level->TutorialGO));
+    EXPECT_EQ(SceneObject::Find("GameBoard"), nullptr);  // hidden before its sweets started
+    EXPECT_LT(ReferenceManager().ExecutionOrder(), level->ExecutionOrder());
+    EXPECT_LT(level->ExecutionOrder(), MatchSweet().ExecutionOrder());
+    EXPECT_LT(MatchSweet().ExecutionOrder(), MatchSweets_Manager().ExecutionOrder());
+    EXPECT_LT(MatchSweets_Manager().ExecutionOrder(), MatchSweet_Objective().ExecutionOrder());
 }
