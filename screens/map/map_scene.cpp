@@ -39,6 +39,8 @@ constexpr float kLowerHalf = -10.8f;
 // The town art is 19.2 units wide; drawn to fill the camera's 17.8.
 constexpr float kTownScale = 0.926f;
 constexpr Color kLockedTint{0.55f, 0.55f, 0.6f, 1};
+// The car wash has no slot; its scene is named here.
+constexpr const char* kCarWashScene = "Car Wash";
 
 struct Minigame {
     int slot;
@@ -305,6 +307,11 @@ void Build() {
     map.CarWashLock = Picture(carWash, "CarWashLock", "map/lock_overlay", {}, -0.02f, 1, false);
     map.CarWashPrompt = Picture(carWash, "CarWashPrompt", "ui/speech_bubble", {1.6f, 1.4f}, -0.05f, 0.4f, false);
     map.CarWashPopup = Picture(carWash, "CarWashPopup", {}, {0, 1.4f}, -0.05f, 1, false);
+    carWash.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 1.0f, .isTrigger = true});
+    auto& toCarWash = carWash.AddComponent<ClickCollider>();
+    toCarWash.changeScene = true;
+    toCarWash.SceneName = kCarWashScene;
+    toCarWash.SoundOnClick = SynthSound("click");
 
     // The dress-up entry: its first tap ends the map's dress-up tutorial.
     SceneObject& dress = Picture(town, "DressUpEntry", "ui/button_dressup", {-6.4f, -1.6f}, 0, 0.9f);

@@ -121,6 +121,7 @@ void Map_SelectionMenu::SetupDressUpTutorial() {
     if (ReferenceManager* refs = ReferenceManager::Main()) Widgets::SetInteractable(refs->AchievementsButton.get(), false);
     Tint(CarWash.get(), Color{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1});
     Widgets::Show(CarWashLock.get(), true);
+    SetTouchAreas(CarWash.get(), false);  // locked for now, as it looks
     Widgets::Show(CarWashPopup.get(), false);
     // The entry wakes with the second line, so the child hears what to do before tapping.
     SetTouchAreas(CustomisationCollider.get(), false);

@@ -78,6 +78,7 @@ TEST(MapLayout, SergeantsFirstVisitTeachesTheDressUp) {
     EXPECT_FALSE(Widgets::Interactable(ReferenceManager::Main()->AchievementsButton.get()));
     EXPECT_EQ(MapFixture::TintOf(*SceneObject::Find("CarWashIcon")), (Color{150 / 255.0f, 150 / 255.0f, 150 / 255.0f, 1}));
     EXPECT_TRUE(MapFixture::Shown("CarWashLock"));
+    EXPECT_FALSE(SceneObject::Find("CarWashIcon")->GetComponent<CircleCollider2D>()->enabled());
     EXPECT_TRUE(MapFixture::Shown("DressUpTutorial"));
     EXPECT_EQ(SoundLog::CountOn("DressUpTutorial", "map_tutorial_1"), 1);
     EXPECT_FALSE(dress->GetComponent<CircleCollider2D>()->enabled());
