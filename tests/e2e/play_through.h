@@ -14,16 +14,19 @@
 
 #include "content/scene_catalogue.h"
 #include "core/game_manager.h"
+#include "core/level_screens.h"
 #include "core/reference_manager.h"
 #include "core/scene_kit.h"
 #include "engine/harness.h"
 #include "engine/log.h"
 #include "engine/platform/platform.h"
+#include "engine/preference_store.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
 #include "engine/touch_dispatch.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "minigames/sweets/level_manager_match_sweets.h"
 #include "minigames/sweets/match_sweet.h"
 #include "minigames/sweets/match_sweet_objective.h"
@@ -32,8 +35,10 @@
 
 class PlayThrough {
 public:
-    explicit PlayThrough(const std::string& runName) {
+    // The game saves to `store` when one is given (a real save file), else to the Harness's own.
+    explicit PlayThrough(const std::string& runName, PreferenceStore* store = nullptr) {
         Log::SetConsole(false);
+        if (store) PreferenceStore::SetActive(store);
         RegisterGameScenes();
         const char* root = std::getenv("KP_E2E_SHOTS");
         shots = std::filesystem::path(root && *root ? root : (std::filesystem::temp_directory_path() / "kp-e2e-shots").string()) / runName;
@@ -82,7 +87,8 @@ public:
     // Main menu, start, loading, the hub and its door to the town map.
     void ToTheMap() {
         ASSERT_TRUE(WaitForScene("MainMenu")) << Scene();
-        h.Advance(0.5f);
+        // Past the transition star, which shrinks away as each scene opens.
+        h.Advance(1);
         Shot("main-menu");
         ASSERT_TRUE(WaitFor("StartButton"));
         ASSERT_TRUE(h.Tap("StartButton"));
@@ -220,6 +226,56 @@ public:
         return chains;
     }
 
+    // The well-done screen after a win: past the first-win hint and rate-us prompt (as a child
+    // taps them away), the stars and the rank bar, then continue back to the map.
+    void ContinueFromWellDone() {
+        ASSERT_TRUE(h.RunUntil([] { return Shown(refs()->WellDoneScreen); }, 15));
+        h.Advance(0.3f);
+        if (SceneObject::Find("MaskText")) {
+            Shot("well-done-hint-and-rate-us");
+            ASSERT_TRUE(h.Tap("MaskText"));
+        }
+        if (SceneObject::Find("RateClose")) {
+            ASSERT_TRUE(h.Tap("RateClose"));
+        }
+        h.Step();
+        Shot("well-done-stars");
+        fillWhenShown = RankBarFill();
+        ASSERT_TRUE(h.RunUntil([] { return SceneObject::Find("ContinueButton") != nullptr; }, 20));
+        h.Advance(0.3f);
+        Shot("well-done-continue");
+        fillAtContinue = RankBarFill();
+        starsShown = StarsShown();
+        ClosePromotion();
+        ASSERT_TRUE(h.Tap("ContinueButton"));
+        ASSERT_TRUE(WaitForScene("MinigameSelection", 15)) << Scene();
+        h.Advance(1.5f);
+        ClosePromotion();
+    }
+    // The fill of the well-done screen's rank bar, or -1.
+    static float RankBarFill() {
+        auto* ui = refs() && refs()->WellDoneScreen ? refs()->WellDoneScreen->GetComponent<UI_WellDoneScreen>() : nullptr;
+        Image* fill = ui && ui->ProgressBar ? ui->ProgressBar->GetComponent<Image>() : nullptr;
+        return fill ? fill->fillAmount() : -1;
+    }
+    static int StarsShown() {
+        auto* ui = refs() && refs()->WellDoneScreen ? refs()->WellDoneScreen->GetComponent<UI_WellDoneScreen>() : nullptr;
+        if (!ui) return 0;
+        int n = 0;
+        for (auto* s : {&ui->Star_1, &ui->Star_2, &ui->Star_3, &ui->DoubleStar1, &ui->DoubleStar2, &ui->DoubleStar3,
+                        &ui->TripleStar1, &ui->TripleStar2, &ui->TripleStar3})
+            n += Shown(*s) ? 1 : 0;
+        return n;
+    }
+    // Closes a promotion popup if one is up over the screen.
+    void ClosePromotion() {
+        if (refs() && Shown(refs()->RankUp)) {
+            Shot("rank-up");
+            h.Tap("CloseButton");
+            h.Advance(0.5f);
+        }
+    }
+
     bool HoldsObjective(const std::vector<MatchSweet*>& chain) {
         for (auto& o : board()->Objectives)
             if (o && !o->isComplete && !o->isLocked && std::count(chain.begin(), chain.end(), o->thisSweetOnBoard.get())) return true;
@@ -228,6 +284,8 @@ public:
 
     Harness h;
     int shuffles = 0;
+    float fillWhenShown = -1, fillAtContinue = -1;
+    int starsShown = 0;
     std::filesystem::path shots;
     std::vector<std::string> taken;
 

@@ -5,44 +5,8 @@
 
 #include <cstdio>
 
-#include "core/level_screens.h"
 #include "core/widgets.h"
-#include "engine/ui/button.h"
-#include "engine/ui/image.h"
 #include "screens/map/ms_popup_main.h"
-
-namespace {
-Image* ImageOf(const Ref<SceneObject>& o) { return o ? o->GetComponent<Image>() : nullptr; }
-
-// The fill of the well-done screen's rank bar, or -1.
-float RankBarFill() {
-    ReferenceManager* refs = ReferenceManager::Main();
-    auto* ui = refs && refs->WellDoneScreen ? refs->WellDoneScreen->GetComponent<UI_WellDoneScreen>() : nullptr;
-    Image* fill = ui ? ImageOf(ui->ProgressBar) : nullptr;
-    return fill ? fill->fillAmount() : -1;
-}
-
-int StarsShown() {
-    ReferenceManager* refs = ReferenceManager::Main();
-    auto* ui = refs && refs->WellDoneScreen ? refs->WellDoneScreen->GetComponent<UI_WellDoneScreen>() : nullptr;
-    if (!ui) return 0;
-    int n = 0;
-    for (auto* s : {&ui->Star_1, &ui->Star_2, &ui->Star_3, &ui->DoubleStar1, &ui->DoubleStar2, &ui->DoubleStar3,
-                    &ui->TripleStar1, &ui->TripleStar2, &ui->TripleStar3})
-        n += PlayThrough::Shown(*s) ? 1 : 0;
-    return n;
-}
-
-// Closes a promotion popup if one is up over the screen.
-void ClosePromotion(PlayThrough& p) {
-    ReferenceManager* refs = ReferenceManager::Main();
-    if (refs && PlayThrough::Shown(refs->RankUp)) {
-        p.Shot("rank-up");
-        p.h.Tap("CloseButton");
-        p.h.Advance(0.5f);
-    }
-}
-}  // namespace
 
 TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
     PlayThrough p("loop");
@@ -63,6 +27,7 @@ TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(p.h.RunUntil([&] { return p.BoardAtRest(); }, 10));
     EXPECT_EQ(p.board()->ObjectivesThisGame, SweetRules::ObjectivesFor(1));
+    p.h.Advance(1);
     p.Shot("sweets-board");
 
     int chains = p.WinSweets();
@@ -71,35 +36,14 @@ TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
     EXPECT_EQ(gm.Lvl1_curMaxDifficulty, 2);
 
     // The well-done screen: the stars fly in and the rank bar fills before continue shows.
-    ReferenceManager* refs = ReferenceManager::Main();
-    ASSERT_TRUE(p.h.RunUntil([&] { return PlayThrough::Shown(refs->WellDoneScreen); }, 15));
-    // The first win also shows the tap-continue hint and the rate-us prompt over the panel: a
-    // child taps the hint away and closes the prompt.
-    p.h.Advance(0.3f);
-    if (SceneObject::Find("MaskText")) {
-        p.Shot("well-done-hint-and-rate-us");
-        ASSERT_TRUE(p.h.Tap("MaskText"));
-    }
-    if (SceneObject::Find("RateClose")) {
-        ASSERT_TRUE(p.h.Tap("RateClose"));
-    }
-    p.h.Step();
-    p.Shot("well-done-stars");
-    float firstFill = RankBarFill();
-    ASSERT_TRUE(p.h.RunUntil([] { return SceneObject::Find("ContinueButton") != nullptr; }, 20));
-    p.h.Advance(0.3f);
-    p.Shot("well-done-continue");
-    EXPECT_GE(StarsShown(), 1);
-    EXPECT_GT(RankBarFill(), firstFill) << "the rank bar did not fill";
+    p.ContinueFromWellDone();
+    if (HasFatalFailure()) return;
+    EXPECT_GE(p.starsShown, 1);
+    EXPECT_GT(p.fillAtContinue, p.fillWhenShown) << "the rank bar did not fill";
     const int stars = gm.currentStars;
     EXPECT_GT(stars, 0);
-    std::printf("won with %d chains and %d shuffles, %d stars, rank bar %.2f -> %.2f\n", chains, p.shuffles, stars, firstFill, RankBarFill());
-    ClosePromotion(p);
-
-    ASSERT_TRUE(p.h.Tap("ContinueButton"));
-    ASSERT_TRUE(p.WaitForScene("MinigameSelection", 15)) << PlayThrough::Scene();
-    p.h.Advance(1.5f);
-    ClosePromotion(p);
+    std::printf("won with %d chains and %d shuffles, %d stars, rank bar %.2f -> %.2f\n", chains, p.shuffles, stars, p.fillWhenShown,
+                p.fillAtContinue);
     p.Shot("map-after-win");
     EXPECT_EQ(gm.currentStars, stars);
     EXPECT_EQ(gm.Lvl1_curMaxDifficulty, 2);
@@ -110,7 +54,7 @@ TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
     ASSERT_TRUE(p.h.RunUntil([] { return PlayThrough::gm().playerHasControl; }, 10));
     ASSERT_TRUE(p.h.Tap("MapIcon1"));
     p.h.Advance(0.5f);
-    refs = ReferenceManager::Main();
+    ReferenceManager* refs = ReferenceManager::Main();
     ASSERT_TRUE(PlayThrough::Shown(refs->LevelPopup));
     auto* popup = refs->LevelPopup->GetComponent<MS_PopupMain>();
     EXPECT_TRUE(PlayThrough::Shown(popup->Diff3));
