@@ -5,6 +5,7 @@
 #include "content/scene_catalogue.h"
 #include "core/click_collider.h"
 #include "core/core_scenes.h"
+#include "core/level_ui.h"
 #include "core/loading.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
@@ -241,4 +242,22 @@ TEST(SceneFlow, HomeInUnlimitedSweetsKeepsANewHighScore) {
     EXPECT_EQ(f.gm().SceneToLoad, "MinigameSelection");
     f.h.Step();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
+}
+
+TEST(SceneFlow, TutorialPopupButtonsReplayOrPlayWithoutTheTutorial) {
+    CoreFixture f;
+    SceneCatalogue::Register("Popup Test", [] {
+        SceneKit::MainCamera();
+        LevelUI::TutorialPopupObject(1).SetActive(true);
+    });
+    f.Boot();
+    f.h.LoadScene("Popup Test");
+    f.h.Step();
+    ASSERT_TRUE(f.h.Tap("ReplayTutorialButton"));
+    f.h.Step();
+    EXPECT_TRUE(f.gm().Lvl1_tutorialMode);
+    ASSERT_TRUE(f.h.Tap("PlayButton"));
+    f.h.Step();
+    EXPECT_FALSE(f.gm().Lvl1_tutorialMode);
+    EXPECT_TRUE(f.gm().Lvl2_tutorialMode);
 }
