@@ -12,6 +12,7 @@
 #include "engine/animation_system.h"
 #include "engine/application.h"
 #include "engine/audio_system.h"
+#include "engine/http_client.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics/physics_system.h"
@@ -62,6 +63,16 @@ PlatformOptions PlatformOptionsFor(const Options& options) {
     p.fullscreen = options.fullscreen;
     return p;
 }
+
+// Lets the platform rasterise a scene's pictures as soon as it is built.
+class ScenePreparer : public EngineSystem {
+public:
+    explicit ScenePreparer(Platform& p) : platform(p) {}
+    void OnSceneLoaded() override { platform.PrepareScene(); }
+
+private:
+    Platform& platform;
+};
 
 int RunFrames(const Options& options, Platform& platform, ScriptRunner* script) {
     World& world = World::Get();
@@ -119,12 +130,14 @@ int RunGame(const Options& options) {
         world.AddSystem<TouchDispatcher>();
         world.AddSystem<AnimationSystem>();
         auto& audio = world.AddSystem<AudioSystem>();
+        world.AddSystem<ScenePreparer>(*platform);
         // With a sound device the device's thread mixes; otherwise frame time advances the mix.
         if (platform->HasAudioDevice()) {
             audio.SetDeviceAttached(true);
             AudioMixer* mixer = &audio.mixer();
             platform->SetAudioSource([mixer](float* out, int frames) { mixer->Mix(out, frames); });
         }
+        world.AddSystem<HttpPollSystem>();
         RegisterGameScenes();
         ProgramHost host(*platform);
         std::unique_ptr<ScriptRunner> script;

@@ -9,6 +9,7 @@
 #include "engine/application.h"
 #include "engine/audio_system.h"
 #include "engine/camera.h"
+#include "engine/http_client.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/physics/physics_system.h"
@@ -33,6 +34,7 @@ Harness::Harness() {
     worldPtr->AddSystem<TouchDispatcher>();
     worldPtr->AddSystem<AnimationSystem>();
     worldPtr->AddSystem<AudioSystem>();
+    worldPtr->AddSystem<HttpPollSystem>();
 }
 
 Harness::~Harness() {

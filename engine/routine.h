@@ -3,6 +3,10 @@
 // simply never resumes once that object is destroyed or deactivated; its frame is freed then.
 // Routine parameters are taken by value: never capture a local by reference, and never make a
 // capturing lambda a coroutine (its captures die with the lambda object).
+// g++ 12 destroys a capturing predicate written inside the co_await expression twice
+// ("co_await WaitUntil{[p] {...}}" frees p's count early): build the wait first,
+//   WaitUntil done{[p] { return p->isDone(); }};
+//   co_await std::move(done);
 #include <coroutine>
 #include <cstdint>
 #include <functional>

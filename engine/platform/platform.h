@@ -38,6 +38,9 @@ public:
     // Window and input events; pause / resume / quit go to the world. Answers false once the
     // window was closed.
     virtual bool PollEvents(World& world) = 0;
+    // Rasterises the pictures the scene just loaded needs, hidden objects' included, so none is
+    // drawn for the first time in the middle of play.
+    virtual void PrepareScene() {}
     // Draws the current frame and shows it.
     virtual void Draw() = 0;
     // Draws the current frame into a PNG of the requested size.

@@ -29,6 +29,7 @@ public:
     SdlDraw(const SdlDraw&) = delete;
     SdlDraw& operator=(const SdlDraw&) = delete;
     void Frame();
+    void PrepareScene();
 
     SdlSpriteAtlas& atlas() { return spriteAtlas; }
     SdlTextCache& text() { return textCache; }

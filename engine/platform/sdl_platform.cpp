@@ -28,6 +28,9 @@ public:
     bool Ok() const override { return ok; }
     bool PollEvents(World& world) override;
     void Draw() override;
+    void PrepareScene() override {
+        if (draw) draw->PrepareScene();
+    }
     bool SaveScreenshot(const std::string& path) override;
     void WaitForNextFrame() override;
     int64_t FrameMicros() override;
@@ -51,7 +54,6 @@ private:
 
     PlatformOptions options;
     bool ok = false;
-    bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Surface* target = nullptr;  // the off-screen picture
     SDL_Renderer* renderer = nullptr;
@@ -103,7 +105,6 @@ bool SdlPlatform::StartWindow() {
         Log::Error("Platform: no display ({}); try --offscreen --script FILE", SDL_GetError());
         return false;
     }
-    videoStarted = true;
     // Without a display SDL falls back to drawing nowhere; a window nobody can see is no window.
     const char* driver = SDL_GetCurrentVideoDriver();
     bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);

@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "engine/platform/sdl_draw.h"
+#include "engine/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/world.h"
 
 namespace {
 Uint8 Byte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); }
@@ -47,6 +52,26 @@ float Vertical(TextAnchor a) {
     }
 }
 }  // namespace
+
+void SdlDraw::PrepareScene() {
+    if (!World::Exists()) return;
+    viewport = Camera::Viewport();
+    Camera* cam = Camera::main();
+    if (cam) spriteAtlas.SetPixelScale(viewport.height / (cam->orthographicSize * 2));
+    float scale = Canvas::ScaleFactor();
+    for (SceneObject* root : World::Get().Roots()) {
+        for (SpriteRenderer* sr : root->GetComponentsInChildren<SpriteRenderer>(true)) {
+            if (!sr->sprite || sr->sprite->missing) continue;
+            Vector3 s = sr->transform().LossyScale();
+            spriteAtlas.Prepare(*sr->sprite, spriteAtlas.WorldRasterScale(*sr->sprite) * std::max(std::abs(s.x), std::abs(s.y)));
+        }
+        for (Image* img : root->GetComponentsInChildren<Image>(true)) {
+            if (!img->sprite || img->sprite->missing || img->sprite->pixelWidth <= 0) continue;
+            float raster = img->type == ImageType::Sliced ? scale : img->ScreenRect().width / img->sprite->pixelWidth;
+            if (raster > 0) spriteAtlas.Prepare(*img->sprite, raster);
+        }
+    }
+}
 
 void SdlDraw::DrawInterface() {
     float scale = Canvas::ScaleFactor();
