@@ -9,6 +9,7 @@
 #include "core/scene_kit.h"
 #include "content/game_data.h"
 #include "content/synth.h"
+#include "engine/voice_lines.h"
 
 namespace GameTemplates {
 Prefab GameManagerTemplate() {
@@ -32,6 +33,23 @@ Prefab SoundManagerTemplate() {
     return Prefab{"SoundManager", [](SceneObject& root) {
         SoundManager& sm = SoundManager::AddTo(root);
         sm.BackgroundAudio->clip = SynthSound("music");
+        sm.BackgroundAudio->SetVolume(0.6f);
+        sm.BackgroundMusic = {sm.BackgroundAudio->clip};
+        auto lines = [](std::initializer_list<const char*> ids) {
+            ClipList out;
+            for (const char* id : ids)
+                if (AudioClipPtr clip = VoiceLines::Load(id)) out.push_back(clip);
+            return out;
+        };
+        sm.MM_Welcome = lines({"mm_welcome_1", "mm_welcome_2"});
+        sm.PS_Character = lines({"ps_character_1", "ps_character_2", "ps_character_3"});
+        sm.RankUp = lines({"rank_up_1", "rank_up_2"});
+        sm.HurryUp = lines({"hurry_up_1", "hurry_up_2"});
+        sm.NearlyThere = lines({"nearly_there_1"});
+        sm.OutOfTime = lines({"out_of_time_1"});
+        sm.ThanksKestrel = lines({"thanks_kestrel_1", "thanks_kestrel_2"});
+        sm.CompletedLevel = lines({"completed_level_1", "completed_level_2", "well_done", "great_job"});
+        sm.TryAgain = lines({"try_again_1", "try_again"});
     }};
 }
 

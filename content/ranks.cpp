@@ -1,12 +1,13 @@
 // Ten ranks with rising star thresholds; a level gives 1 to 3 stars (more with bonuses), so the
-// first rank comes within a few games and the last after many weeks of play.
+// first rank comes within a few games and the last after many weeks of play. The first is at 4
+// stars because the rank bars fill a quarter a star until a rank is held.
 #include "content/game_data.h"
 #include "core/scene_kit.h"
 
 namespace {
 struct RankRow { const char* name; int stars; const char* icon; };
 constexpr RankRow kRanks[] = {
-    {"Patrolman", 5, "ranks/rank_01"},         {"Senior Patrolman", 20, "ranks/rank_02"},
+    {"Patrolman", 4, "ranks/rank_01"},         {"Senior Patrolman", 20, "ranks/rank_02"},
     {"Sergeant", 45, "ranks/rank_03"},         {"Detective", 80, "ranks/rank_04"},
     {"Lieutenant", 130, "ranks/rank_05"},      {"Inspector", 200, "ranks/rank_06"},
     {"Captain", 290, "ranks/rank_07"},         {"Superintendent", 400, "ranks/rank_08"},

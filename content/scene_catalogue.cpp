@@ -11,9 +11,9 @@
 void RegisterGameScenes() {
     GameTemplates::Install();
     UIManager::RegisterCallables();
+    RegisterEngineShowcase();
     SceneCatalogue::Register(kBootScene, CoreScenes::BuildBoot);
     SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
     ScreenScenes::Register();
     SweetsScene::Register();
-    RegisterEngineShowcase();
 }

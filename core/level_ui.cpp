@@ -91,7 +91,7 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     SceneObject& panel = Element(screen, "Panel", "ui/panel", true, {0, 0}, {1100, 860});  // child 0
     (void)panel;
     // Child 1, shown when a level completes: a burst of balloons along the top.
-    SceneObject& cheer = Element(screen, "Cheer", "", false, {0, 380}, {1400, 300});
+    SceneObject& cheer = Element(screen, "Cheer", "", false, {0, 470}, {1400, 300});
     const char* colours[] = {"red", "blue", "yellow", "green", "purple"};
     for (int i = 0; i < 5; ++i)
         Element(cheer, std::string("CheerBalloon") + std::to_string(i), std::string("ui/balloon_") + colours[i], true, {-560.0f + 280.0f * i, 0});
@@ -136,17 +136,18 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     Ref<LevelManager> controller = level;
     ui.ContinueBttn = ButtonElement(screen, "ContinueButton", "ui/button_continue", [controller] { if (controller) controller->ContinueBttn(); }, {0, -340});
     ui.ContinueBttnSfx = SceneKit::sounds.click;
+    SceneObject& mask = Element(screen, "Mask", "", false, {0, 0}, {1920, 1080});
+    Widgets::SetColor(&mask, Color{0, 0, 0, 0.35f});
+    Element(mask, "MaskHand", "ui/hint_hand", true, {110, -430});
+    Label(mask, "MaskText", "Tap continue!", true, {-330, -340}, 56, {500, 80});
+    Ref<SceneObject> maskRef = mask;
+    Widgets::SetOnClick(&mask, [maskRef] { if (maskRef) maskRef->SetActive(false); });
+    ui.Mask = mask;
+    // The rate-us prompt sits above the hint, so it can be answered first.
     ui.RateUs = Element(screen, "RateUs", "ui/panel", false, {0, 0}, {800, 500});
     Label(*ui.RateUs, "RateText", "Do you like Kestrel Police?", true, {0, 120}, 52, {760, 80});
     Ref<SceneObject> rate = ui.RateUs;
     ButtonElement(*ui.RateUs, "RateClose", "ui/button_close", [rate] { if (rate) rate->SetActive(false); }, {0, -120});
-    SceneObject& mask = Element(screen, "Mask", "", false, {0, 0}, {1920, 1080});
-    Widgets::SetColor(&mask, Color{0, 0, 0, 0.35f});
-    Element(mask, "MaskHand", "ui/hint_hand", true, {80, -420});
-    Label(mask, "MaskText", "Tap continue!", true, {0, -200}, 56);
-    Ref<SceneObject> maskRef = mask;
-    Widgets::SetOnClick(&mask, [maskRef] { if (maskRef) maskRef->SetActive(false); });
-    ui.Mask = mask;
     refs.WellDoneScreen = screen;
     return screen;
 }

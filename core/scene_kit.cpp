@@ -5,6 +5,7 @@
 #include "core/widgets.h"
 #include "engine/assets.h"
 #include "engine/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -44,9 +45,8 @@ SpritePtr Art(const std::string& name) {
 }
 
 void AddWorldSprite(SceneObject& obj, const std::string& art) {
-    // The world's sprite renderer is not part of the engine yet; the object keeps its place.
-    (void)obj;
-    (void)art;
+    auto& renderer = obj.AddComponent<SpriteRenderer>();
+    renderer.sprite = Art(art);
 }
 
 SceneObject& UICanvas(const std::string& name, int sortingOrder, bool active) {

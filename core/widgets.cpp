@@ -2,6 +2,7 @@
 
 #include "engine/animator.h"
 #include "engine/clip_player.h"
+#include "engine/render/renderer.h"
 #include "engine/scene_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -26,8 +27,16 @@ void SetFill(SceneObject* obj, float fill) { if (Image* i = Need<Image>(obj)) i-
 float GetFill(SceneObject* obj) { Image* i = Get<Image>(obj); return i ? i->fillAmount() : 1.0f; }
 void SetSprite(SceneObject* obj, SpritePtr sprite) { if (Image* i = Need<Image>(obj)) i->sprite = std::move(sprite); }
 SpritePtr GetSprite(SceneObject* obj) { Image* i = Get<Image>(obj); return i ? i->sprite : nullptr; }
-void SetImageEnabled(SceneObject* obj, bool on) { if (Image* i = Need<Image>(obj)) i->SetEnabled(on); }
-bool ImageEnabled(SceneObject* obj) { Image* i = Get<Image>(obj); return !i || i->enabled(); }
+// A picture in the world (a sprite renderer) is switched the same way as one in the interface.
+void SetImageEnabled(SceneObject* obj, bool on) {
+    if (Renderer* r = Get<Renderer>(obj)) r->SetEnabled(on);
+    else if (Image* i = Need<Image>(obj)) i->SetEnabled(on);
+}
+bool ImageEnabled(SceneObject* obj) {
+    if (Renderer* r = Get<Renderer>(obj)) return r->enabled();
+    Image* i = Get<Image>(obj);
+    return !i || i->enabled();
+}
 void SetColor(SceneObject* obj, Color color) {
     if (Graphic* g = Get<Graphic>(obj)) g->color = color;
     else if (Image* i = Need<Image>(obj)) i->color = color;
