@@ -87,6 +87,8 @@ TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
             p.h.Advance(1);
             p.Shot("retry");
             EXPECT_GT(p.level().currentTime, p.level().OverallTime - 5) << "the retry did not restart the clock";
+            // The first clock ran out in full; the second is cut short to keep the run quick.
+            p.level().currentTime = 3;
         }
     }
     ASSERT_TRUE(p.h.Tap("ExitButton"));
