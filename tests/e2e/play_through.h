@@ -231,12 +231,15 @@ public:
     void ContinueFromWellDone() {
         ASSERT_TRUE(h.RunUntil([] { return Shown(refs()->WellDoneScreen); }, 15));
         h.Advance(0.3f);
-        if (SceneObject::Find("MaskText")) {
-            Shot("well-done-hint-and-rate-us");
-            ASSERT_TRUE(h.Tap("MaskText"));
-        }
+        if (SceneObject::Find("MaskText") || SceneObject::Find("RateClose")) Shot("well-done-hint-and-rate-us");
+        // The prompt lies on top of the hint: close it first, then tap the hint away.
         if (SceneObject::Find("RateClose")) {
             ASSERT_TRUE(h.Tap("RateClose"));
+            EXPECT_EQ(SceneObject::Find("RateClose"), nullptr) << "the rate-us prompt did not close";
+        }
+        if (SceneObject::Find("MaskText")) {
+            ASSERT_TRUE(h.Tap("MaskText"));
+            EXPECT_EQ(SceneObject::Find("MaskText"), nullptr) << "the tap-continue hint did not go";
         }
         h.Step();
         Shot("well-done-stars");
