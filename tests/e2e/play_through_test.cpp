@@ -99,3 +99,44 @@ TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
     EXPECT_EQ(gm.Lvl1_curMaxDifficulty, 2);
     std::printf("screenshots in %s\n", p.shots.string().c_str());
 }
+
+// At the final rank the map offers unlimited sweets: the board opens with a score and no clock,
+// chains score, and home takes the score back to the map as the high score.
+TEST(PlayThroughLoop, UnlimitedSweetsFromTheMapAtTheFinalRank) {
+    PlayThrough p("unlimited");
+    p.ToTheMap();
+    if (HasFatalFailure()) return;
+    GameManager& gm = PlayThrough::gm();
+    ASSERT_FALSE(gm.Ranks.empty());
+    gm.currentRank = gm.Ranks.back();
+    gm.nextRank = nullptr;
+    gm.currentStars = gm.currentRank->StarsToThisRank;
+    gm.Lvl1_tutorialMode = false;
+    ASSERT_TRUE(p.h.Tap("MapIcon1"));
+    p.h.Advance(0.5f);
+    ASSERT_NE(SceneObject::Find("PlayUnlimitedBttn"), nullptr) << "no unlimited play at the final rank";
+    p.Shot("popup-unlimited");
+    ASSERT_TRUE(p.h.Tap("PlayUnlimitedBttn"));
+    ASSERT_TRUE(p.WaitForScene("Level 1 - Match 3", 15)) << PlayThrough::Scene();
+    EXPECT_TRUE(gm.unlimitedMatchSweets);
+    ASSERT_TRUE(p.h.RunUntil([&] { return p.BoardAtRest(); }, 10));
+    EXPECT_FALSE(p.level().useTimer);
+    EXPECT_TRUE(PlayThrough::Shown(p.level().ScoreCount));
+    EXPECT_FALSE(PlayThrough::Shown(p.level().ObjectivesZone));
+
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(p.h.RunUntil([&] { return p.BoardAtRest(); }, 8));
+        std::vector<MatchSweet*> chain = p.FindChain();
+        if (chain.empty()) break;
+        p.DragChain(chain);
+        p.h.Step();
+    }
+    ASSERT_TRUE(p.h.RunUntil([&] { return p.BoardAtRest() && p.board()->lerpEndScore > 0; }, 8));
+    p.h.Advance(2);
+    const int score = p.board()->score;
+    EXPECT_GT(score, 0);
+    p.Shot("unlimited-score");
+    ASSERT_TRUE(p.h.Tap("HomeButton"));
+    ASSERT_TRUE(p.WaitForScene("MinigameSelection", 15)) << PlayThrough::Scene();
+    EXPECT_EQ(gm.MatchSweetsHighScore, score);
+}
