@@ -4,6 +4,7 @@
 #include "core/core_scenes.h"
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
+#include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/screen_scenes.h"
 
@@ -14,4 +15,5 @@ void RegisterGameScenes() {
     SceneCatalogue::Register(kBootScene, CoreScenes::BuildBoot);
     SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
     ScreenScenes::Register();
+    SweetsScene::Register();
 }
