@@ -6,6 +6,7 @@
 #include "engine/scene_manager.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
+#include "screens/map/map_scene.h"
 #include "screens/screen_scenes.h"
 
 void RegisterGameScenes() {
@@ -16,4 +17,5 @@ void RegisterGameScenes() {
     SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
     ScreenScenes::Register();
     SweetsScene::Register();
+    MapScene::Register();
 }

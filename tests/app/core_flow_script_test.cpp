@@ -48,17 +48,15 @@ TEST_F(CoreFlowScript, BootMenuHubAndTheDoorThenASecondRunReadsTheSave) {
                      "wait 2.5\n"
                      "screenshot " + shots + "/02_police_station.png\n"
                      "tap MapDoor\n"
-                     "wait 1.5\n"
-                     "expect-scene Loading\n"
-                     "screenshot " + shots + "/03_loading_the_map.png\n"
+                     "wait-for Town 8\n"
+                     "expect-scene MinigameSelection\n"
+                     "screenshot " + shots + "/03_the_map.png\n"
                      "dump-state " + dir + "/first.json\n"
                      "quit\n",
                      {"--offscreen", "--window", "960x540"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    for (const char* shot : {"01_main_menu.png", "02_police_station.png", "03_loading_the_map.png"})
+    for (const char* shot : {"01_main_menu.png", "02_police_station.png", "03_the_map.png"})
         EXPECT_TRUE(fs::exists(shots + "/" + shot)) << shot;
-    // The map comes with its own scene; until then the loading scene says it is missing.
-    EXPECT_NE(first.err.find("MinigameSelection"), std::string::npos) << first.err;
     EXPECT_EQ(first.out.find("[info] Loading\n"), std::string::npos);  // nothing to load on the first start
     auto saved = State(dir + "/first.json");
     ASSERT_FALSE(saved.is_discarded());

@@ -78,10 +78,8 @@ TEST(SceneFlow, BootMenuHubAndTheDoorToTheMap) {
     ASSERT_TRUE(g.h.Tap("MapDoor"));
     ASSERT_TRUE(g.ReachScene("Loading"));
     EXPECT_EQ(g.gm().SceneToLoad, "MinigameSelection");
-    g.h.Step(3);
-    // The map comes with its own scene; until then the loading scene says it is missing.
-    EXPECT_TRUE(log->Contains("MinigameSelection", LogLevel::Error));
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
+    ASSERT_TRUE(g.ReachScene("MinigameSelection"));
+    EXPECT_TRUE(g.h.analytics().HasScreen("Minigame_Selection"));
 }
 
 TEST(SceneFlow, ProgressSurvivesARestart) {

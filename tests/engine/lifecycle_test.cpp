@@ -81,8 +81,9 @@ public:
 
 class Lifecycle : public ::testing::Test {
 protected:
-    Harness h;
+    // Declared first so it outlives the world, whose teardown still delivers OnDestroy.
     Journal journal;
+    Harness h;
 };
 
 TEST_F(Lifecycle, OneFrameRunsEveryPhaseInOrder) {
@@ -247,8 +248,8 @@ TEST(LifecycleFixedStep, FixedUpdateRunsPerFixedStepOfScaledTime) {
         {1.0f, 1, 5000000, 16},  // a stall counts as a third of a second of game time
     };
     for (const auto& c : cases) {
+        Journal j;  // outlives the world, whose teardown still delivers OnDestroy
         Harness local;
-        Journal j;
         SceneObject::Create("Body").AddComponent<Recorder>(j, "b");
         Time::timeScale = c.timeScale;
         for (int i = 0; i < c.frames; ++i) local.world().Frame(c.frameMicros);

@@ -120,8 +120,8 @@ class Routines : public ::testing::Test {
 protected:
     void SetUp() override { liveFrames = 0; }
     void TearDown() override { EXPECT_EQ(liveFrames, 0) << "a routine frame outlived its stop"; }
+    Journal journal;  // outlives the world, whose teardown still delivers OnDestroy
     Harness h;
-    Journal journal;
 };
 
 TEST(RoutineCases, ScaledSecondsEndOnTheExactFrame) {

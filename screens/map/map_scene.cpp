@@ -1,0 +1,376 @@
+// Builds "MinigameSelection": the drawn town with an icon for every minigame, the car wash and
+// the dress-up entry, the shared minigame popup, the difficulty bubble, the two halves of the
+// map with their arrows, and the town's vehicles.
+#include "screens/map/map_scene.h"
+
+#include <algorithm>
+#include <array>
+
+#include "audio/sound_manager.h"
+#include "content/synth.h"
+#include "core/callables.h"
+#include "core/click_collider.h"
+#include "core/game_manager.h"
+#include "core/level_ui.h"
+#include "core/scene_kit.h"
+#include "core/ui_manager.h"
+#include "core/widgets.h"
+#include "engine/color_target.h"
+#include "engine/physics/collider2d.h"
+#include "engine/scene_manager.h"
+#include "engine/ui/image.h"
+#include "screens/achievements_menu.h"
+#include "screens/map/map_level.h"
+#include "screens/map/map_selection_menu.h"
+#include "screens/map/minigame_select_audio.h"
+#include "screens/map/ms_car.h"
+#include "screens/map/ms_level_bubble.h"
+#include "screens/map/ms_level_popup.h"
+#include "screens/map/ms_popup_main.h"
+
+using SceneKit::ButtonElement;
+using SceneKit::Element;
+using SceneKit::Label;
+
+namespace MapScene {
+namespace {
+// The lower half sits this far below the upper one; the map slides it up into view.
+constexpr float kLowerHalf = -10.8f;
+// The town art is 19.2 units wide; drawn to fill the camera's 17.8.
+constexpr float kTownScale = 0.926f;
+constexpr Color kLockedTint{0.55f, 0.55f, 0.6f, 1};
+// The car wash has no slot; its scene is named here.
+constexpr const char* kCarWashScene = "Car Wash";
+
+struct Minigame {
+    int slot;
+    const char* title;
+    const char* description;
+    const char* scene;
+    Vector2 at;  // on the town, in world units; the lower half is around kLowerHalf
+    bool unlimited;
+};
+constexpr std::array<Minigame, GameManager::kSlotCount> kMinigames = {{
+    {1, "Sweet Match", "Pop chains of yummy sweets!", "Level 1 - Match 3", {-6.6f, 2.4f}, true},
+    {2, "Hidden Items", "Find the things hidden in the cupboard.", "Level 2 - Hidden Items", {-3.6f, 3.3f}, false},
+    {3, "Jigsaw", "Put the picture back together.", "Level 3 - Jigsaw", {-1.5f, 1.1f}, false},
+    {4, "Colour Cars", "Send every car to its own colour lane.", "Level 4 - Match Colours", {1.9f, 3.2f}, false},
+    {5, "Number Parking", "Park each car on its number.", "Level 5 - Match Numbers", {4.7f, 2.0f}, false},
+    {6, "CCTV", "Unlock the cameras and find the missing person.", "Level 6 - CCTV", {7.0f, -0.4f}, false},
+    {7, "Bag Scanner", "Find the bag with the three things in it.", "Level 7 - Scan Bags", {4.0f, -1.6f}, false},
+    {8, "Face Paint", "Paint a face with your finger.", "Level 8 - Face Paint", {1.2f, -3.0f}, false},
+    {9, "Driving Test", "Drive the police car round the cones.", "Level 9 - Scene", {-1.9f, kLowerHalf + 2.4f}, false},
+    {10, "Parking", "Park the cars in their bays.", "Level 10 - Parking", {2.4f, kLowerHalf + 1.0f}, false},
+    {11, "Chase", "Run and jump to catch the robber!", "Level 11 - Runner", {6.2f, kLowerHalf + 2.6f}, false},
+}};
+
+std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+// A picture in the world (behind the interface).
+SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, float z = 0,
+                     float scale = 1, bool active = true) {
+    SceneObject& o = SceneObject::Create(name, parent);
+    o.transform.localPosition = {at.x, at.y, z};
+    o.transform.localScale = {scale, scale, 1};
+    if (!art.empty()) SceneKit::AddWorldSprite(o, art);
+    if (!active) o.SetActive(false);
+    return o;
+}
+
+// Colours every picture (any colour target) of one object.
+void Tint(SceneObject& obj, Color colour) {
+    for (auto& c : obj.Components())
+        if (auto* target = dynamic_cast<ColorTarget*>(c.get())) target->SetColor(colour);
+}
+
+// A spoken line of assets/voice/lines.tsv by its id. Until the voice files are loaded by the
+// engine, a silent clip of the line's length keeps the timing.
+AudioClipPtr Voice(const std::string& id, float seconds) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = id;
+    clip->samples.assign(static_cast<size_t>(seconds * static_cast<float>(clip->sampleRate)), 0.0f);
+    return clip;
+}
+
+// The rank that unlocks a slot; slots beyond the last rank come with the last one.
+const Rank* RankAt(int rankId) {
+    GameManager* gm = GameManager::instance;
+    if (!gm || gm->Ranks.empty() || rankId < 1) return nullptr;
+    return gm->Ranks[static_cast<size_t>(std::min(rankId, static_cast<int>(gm->Ranks.size())) - 1)];
+}
+
+// A row of difficulty stars with their labels and padlocks, spread across the popup.
+struct StarRow {
+    SceneObject* row;
+    std::vector<SceneObject*> stars, texts, locks;
+};
+StarRow MakeRow(SceneObject& panel, int levels, int firstStar) {
+    static const char* kNames[3][3] = {{"PLAY", "", ""}, {"EASY", "HARD", ""}, {"EASY", "MEDIUM", "HARD"}};
+    StarRow r{&Element(panel, "Diff" + std::to_string(levels), {}, false, {0, -60}, {900, 260}), {}, {}, {}};
+    for (int k = 0; k < levels; ++k) {
+        float x = (static_cast<float>(k) - (static_cast<float>(levels) - 1) / 2) * 240;
+        std::string id = "Diff" + std::to_string(levels) + "_";
+        SceneObject& slot = Element(*r.row, id + "Slot" + std::to_string(k + 1), "ui/star_empty", true, {x, 40}, {160, 160});
+        SceneObject& star = Element(slot, "Star" + std::to_string(firstStar + k), "ui/star", true, {}, {160, 160});
+        Widgets::SetImageEnabled(&star, false);
+        // An unselected star hides its picture, so a clear patch over it takes the touch.
+        Element(star, "TouchArea" + std::to_string(firstStar + k), {}, true, {}, {170, 170}).AddComponent<Image>().color = {1, 1, 1, 0};
+        star.AddComponent<MS_LevelPopup>().ClickSound = SynthSound("blip");
+        SceneObject& text = Label(*r.row, id + "Text" + std::to_string(k + 1), kNames[levels - 1][k], true, {x, -80}, 44, {230, 60});
+        SceneObject& lock = Element(*r.row, id + "Lock" + std::to_string(k + 1), "ui/padlock", false, {x, 40}, {110, 110});
+        r.stars.push_back(&star);
+        r.texts.push_back(&text);
+        r.locks.push_back(&lock);
+    }
+    return r;
+}
+
+struct Popup {
+    MS_PopupMain* main;
+    StarRow one, two, three;
+};
+
+Popup BuildPopup(ReferenceManager& refs) {
+    SceneObject& canvas = SceneKit::UICanvas("PopupCanvas", 30);
+    // A dim layer that also takes every tap meant for the town under the popup.
+    SceneObject& blackout = Element(canvas, "LevelBlackout", {}, false, {}, {4000, 4000});
+    blackout.AddComponent<Image>().color = {0, 0, 0, 0.55f};
+    refs.LevelBlackout = blackout;
+
+    SceneObject& popupObj = Element(canvas, "LevelPopup", "map/popup_frame", false, {0, -10}, {1000, 720});
+    auto& popup = popupObj.AddComponent<MS_PopupMain>();
+    popupObj.AddComponent<AudioSource>();
+    popup.SoundOnPlay = SynthSound("siren");
+    popup.DialogueOnPlay = Voice("map_play", 1.2f);
+    popup.SoundOnClose = SynthSound("pop");
+    refs.LevelPopup = popupObj;
+    refs.LevelName = Label(popupObj, "LevelNameText", "", true, {0, 300}, 60, {800, 80});
+    refs.LevelImage = Element(popupObj, "LevelImageIcon", {}, true, {-330, 130}, {200, 200});
+    refs.LevelDesc = Label(popupObj, "LevelDescText", "", true, {90, 140}, 40, {560, 140});
+
+    SceneObject& unlocked = Element(popupObj, "Unlocked", {}, true, {}, {1000, 720});
+    Popup p{&popup, MakeRow(unlocked, 1, 6), MakeRow(unlocked, 2, 4), MakeRow(unlocked, 3, 1)};
+    popup.Unlocked = unlocked;
+    popup.Diff1 = *p.one.row;
+    popup.Diff2 = *p.two.row;
+    popup.Diff3 = *p.three.row;
+    popup.Star1 = *p.three.stars[0];
+    popup.Star2 = *p.three.stars[1];
+    popup.Star3 = *p.three.stars[2];
+    popup.Star4 = *p.two.stars[0];
+    popup.Star5 = *p.two.stars[1];
+    popup.Star6 = *p.one.stars[0];
+
+    SceneObject& locked = Element(popupObj, "Locked", {}, false, {}, {1000, 720});
+    popup.Locked = locked;
+    popup.RankIcon = Element(locked, "UnlockRankIcon", {}, true, {-250, -40}, {180, 180});
+    popup.RankName = Label(locked, "UnlockRankName", "", true, {-250, -170}, 40, {400, 60});
+    popup.starsToUnlockMinigame = Label(locked, "StarsToUnlock", "", true, {170, -90}, 36, {560, 130});
+    Element(locked, "BigPadlock", "ui/padlock", true, {170, 60}, {130, 130});
+
+    Ref<MS_PopupMain> handler = popup;
+    popup.PlayBttn = ButtonElement(popupObj, "PlayBttn", "ui/button_play", [handler] { if (handler) handler->ChangeScene(); }, {0, -280});
+    popup.PlayUnlimitedBttn = ButtonElement(popupObj, "PlayUnlimitedBttn", "ui/button_unlimited",
+                                            [handler] { if (handler) handler->ChangeSceneUnlimited("Match Sweets"); }, {260, -280});
+    popup.PlayUnlimitedBttn->SetActive(false);
+    ButtonElement(popupObj, "CloseBttn", "ui/button_close", [handler] { if (handler) handler->ClosePopup(); }, {440, 300}, {120, 120});
+    // The first-time hint: a hand pointing at play.
+    popup.Mask = Element(popupObj, "PlayHint", "ui/hint_hand", false, {110, -360}, {130, 130});
+    if (auto* image = popup.Mask->GetComponent<Image>()) image->raycastTarget = false;
+    return p;
+}
+
+void WirePanels(Map_Level& level, const Popup& p) {
+    level.Diff1 = *p.one.row;
+    level.Diff1_Star1 = *p.one.stars[0];
+    level.Diff1_Text1 = *p.one.texts[0];
+    level.Diff1_Lock1 = *p.one.locks[0];
+    level.Diff2 = *p.two.row;
+    level.Diff2_Star1 = *p.two.stars[0];
+    level.Diff2_Star2 = *p.two.stars[1];
+    level.Diff2_Text1 = *p.two.texts[0];
+    level.Diff2_Text2 = *p.two.texts[1];
+    level.Diff2_Lock1 = *p.two.locks[0];
+    level.Diff2_Lock2 = *p.two.locks[1];
+    level.Diff3 = *p.three.row;
+    level.Diff3_Star1 = *p.three.stars[0];
+    level.Diff3_Star2 = *p.three.stars[1];
+    level.Diff3_Star3 = *p.three.stars[2];
+    level.Diff3_Text1 = *p.three.texts[0];
+    level.Diff3_Text2 = *p.three.texts[1];
+    level.Diff3_Text3 = *p.three.texts[2];
+    level.Diff3_Lock1 = *p.three.locks[0];
+    level.Diff3_Lock2 = *p.three.locks[1];
+    level.Diff3_Lock3 = *p.three.locks[2];
+}
+
+void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Minigame& m, const Popup& popup) {
+    const std::string n = std::to_string(m.slot);
+    SceneObject& icon = Picture(town, "MapIcon" + n, "map/icon_slot" + Two(m.slot), m.at);
+    Tint(icon, kLockedTint);
+    // Locked until the map's layout says otherwise; going back up enables every area again.
+    icon.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 1.0f, .isTrigger = true}).SetEnabled(false);
+    icon.AddComponent<AudioSource>();
+    auto& level = icon.AddComponent<Map_Level>();
+    level.lvlID = m.slot;
+    level.LevelName = m.title;
+    level.LevelDescription = m.description;
+    level.LevelImage = SceneKit::Art("map/icon_slot" + Two(m.slot));
+    level.SceneName = m.scene;
+    level.hasUnlimited = m.unlimited;
+    level.showNewGMPopupWhenCommissioner = m.unlimited;
+    level.SoundOnClick = SynthSound("click");
+    level.RankToUnlock = RankAt(m.slot);
+    WirePanels(level, popup);
+
+    SceneObject& outline = Picture(icon, "Outline" + n, "map/icon_outline", {}, 0.05f, 1, false);
+    Picture(outline, "Glow" + n, {}, {});
+    Picture(outline, "NewBadge" + n, "ui/star", {0.75f, 0.75f}, -0.05f, 0.35f);
+    Picture(outline, "HintHand" + n, "ui/hint_hand", {0.8f, -0.9f}, -0.05f, 0.6f);
+    map.lvlOutlines.push_back(outline);
+    map.lvlLocks.push_back(Picture(icon, "Lock" + n, "map/lock_overlay", {}, -0.02f));
+    if (m.unlimited) level.newGMPopup = Picture(icon, "NewModeBadge", "ui/button_unlimited", {-0.8f, 0.8f}, -0.05f, 0.35f, false);
+
+    // One star for each level done, in a small row above the icon.
+    SceneObject& bubble = Picture(icon, "LevelBubble" + n, {}, {0, 1.15f}, -0.03f);
+    auto& stars = bubble.AddComponent<MS_LevelBubble>();
+    stars.thisLvl = m.slot;
+    stars.Star1 = Picture(bubble, "BubbleStar1_" + n, "ui/star", {-0.45f, 0}, 0, 0.3f, false);
+    stars.Star2 = Picture(bubble, "BubbleStar2_" + n, "ui/star", {0, 0.12f}, 0, 0.3f, false);
+    stars.Star3 = Picture(bubble, "BubbleStar3_" + n, "ui/star", {0.45f, 0}, 0, 0.3f, false);
+}
+
+void BuildVehicles(SceneObject& town) {
+    struct Vehicle { const char* name; const char* art; Vector2 at; float scale; };
+    constexpr Vehicle kVehicles[] = {
+        {"PoliceCar", "vehicles/police_car", {-4.2f, -3.9f}, 0.45f},
+        {"Bus", "vehicles/bus", {5.8f, 4.1f}, 0.4f},
+        {"Helicopter", "vehicles/helicopter", {-8.0f, 0.4f}, 0.4f},
+        {"GreenCar", "vehicles/car_green_top", {0.0f, kLowerHalf - 3.6f}, 0.5f},
+    };
+    for (const Vehicle& v : kVehicles) {
+        SceneObject& car = Picture(town, v.name, v.art, v.at, -0.01f, v.scale);
+        // A short drive along the street and back, or a happy bounce on the spot.
+        AnimationClip drive("DriveBy", 2.5f);
+        drive.AddPositionKey("", 0, {v.at.x, v.at.y, -0.01f})
+            .AddPositionKey("", 1.25f, {v.at.x + 1.5f, v.at.y, -0.01f})
+            .AddPositionKey("", 2.5f, {v.at.x, v.at.y, -0.01f});
+        AnimationClip bounce("Bounce", 0.8f);
+        bounce.AddScaleKey("", 0, {v.scale, v.scale, 1})
+            .AddScaleKey("", 0.4f, {v.scale * 1.1f, v.scale * 0.9f, 1})
+            .AddScaleKey("", 0.8f, {v.scale, v.scale, 1});
+        Clips::Add(car, std::move(drive));
+        Clips::Add(car, std::move(bounce));
+        car.AddComponent<MS_Car>().anims = {"DriveBy", "Bounce"};
+    }
+    SceneObject& sounds = SceneObject::Create("TownSounds", town);
+    sounds.AddComponent<AudioSource>();
+    sounds.AddComponent<MinigameSelectAudio>().CarSounds = {SynthSound("horn"), SynthSound("siren")};
+}
+
+// An arrow between the halves: a world tap target that calls the map by name.
+SceneObject& Arrow(SceneObject& town, const char* name, const char* art, Vector2 at, const char* operation) {
+    SceneObject& arrow = Picture(town, name, art, at, -0.5f, 0.8f);
+    arrow.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 0.8f, .isTrigger = true});
+    auto& tap = arrow.AddComponent<ClickCollider>();
+    tap.CallFunction = true;
+    tap.FunctionName = operation;
+    tap.SoundOnClick = SynthSound("whoosh");
+    return arrow;
+}
+}  // namespace
+
+void Build() {
+    ReferenceManager& refs = SceneKit::MainCamera();
+    refs.sceneObject().AddComponent<AudioSource>();
+    SceneKit::TransitionStar(refs);
+
+    SceneObject& root = SceneObject::Create("Map");
+    auto& map = root.AddComponent<Map_SelectionMenu>();
+    Clips::Add(root, "MoveToBottom", 1.0f);
+    Clips::Add(root, "MoveToTop", 1.0f);
+    map.UnlockedColour = {1, 1, 1, 1};
+    SceneObject& town = SceneObject::Create("Town", root);
+    map.Town = town;
+    map.lowerMapShift = -kLowerHalf;
+    Picture(town, "TownUpper", "map/town_upper", {}, 1, kTownScale);
+    Picture(town, "TownLower", "map/town_lower", {0, kLowerHalf}, 1, kTownScale);
+
+    Popup popup = BuildPopup(refs);
+    popup.main->MapSelect = map;
+    map.LevelMenu = popup.main->sceneObject();
+    for (const Minigame& m : kMinigames) BuildIcon(map, town, m, popup);
+
+    // The car wash, on the lower half, with its prompt until it has been played once.
+    SceneObject& carWash = Picture(town, "CarWashIcon", "map/icon_carwash", {-5.6f, kLowerHalf + 1.4f});
+    map.CarWash = carWash;
+    map.CarWashLock = Picture(carWash, "CarWashLock", "map/lock_overlay", {}, -0.02f, 1, false);
+    map.CarWashPrompt = Picture(carWash, "CarWashPrompt", "ui/speech_bubble", {1.6f, 1.4f}, -0.05f, 0.4f, false);
+    map.CarWashPopup = Picture(carWash, "CarWashPopup", {}, {0, 1.4f}, -0.05f, 1, false);
+    carWash.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 1.0f, .isTrigger = true});
+    auto& toCarWash = carWash.AddComponent<ClickCollider>();
+    toCarWash.changeScene = true;
+    toCarWash.SceneName = kCarWashScene;
+    toCarWash.SoundOnClick = SynthSound("click");
+
+    // The dress-up entry: its first tap ends the map's dress-up tutorial.
+    SceneObject& dress = Picture(town, "DressUpEntry", "ui/button_dressup", {-6.4f, -1.6f}, 0, 0.9f);
+    dress.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 0.8f, .isTrigger = true});
+    auto& toDressUp = dress.AddComponent<ClickCollider>();
+    toDressUp.changeScene = true;
+    toDressUp.SceneName = "Customisation";
+    toDressUp.disableFirstTime = true;
+    toDressUp.SoundOnClick = SynthSound("click");
+    map.CustomisationCollider = dress;
+
+    map.DownArrow = Arrow(town, "DownArrow", "ui/button_arrow_down", {0, -4.1f}, "MoveToBottomMap");
+    map.UpArrow = Arrow(town, "UpArrow", "ui/button_arrow_up", {0, kLowerHalf + 4.1f}, "MoveToTopMap");
+    BuildVehicles(town);
+
+    // The interface over the map: home, the star counter, the bubbles and the tutorial.
+    SceneObject& hud = SceneKit::UICanvas("MapUI", 10);
+    auto& ui = hud.AddComponent<UIManager>();
+    hud.AddComponent<AudioSource>();
+    ui.Sound = SynthSound("click");
+    SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-560, 440}, {360, 120});
+    Element(counter, "StarIcon", "ui/star", true, {-120, 0}, {100, 100});
+    ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {40, 0}, 56, {200, 80});
+    Ref<UIManager> hudHandler = ui;
+    ButtonElement(hud, "HomeButton", "ui/button_home", [hudHandler] { if (hudHandler) hudHandler->ReturnHome(); }, {-840, 440}, {140, 140});
+
+    SceneObject& bubble = Element(hud, "DifficultySpeechBubble", "map/difficulty_bubble", false, {-320, -60}, {360, 260});
+    Label(bubble, "DifficultyText", "A harder level is open!", true, {0, -150}, 36, {420, 60});
+    map.DifficultySpeechBubble = bubble;
+    map.AchievementMask = Element(hud, "AchievementMask", "ui/hint_hand", false, {760, 320}, {130, 130});
+
+    SceneObject& tutorial = Element(hud, "DressUpTutorial", {}, false, {-420, -60}, {600, 300});
+    tutorial.AddComponent<AudioSource>();
+    Element(tutorial, "TutorialBubble", "ui/speech_bubble", true, {40, 60}, {520, 220});
+    Label(tutorial, "TutorialText", "Tap here to get dressed!", true, {60, 80}, 40, {440, 80});
+    Element(tutorial, "TutorialHand", "ui/hint_hand", true, {-210, -160}, {130, 130});
+    for (auto& part : tutorial.transform.Children())
+        if (auto* image = part->sceneObject().GetComponent<Image>()) image->raycastTarget = false;
+    map.Tutorial = tutorial;
+    map.TutorialQueue1 = Voice("map_tutorial_1", 2.5f);
+    map.TutorialQueue2 = Voice("map_tutorial_2", 2.0f);
+    map.TapOnScreen = Voice("map_tap_on_screen", 2.0f);
+    map.FoundBottomMap = Voice("map_found_bottom", 2.0f);
+
+    Menu_Achievements& menu = AchievementsMenuUI::Build(refs);
+    if (SceneObject* button = refs.AchievementsButton.get()) {
+        AnimationClip shimmer("AchievementBttnShimmer", 0.6f);
+        shimmer.AddScaleKey("", 0, {1, 1, 1}).AddScaleKey("", 0.3f, {1.15f, 1.15f, 1}).AddScaleKey("", 0.6f, {1, 1, 1});
+        Clips::Add(*button, std::move(shimmer));
+        map.AchievmentButton = *button;
+    }
+    map.AchMenu = menu.MenuBody;
+    map.RankPopup = LevelUI::RankUpPopup(refs);
+    map.AchievementAlert = LevelUI::AchievementAlertObject(refs);
+}
+
+void Register() {
+    Callables::Register<Map_SelectionMenu>("MoveToBottomMap", &Map_SelectionMenu::MoveToBottomMap);
+    Callables::Register<Map_SelectionMenu>("MoveToTopMap", &Map_SelectionMenu::MoveToTopMap);
+    SceneCatalogue::Register(kSceneName, Build);
+}
+}  // namespace MapScene
