@@ -359,9 +359,10 @@ void Build() {
     BuildHud(*built.level, *built.board);
     BuildTutorial(*built.level);
     LevelUI::Build(refs, *built.level);
-    // One object for the countdown display, so the unlimited mode can hide it whole.
-    SceneObject* frame = SceneObject::Find("TimerFrame");
-    if (SceneObject* bar = SceneObject::Find("T_Progress"); bar && frame) bar->transform.SetParent(&frame->transform);
+    // The level screens' timer bar (its fill inside) is the countdown display the unlimited mode hides whole.
+    SceneObject* frame = SceneObject::Find("TimerBar");
+    if (SceneObject* bar = SceneObject::Find("T_Progress"); bar && frame && bar->transform.Parent() != &frame->transform)
+        bar->transform.SetParent(&frame->transform);
     built.level->TimerGO = frame;
     // The tutorial hides the level's own screens and board until it ends.
     built.level->overallGameComponents = {built.level->ObjectivesZone, Ref<SceneObject>(SceneObject::Find("ShuffleHand"))};

@@ -27,6 +27,7 @@ TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(p.h.RunUntil([&] { return p.BoardAtRest(); }, 10));
     EXPECT_EQ(p.board()->ObjectivesThisGame, SweetRules::ObjectivesFor(1));
+    EXPECT_NE(SceneObject::Find("T_Progress"), nullptr) << "no countdown bar in a timed run";
     p.h.Advance(1);
     p.Shot("sweets-board");
 
@@ -123,6 +124,7 @@ TEST(PlayThroughLoop, UnlimitedSweetsFromTheMapAtTheFinalRank) {
     EXPECT_FALSE(p.level().useTimer);
     EXPECT_TRUE(PlayThrough::Shown(p.level().ScoreCount));
     EXPECT_FALSE(PlayThrough::Shown(p.level().ObjectivesZone));
+    EXPECT_EQ(SceneObject::Find("TimerBar"), nullptr) << "the countdown bar shows with no countdown";
 
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(p.h.RunUntil([&] { return p.BoardAtRest(); }, 8));
