@@ -249,6 +249,7 @@ public:
         Shot("well-done-continue");
         fillAtContinue = RankBarFill();
         starsShown = StarsShown();
+        bannerShown = Shown(refs()->RankUpUI);
         ClosePromotion();
         ASSERT_TRUE(h.Tap("ContinueButton"));
         ASSERT_TRUE(WaitForScene("MinigameSelection", 15)) << Scene();
@@ -274,6 +275,7 @@ public:
     void ClosePromotion() {
         if (refs() && Shown(refs()->RankUp)) {
             Shot("rank-up");
+            ++promotionsSeen;
             h.Tap("CloseButton");
             h.Advance(0.5f);
         }
@@ -289,6 +291,8 @@ public:
     int shuffles = 0;
     float fillWhenShown = -1, fillAtContinue = -1;
     int starsShown = 0;
+    int promotionsSeen = 0;  // promotion popups closed
+    bool bannerShown = false;  // the well-done screen's new-rank banner at continue
     std::filesystem::path shots;
     std::vector<std::string> taken;
 

@@ -142,3 +142,29 @@ TEST(PlayThroughLoop, UnlimitedSweetsFromTheMapAtTheFinalRank) {
     ASSERT_TRUE(p.WaitForScene("MinigameSelection", 15)) << PlayThrough::Scene();
     EXPECT_EQ(gm.MatchSweetsHighScore, score);
 }
+
+// A win that carries the stars over the first rank's mark: the promotion shows on the well-done
+// screen and the child comes back to the map a Patrolman.
+TEST(PlayThroughLoop, AWinThatReachesTheFirstRankPromotes) {
+    PlayThrough p("promotion");
+    p.ToTheMap();
+    if (HasFatalFailure()) return;
+    GameManager& gm = PlayThrough::gm();
+    ASSERT_FALSE(gm.Ranks.empty());
+    const Rank* first = gm.Ranks.front();
+    gm.currentStars = first->StarsToThisRank - 1;
+    p.PlaySweets(1, "sweets-popup");
+    if (HasFatalFailure()) return;
+    p.ThroughTheTutorial();
+    if (HasFatalFailure()) return;
+    p.WinSweets();
+    ASSERT_TRUE(p.level().completed);
+    p.ContinueFromWellDone();
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(p.bannerShown) << "no new-rank banner on the well-done screen";
+    EXPECT_EQ(p.promotionsSeen, 0) << "the promotion showed twice";
+    EXPECT_EQ(gm.currentRank, first);
+    EXPECT_EQ(first->RankName, "Patrolman");
+    EXPECT_GE(gm.currentStars, first->StarsToThisRank);
+    p.Shot("map-as-patrolman");
+}
