@@ -68,8 +68,18 @@ public:
     static bool Shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
     static ReferenceManager* refs() { return ReferenceManager::Main(); }
 
+    // Waits for the scene, noting every scene passed on the way (the loading scene among them).
     bool WaitForScene(const std::string& name, float seconds = 10) {
-        return h.RunUntil([&] { return Scene() == name; }, seconds);
+        return h.RunUntil([&] {
+            if (scenesSeen.empty() || scenesSeen.back() != Scene()) scenesSeen.push_back(Scene());
+            return Scene() == name;
+        }, seconds);
+    }
+    // Whether `after` was passed straight after `before`.
+    bool Passed(const std::string& before, const std::string& after) const {
+        for (size_t i = 0; i + 1 < scenesSeen.size(); ++i)
+            if (scenesSeen[i] == before && scenesSeen[i + 1] == after) return true;
+        return false;
     }
     bool WaitFor(const std::string& objectName, float seconds = 10) {
         return h.RunUntil([&] { return SceneObject::Find(objectName) != nullptr; }, seconds);
@@ -81,7 +91,6 @@ public:
         std::snprintf(prefix, sizeof prefix, "%02d-", ++shotCount);
         std::string path = (shots / (prefix + name + ".png")).string();
         EXPECT_TRUE(screen->SaveScreenshot(path)) << path;
-        taken.push_back(path);
     }
 
     // Main menu, start, loading, the hub and its door to the town map.
@@ -93,11 +102,13 @@ public:
         ASSERT_TRUE(WaitFor("StartButton"));
         ASSERT_TRUE(h.Tap("StartButton"));
         ASSERT_TRUE(WaitForScene("PoliceStation")) << Scene();
+        EXPECT_TRUE(Passed("MainMenu", "Loading") && Passed("Loading", "PoliceStation")) << "start did not go through the loading scene";
         h.Advance(2.5f);
         Shot("police-station");
         ASSERT_TRUE(h.RunUntil([] { return gm().playerHasControl; }, 10));
         ASSERT_TRUE(h.Tap("MapDoor"));
         ASSERT_TRUE(WaitForScene("MinigameSelection")) << Scene();
+        EXPECT_TRUE(Passed("Loading", "MinigameSelection")) << "the door did not go through the loading scene";
         h.Advance(1);
         Shot("map");
     }
@@ -113,6 +124,7 @@ public:
         Shot(shotName);
         ASSERT_TRUE(h.Tap("PlayBttn"));
         ASSERT_TRUE(WaitForScene("Level 1 - Match 3", 15)) << Scene();
+        EXPECT_TRUE(Passed("Loading", "Level 1 - Match 3")) << "play did not go through the loading scene";
     }
 
     LevelManager_MatchSweets& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_MatchSweets>(); }
@@ -294,7 +306,7 @@ public:
     int promotionsSeen = 0;  // promotion popups closed
     bool bannerShown = false;  // the well-done screen's new-rank banner at continue
     std::filesystem::path shots;
-    std::vector<std::string> taken;
+    std::vector<std::string> scenesSeen;
 
 private:
     std::unique_ptr<Platform> screen;
