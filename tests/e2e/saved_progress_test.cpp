@@ -1,7 +1,8 @@
 // Progress that outlives the program: a run that wins the sweets saves to the real save file on
 // its way back through the loading scene; the desktop program, started on that data directory
 // and driven by a script, boots, opens the menu, the hub and, through its door, the map with the
-// stars and the second difficulty; a second program run reads the same progress again.
+// stars and the second difficulty; a second program run reads the same progress again and
+// goes from the hub back home.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -103,7 +104,18 @@ TEST_F(SavedProgress, StarsWonAreReadByTheProgramOnItsNextRuns) {
     EXPECT_EQ(Object(seen, "Diff3_Lock2")["active"], false);
     EXPECT_EQ(Object(seen, "Diff3_Lock3")["active"], true);
 
-    auto second = Run("wait-for StartButton 8\ndump-state " + dir + "/second.json\nquit\n", {"--headless"});
+    // The second run reads the save, then goes to the hub and home again by its home button.
+    auto second = Run("wait-for StartButton 8\n"
+                      "dump-state " + dir + "/second.json\n"
+                      "tap StartButton\n"
+                      "wait-for MapDoor 5\n"
+                      "expect-scene PoliceStation\n"
+                      "wait 1\n"
+                      "tap HomeButton\n"
+                      "wait-for StartButton 5\n"
+                      "expect-scene MainMenu\n"
+                      "quit\n",
+                      {"--headless"});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     auto again = State(dir + "/second.json");
     ASSERT_FALSE(again.is_discarded());
