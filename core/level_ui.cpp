@@ -25,7 +25,10 @@ constexpr int kBaseOrder = 10, kCaptionOrder = 20, kScreenOrder = 30, kBannerOrd
 SceneObject& Caption(const char* name, const char* text, const char* art) {
     SceneObject& canvas = UICanvas(name, kCaptionOrder, false);
     SceneObject& plate = Element(canvas, "Plate", art, true, {0, 80}, {900, 260});
-    Label(plate, "Text", text, true, {}, 110, {860, 220});
+    SceneObject& label = Label(plate, "Text", text, true, {}, 110, {860, 220});
+    // A caption shows over the play ("Your turn!") and must not swallow the touches meant for it.
+    for (SceneObject* part : {&plate, &label})
+        if (auto* g = part->GetComponent<Graphic>()) g->raycastTarget = false;
     // The caption pops in: a quick overshoot, then it rests.
     AnimationClip pop("PopIn", 0.4f);
     pop.AddScaleKey("Plate", 0, {0.2f, 0.2f, 1}).AddScaleKey("Plate", 0.25f, {1.15f, 1.15f, 1}).AddScaleKey("Plate", 0.4f, {1, 1, 1});

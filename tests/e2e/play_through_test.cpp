@@ -168,3 +168,24 @@ TEST(PlayThroughLoop, AWinThatReachesTheFirstRankPromotes) {
     EXPECT_GE(gm.currentStars, first->StarsToThisRank);
     p.Shot("map-as-patrolman");
 }
+
+// "Your turn!" shows over the middle of the board as play starts; the sweets under it still
+// take the finger.
+TEST(PlayThroughLoop, SweetsUnderTheYourTurnCaptionTakeTheFinger) {
+    PlayThrough p("your-turn");
+    p.ToTheMap();
+    if (HasFatalFailure()) return;
+    PlayThrough::gm().Lvl1_tutorialMode = false;
+    p.PlaySweets(1, "sweets-popup");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(p.h.RunUntil([&] { return p.BoardAtRest(); }, 10));
+    ASSERT_TRUE(PlayThrough::Shown(p.level().YourTurnText));
+    p.Shot("your-turn");
+    ASSERT_FALSE(p.board()->AllSweets.empty());
+    for (auto& s : p.board()->AllSweets) {
+        Vector2 screen = Harness::WorldToScreen(PlayThrough::Where(s.get()));
+        // The caption's plate spans the middle rows: ask what the finger meets at each sweet.
+        SceneObject* hit = TouchDispatcher::HitAt(screen);
+        EXPECT_EQ(hit, &s->sceneObject()) << s->name() << " is covered by " << (hit ? hit->name() : "nothing");
+    }
+}
