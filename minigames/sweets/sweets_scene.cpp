@@ -273,7 +273,8 @@ void BuildHud(LevelManager_MatchSweets& level, MatchSweets_Manager& board) {
     shuffleAnim.AddState("New State");
     board.ShuffleButton = button;
     level.ShuffleButton = button;
-    SceneObject& hand = UI("ShuffleHand", canvasObj, {150, 150}, {-255, 95}, {1, 0});
+    // The hand rests on the button's lower left, its finger tip on the button.
+    SceneObject& hand = UI("ShuffleHand", canvasObj, {150, 150}, {-185, 70}, {1, 0});
     Picture(hand, "ui/hint_hand").raycastTarget = false;
     auto& bob = hand.AddComponent<ClipPlayer>();
     AnimationClip point("Point", 0.8f, true);
@@ -317,7 +318,7 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     pictures.SetActive(false);
     level.tutObjectives = pictures;
 
-    SceneObject& finger = UI("TutorialFinger", tutorial, {150, 150}, {-255, 95}, {1, 0});
+    SceneObject& finger = UI("TutorialFinger", tutorial, {150, 150}, {-185, 70}, {1, 0});
     Picture(finger, "ui/hint_hand").raycastTarget = false;
     auto& clicks = finger.AddComponent<ClipPlayer>();
     AnimationClip click("Clicking", 0.7f, true);
@@ -326,19 +327,22 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     finger.SetActive(false);
     level.TutorialFinger = finger;
 
-    SceneObject& popup = UI("TutPopup", tutorial, {760, 200}, {-120, 140}, {0.5f, 0});
+    // Two plain choices, each named under its button; the shuffle button also starts play, so
+    // the popup names no third way in.
+    SceneObject& popup = UI("TutPopup", tutorial, {640, 300}, {-120, 190}, {0.5f, 0});
     auto& popupBack = Picture(popup, "ui/panel");
     popupBack.type = ImageType::Sliced;
     popupBack.preserveAspect = false;
     auto& tutorialPopup = popup.AddComponent<TutorialPopup>();
     Ref<TutorialPopup> popupRef = tutorialPopup;
-    SceneObject& again = UI("TutorialAgainButton", popup, {150, 150}, {-260, 0});
+    SceneObject& again = UI("TutorialAgainButton", popup, {160, 160}, {-150, 30});
     Picture(again, "ui/button_retry");
     again.AddComponent<Button>().onClick.AddListener([popupRef] { if (popupRef) popupRef->RestartLevelWithTutorial(1); });
-    SceneObject& play = UI("TutorialPlayButton", popup, {150, 150}, {-90, 0});
+    Words(UI("AgainText", popup, {280, 60}, {-150, -90}), "Show me again", 36);
+    SceneObject& play = UI("TutorialPlayButton", popup, {160, 160}, {150, 30});
     Picture(play, "ui/button_play");
     play.AddComponent<Button>().onClick.AddListener([popupRef] { if (popupRef) popupRef->RestartLevelNoTutorial(1); });
-    Words(UI("Hint", popup, {380, 180}, {170, 0}), "Press shuffle to play!", 40);
+    Words(UI("PlayText", popup, {280, 60}, {150, -90}), "Let's play!", 36);
     popup.SetActive(false);
     level.TutPopup = popup;
 

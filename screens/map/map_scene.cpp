@@ -19,6 +19,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "screens/achievements_menu.h"
 #include "screens/map/map_level.h"
 #include "screens/map/map_selection_menu.h"
@@ -52,7 +53,7 @@ struct Minigame {
 };
 constexpr std::array<Minigame, GameManager::kSlotCount> kMinigames = {{
     {1, "Sweet Match", "Pop chains of yummy sweets!", "Level 1 - Match 3", {-6.6f, 2.4f}, true},
-    {2, "Hidden Items", "Find the things hidden in the cupboard.", "Level 2 - Hidden Items", {-3.6f, 3.3f}, false},
+    {2, "Hidden Items", "Find the things hidden in the cupboard.", "Level 2 - Hidden Items", {-3.3f, 3.0f}, false},
     {3, "Jigsaw", "Put the picture back together.", "Level 3 - Jigsaw", {-1.5f, 1.1f}, false},
     {4, "Colour Cars", "Send every car to its own colour lane.", "Level 4 - Match Colours", {1.9f, 3.2f}, false},
     {5, "Number Parking", "Park each car on its number.", "Level 5 - Match Numbers", {4.7f, 2.0f}, false},
@@ -117,6 +118,8 @@ StarRow MakeRow(SceneObject& panel, int levels, int firstStar) {
         Element(star, "TouchArea" + std::to_string(firstStar + k), {}, true, {}, {170, 170}).AddComponent<Image>().color = {1, 1, 1, 0};
         star.AddComponent<MS_LevelPopup>().ClickSound = SynthSound("blip");
         SceneObject& text = Label(*r.row, id + "Text" + std::to_string(k + 1), kNames[levels - 1][k], true, {x, -80}, 44, {230, 60});
+        // An open level's name is white: a dark edge keeps it readable on the cream popup.
+        if (auto* words = text.GetComponent<Text>()) words->outlineColor = Color{0.16f, 0.2f, 0.45f, 1};
         SceneObject& lock = Element(*r.row, id + "Lock" + std::to_string(k + 1), "ui/padlock", false, {x, 40}, {110, 110});
         r.stars.push_back(&star);
         r.texts.push_back(&text);
@@ -332,9 +335,10 @@ void Build() {
     auto& ui = hud.AddComponent<UIManager>();
     hud.AddComponent<AudioSource>();
     ui.Sound = SynthSound("click");
-    SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-560, 440}, {360, 120});
-    Element(counter, "StarIcon", "ui/star", true, {-120, 0}, {100, 100});
-    ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {40, 0}, 56, {200, 80});
+    // Kept small and high beside home, clear of the icons near the top-left of the town.
+    SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-600, 462}, {300, 104});
+    Element(counter, "StarIcon", "ui/star", true, {-100, 0}, {88, 88});
+    ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {35, 0}, 50, {180, 76});
     Ref<UIManager> hudHandler = ui;
     ButtonElement(hud, "HomeButton", "ui/button_home", [hudHandler] { if (hudHandler) hudHandler->ReturnHome(); }, {-840, 440}, {140, 140});
 
