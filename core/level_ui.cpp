@@ -91,11 +91,14 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     screen.AddComponent<AudioSource>();
     SceneObject& panel = Element(screen, "Panel", "ui/panel", true, {0, 0}, {1100, 860});  // child 0
     (void)panel;
-    // Child 1, shown when a level completes: a burst of balloons along the top.
-    SceneObject& cheer = Element(screen, "Cheer", "", false, {0, 470}, {1400, 300});
+    // Child 1, shown when a level completes: a burst of balloons along the top, low enough to be
+    // seen whole and to either side of the title and the stars.
+    SceneObject& cheer = Element(screen, "Cheer", "", false, {0, 390}, {1700, 300});
     const char* colours[] = {"red", "blue", "yellow", "green", "purple"};
+    constexpr float kCheerX[] = {-780, -580, -420, 580, 780};
     for (int i = 0; i < 5; ++i)
-        Element(cheer, std::string("CheerBalloon") + std::to_string(i), std::string("ui/balloon_") + colours[i], true, {-560.0f + 280.0f * i, 0});
+        Element(cheer, std::string("CheerBalloon") + std::to_string(i), std::string("ui/balloon_") + colours[i], true,
+                {kCheerX[i], i == 2 ? -40.0f : 0.0f});
     Label(screen, "Title", "Well done!", true, {0, 330}, 96);
 
     SceneObject& stars = Element(screen, "Stars", "", true, {0, 150}, {800, 220});
@@ -118,16 +121,18 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     ui.nextRank = Label(rank, "nextRank", "", true, {260, 70}, 40, {420, 60});
     ui.RankStars = Label(rank, "RankStars", "", true, {0, -70}, 44, {420, 60});
     Label(rank, "MaxRankText", "", true, {0, 110}, 36, {420, 50});
-    ui.PlusRankStars = Label(rank, "PlusRankStars", "", true, {430, 0}, 48, {160, 70});
+    ui.PlusRankStars = Label(rank, "PlusRankStars", "", true, {470, 0}, 48, {140, 70});
     ui.CommissionerProgressBarBG = Element(rank, "CommissionerProgressBarBG", "ui/rank_bar_back", true, {0, 0});
     Widgets::SetImageEnabled(ui.CommissionerProgressBarBG.get(), false);
     ui.CommissionerProgressBar = Element(rank, "CommissionerProgressBar", "ui/rank_bar_fill", false, {0, 0});
 
-    SceneObject& top = Element(screen, "Commisioner", "ranks/rank_10", false, {0, -130});
+    // At the top rank: the name, the badge and the stars in one row, clear of the star text
+    // above and the continue button below.
+    SceneObject& top = Element(screen, "Commisioner", "ranks/rank_10", false, {0, -150}, {180, 180});
     ui.Commisioner = top;
-    Label(top, "CommissionerTitle", "Commissioner", true, {0, 140}, 48, {500, 70});
-    ui.CommissionerRankStars = Label(top, "CommissionerRankStars", "", true, {-60, -140}, 48, {300, 70});
-    ui.CommissionerPlusRankStars = Label(top, "CommissionerPlusRankStars", "", true, {140, -140}, 48, {200, 70});
+    Label(top, "CommissionerTitle", "Commissioner", true, {-300, 0}, 48, {380, 70});
+    ui.CommissionerRankStars = Label(top, "CommissionerRankStars", "", true, {220, 0}, 48, {200, 70});
+    ui.CommissionerPlusRankStars = Label(top, "CommissionerPlusRankStars", "", true, {380, 0}, 48, {140, 70});
     SceneObject& balloons = Element(screen, "Balloons", "", false, {0, 0}, {1700, 900});
     for (int i = 0; i < 5; ++i)
         Element(balloons, std::string("Balloon") + std::to_string(i), std::string("ui/balloon_") + colours[4 - i], true,

@@ -274,7 +274,7 @@ void BuildHud(LevelManager_MatchSweets& level, MatchSweets_Manager& board) {
     board.ShuffleButton = button;
     level.ShuffleButton = button;
     // The hand rests on the button's lower left, its finger tip on the button.
-    SceneObject& hand = UI("ShuffleHand", canvasObj, {150, 150}, {-185, 70}, {1, 0});
+    SceneObject& hand = UI("ShuffleHand", canvasObj, {150, 150}, {-190, 85}, {1, 0});
     Picture(hand, "ui/hint_hand").raycastTarget = false;
     auto& bob = hand.AddComponent<ClipPlayer>();
     AnimationClip point("Point", 0.8f, true);
@@ -318,7 +318,7 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     pictures.SetActive(false);
     level.tutObjectives = pictures;
 
-    SceneObject& finger = UI("TutorialFinger", tutorial, {150, 150}, {-185, 70}, {1, 0});
+    SceneObject& finger = UI("TutorialFinger", tutorial, {150, 150}, {-190, 85}, {1, 0});
     Picture(finger, "ui/hint_hand").raycastTarget = false;
     auto& clicks = finger.AddComponent<ClipPlayer>();
     AnimationClip click("Clicking", 0.7f, true);
