@@ -101,16 +101,17 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
                 {kCheerX[i], i == 2 ? -40.0f : 0.0f});
     Label(screen, "Title", "Well done!", true, {0, 330}, 96);
 
+    // The first star earned takes the middle, so a single star sits centred under the title.
     SceneObject& stars = Element(screen, "Stars", "", true, {0, 150}, {800, 220});
-    StarSlot(stars, ui.Star_1, "Star_1", {-220, 0}, Color::White());
-    StarSlot(stars, ui.Star_2, "Star_2", {0, 30}, Color::White());
+    StarSlot(stars, ui.Star_1, "Star_1", {0, 30}, Color::White());
+    StarSlot(stars, ui.Star_2, "Star_2", {-220, 0}, Color::White());
     StarSlot(stars, ui.Star_3, "Star_3", {220, 0}, Color::White());
     const Color silver{0.85f, 0.9f, 1.0f, 1}, rainbow{1.0f, 0.7f, 0.95f, 1};
-    StarSlot(stars, ui.DoubleStar1, "DoubleStar1", {-220, 0}, silver);
-    StarSlot(stars, ui.DoubleStar2, "DoubleStar2", {0, 30}, silver);
+    StarSlot(stars, ui.DoubleStar1, "DoubleStar1", {0, 30}, silver);
+    StarSlot(stars, ui.DoubleStar2, "DoubleStar2", {-220, 0}, silver);
     StarSlot(stars, ui.DoubleStar3, "DoubleStar3", {220, 0}, silver);
-    StarSlot(stars, ui.TripleStar1, "TripleStar1", {-220, 0}, rainbow);
-    StarSlot(stars, ui.TripleStar2, "TripleStar2", {0, 30}, rainbow);
+    StarSlot(stars, ui.TripleStar1, "TripleStar1", {0, 30}, rainbow);
+    StarSlot(stars, ui.TripleStar2, "TripleStar2", {-220, 0}, rainbow);
     StarSlot(stars, ui.TripleStar3, "TripleStar3", {220, 0}, rainbow);
     ui.SingleStarText = Label(screen, "SingleStarText", "You earned a star!", false, {0, 10}, 52);
     ui.MultipleStarText = Label(screen, "MultipleStarText", "You earned stars!", false, {0, 10}, 52);
@@ -139,9 +140,6 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
                 {(i < 3 ? -700.0f : 560.0f) + 70.0f * (i % 3), -100.0f + 120.0f * (i % 2)});
     ui.Balloons = balloons;
 
-    Ref<LevelManager> controller = level;
-    ui.ContinueBttn = ButtonElement(screen, "ContinueButton", "ui/button_continue", [controller] { if (controller) controller->ContinueBttn(); }, {0, -340});
-    ui.ContinueBttnSfx = SceneKit::sounds.click;
     SceneObject& mask = Element(screen, "Mask", "", false, {0, 0}, {1920, 1080});
     Widgets::SetColor(&mask, Color{0, 0, 0, 0.35f});
     Element(mask, "MaskHand", "ui/hint_hand", true, {110, -430});
@@ -149,6 +147,11 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     Ref<SceneObject> maskRef = mask;
     Widgets::SetOnClick(&mask, [maskRef] { if (maskRef) maskRef->SetActive(false); });
     ui.Mask = mask;
+    // Continue draws above the hint's dimming, so the hint lights it up and the first tap on it
+    // continues instead of only closing the hint.
+    Ref<LevelManager> controller = level;
+    ui.ContinueBttn = ButtonElement(screen, "ContinueButton", "ui/button_continue", [controller] { if (controller) controller->ContinueBttn(); }, {0, -340});
+    ui.ContinueBttnSfx = SceneKit::sounds.click;
     // The rate-us prompt sits above the hint, so it can be answered first.
     ui.RateUs = Element(screen, "RateUs", "ui/panel", false, {0, 0}, {800, 500});
     Label(*ui.RateUs, "RateText", "Do you like Kestrel Police?", true, {0, 120}, 52, {760, 80});
