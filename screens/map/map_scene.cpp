@@ -60,8 +60,8 @@ constexpr std::array<Minigame, GameManager::kSlotCount> kMinigames = {{
     {6, "CCTV", "Unlock the cameras and find the missing person.", "Level 6 - CCTV", {7.0f, -0.4f}, false},
     {7, "Bag Scanner", "Find the bag with the three things in it.", "Level 7 - Scan Bags", {4.0f, -1.6f}, false},
     {8, "Face Paint", "Paint a face with your finger.", "Level 8 - Face Paint", {1.2f, -3.0f}, false},
-    {9, "Driving Test", "Drive the police car round the cones.", "Level 9 - Scene", {-1.9f, kLowerHalf + 2.4f}, false},
-    {10, "Parking", "Park the cars in their bays.", "Level 10 - Parking", {2.4f, kLowerHalf + 1.0f}, false},
+    {9, "Driving Test", "Drive the police car round the cones.", "Level 9 - Scene", {1.0f, kLowerHalf - 1.5f}, false},
+    {10, "Parking", "Park the cars in their bays.", "Level 10 - Parking", {4.3f, kLowerHalf - 2.6f}, false},
     {11, "Chase", "Run and jump to catch the robber!", "Level 11 - Runner", {6.2f, kLowerHalf + 2.6f}, false},
 }};
 
@@ -244,19 +244,21 @@ void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Minigame& m, con
 }
 
 void BuildVehicles(SceneObject& town) {
-    struct Vehicle { const char* name; const char* art; Vector2 at; float scale; };
+    // Each drives along its own street: the green car is drawn from above, nose up, so it
+    // drives up the lower half's left-hand road.
+    struct Vehicle { const char* name; const char* art; Vector2 at; float scale; Vector2 drive; };
     constexpr Vehicle kVehicles[] = {
-        {"PoliceCar", "vehicles/police_car", {-4.2f, -3.9f}, 0.45f},
-        {"Bus", "vehicles/bus", {5.8f, 4.1f}, 0.4f},
-        {"Helicopter", "vehicles/helicopter", {-8.0f, 0.4f}, 0.4f},
-        {"GreenCar", "vehicles/car_green_top", {0.0f, kLowerHalf - 3.6f}, 0.5f},
+        {"PoliceCar", "vehicles/police_car", {-4.2f, -3.9f}, 0.45f, {1.5f, 0}},
+        {"Bus", "vehicles/bus", {5.8f, 4.1f}, 0.4f, {1.5f, 0}},
+        {"Helicopter", "vehicles/helicopter", {-8.0f, 0.4f}, 0.4f, {1.5f, 0}},
+        {"GreenCar", "vehicles/car_green_top", {-4.85f, kLowerHalf - 4.3f}, 0.5f, {0, 1.5f}},
     };
     for (const Vehicle& v : kVehicles) {
         SceneObject& car = Picture(town, v.name, v.art, v.at, -0.01f, v.scale);
         // A short drive along the street and back, or a happy bounce on the spot.
         AnimationClip drive("DriveBy", 2.5f);
         drive.AddPositionKey("", 0, {v.at.x, v.at.y, -0.01f})
-            .AddPositionKey("", 1.25f, {v.at.x + 1.5f, v.at.y, -0.01f})
+            .AddPositionKey("", 1.25f, {v.at.x + v.drive.x, v.at.y + v.drive.y, -0.01f})
             .AddPositionKey("", 2.5f, {v.at.x, v.at.y, -0.01f});
         AnimationClip bounce("Bounce", 0.8f);
         bounce.AddScaleKey("", 0, {v.scale, v.scale, 1})
@@ -309,6 +311,8 @@ void Build() {
     map.CarWash = carWash;
     map.CarWashLock = Picture(carWash, "CarWashLock", "map/lock_overlay", {}, -0.02f, 1, false);
     map.CarWashPrompt = Picture(carWash, "CarWashPrompt", "ui/speech_bubble", {1.6f, 1.4f}, -0.05f, 0.4f, false);
+    // An empty bubble looks unfinished: it holds a play sign, "come and play here".
+    Picture(*map.CarWashPrompt, "CarWashPromptPlay", "ui/button_play", {0, 0.3f}, -0.01f, 1.1f);
     map.CarWashPopup = Picture(carWash, "CarWashPopup", {}, {0, 1.4f}, -0.05f, 1, false);
     carWash.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 1.0f, .isTrigger = true});
     auto& toCarWash = carWash.AddComponent<ClickCollider>();
