@@ -163,9 +163,11 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
 
 SceneObject& RankUpBanner(ReferenceManager& refs) {
     SceneObject& banner = UICanvas("RankUpUI", kBannerOrder, false);
-    Element(banner, "Ribbon", "ui/button_pill_base", true, {0, 300}, {900, 200});
-    Label(banner, "Title", "New rank!", true, {0, 340}, 56, {800, 70});
-    Label(banner, "NewRank", "", true, {0, 270}, 64, {800, 80});
+    // Low on the screen, where the well-done screen's rank bar was, so the title and the stars
+    // earned stay in sight.
+    Element(banner, "Ribbon", "ui/button_pill_base", true, {0, -140}, {900, 200});
+    Label(banner, "Title", "New rank!", true, {0, -100}, 56, {800, 70});
+    Label(banner, "NewRank", "", true, {0, -170}, 64, {800, 80});
     refs.RankUpUI = banner;
     return banner;
 }

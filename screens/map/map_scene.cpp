@@ -346,8 +346,9 @@ void Build() {
     Ref<UIManager> hudHandler = ui;
     ButtonElement(hud, "HomeButton", "ui/button_home", [hudHandler] { if (hudHandler) hudHandler->ReturnHome(); }, {-840, 440}, {140, 140});
 
-    SceneObject& bubble = Element(hud, "DifficultySpeechBubble", "map/difficulty_bubble", false, {-320, -60}, {360, 260});
-    Label(bubble, "DifficultyText", "A harder level is open!", true, {0, -150}, 36, {420, 60});
+    // Right beside the sweets icon, so the news is read as that minigame's.
+    SceneObject& bubble = Element(hud, "DifficultySpeechBubble", "map/difficulty_bubble", false, {-435, 225}, {300, 216});
+    Label(bubble, "DifficultyText", "A harder level is open!", true, {0, -140}, 36, {420, 60});
     map.DifficultySpeechBubble = bubble;
     map.AchievementMask = Element(hud, "AchievementMask", "ui/hint_hand", false, {760, 320}, {130, 130});
 
