@@ -307,6 +307,13 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     tutorial.SetActive(false);
     level.TutorialGO = tutorial;
     level.TutText1 = Caption(tutorial, "TutText1", "Drag your finger over three or more sweets of the same colour.");
+    // The board is hidden during the tutorial, so the first line shows what it means: three
+    // sweets of one colour with a finger on them. It comes and goes with the line.
+    SceneObject& demo = UI("TutDemo", *level.TutText1, {700, 200}, {0, -470});
+    for (int i = 0; i < 3; ++i)
+        Picture(UI("DemoSweet" + std::to_string(i + 1), demo, {150, 150}, {-200.0f + 200.0f * static_cast<float>(i), 0}), "sweets/sweet_red")
+            .raycastTarget = false;
+    Picture(UI("DemoFinger", demo, {130, 130}, {-160, -70}), "ui/hint_hand").raycastTarget = false;
     level.TutText2 = Caption(tutorial, "TutText2", "Pop the striped sweets shown at the top to win!");
     level.TutText3 = Caption(tutorial, "TutText3", "Stuck? Press the shuffle button for new sweets.");
 
