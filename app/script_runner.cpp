@@ -54,7 +54,8 @@ std::string DumpStateJson() {
         for (const auto& r : audio->mixer().History())
             sounds.push_back({{"source", r.source}, {"clip", r.clip}, {"time", r.time}, {"oneShot", r.oneShot}});
     doc["sounds"] = sounds;
-    return doc.dump(2);
+    // A stored string or an object name need not be UTF-8; a strict dump would throw and end the run.
+    return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> c, ScriptHost& h) : commands(std::move(c)), host(h) {}

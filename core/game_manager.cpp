@@ -132,13 +132,15 @@ void GameManager::Update() {
     }
 }
 
+// Before Start has loaded the store, the fields are creation values: saving them would write
+// over the child's progress.
 void GameManager::OnApplicationPause(bool pause) {
-    if (pause) SaveAll();
+    if (pause && IsStarted()) SaveAll();
 }
 
 void GameManager::OnApplicationQuit() {
     Analytics::Active().LogEvent("Game", "Closed", "");
-    SaveAll();
+    if (IsStarted()) SaveAll();
 }
 
 void GameManager::OnDestroy() {

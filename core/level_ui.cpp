@@ -94,23 +94,27 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     screen.AddComponent<AudioSource>();
     SceneObject& panel = Element(screen, "Panel", "ui/panel", true, {0, 0}, {1100, 860});  // child 0
     (void)panel;
-    // Child 1, shown when a level completes: a burst of balloons along the top.
-    SceneObject& cheer = Element(screen, "Cheer", "", false, {0, 470}, {1400, 300});
+    // Child 1, shown when a level completes: a burst of balloons along the top, low enough to be
+    // seen whole and to either side of the title and the stars.
+    SceneObject& cheer = Element(screen, "Cheer", "", false, {0, 390}, {1700, 300});
     const char* colours[] = {"red", "blue", "yellow", "green", "purple"};
+    constexpr float kCheerX[] = {-780, -580, -420, 580, 780};
     for (int i = 0; i < 5; ++i)
-        Element(cheer, std::string("CheerBalloon") + std::to_string(i), std::string("ui/balloon_") + colours[i], true, {-560.0f + 280.0f * i, 0});
+        Element(cheer, std::string("CheerBalloon") + std::to_string(i), std::string("ui/balloon_") + colours[i], true,
+                {kCheerX[i], i == 2 ? -40.0f : 0.0f});
     Label(screen, "Title", "Well done!", true, {0, 330}, 96);
 
+    // The first star earned takes the middle, so a single star sits centred under the title.
     SceneObject& stars = Element(screen, "Stars", "", true, {0, 150}, {800, 220});
-    StarSlot(stars, ui.Star_1, "Star_1", {-220, 0}, Color::White());
-    StarSlot(stars, ui.Star_2, "Star_2", {0, 30}, Color::White());
+    StarSlot(stars, ui.Star_1, "Star_1", {0, 30}, Color::White());
+    StarSlot(stars, ui.Star_2, "Star_2", {-220, 0}, Color::White());
     StarSlot(stars, ui.Star_3, "Star_3", {220, 0}, Color::White());
     const Color silver{0.85f, 0.9f, 1.0f, 1}, rainbow{1.0f, 0.7f, 0.95f, 1};
-    StarSlot(stars, ui.DoubleStar1, "DoubleStar1", {-220, 0}, silver);
-    StarSlot(stars, ui.DoubleStar2, "DoubleStar2", {0, 30}, silver);
+    StarSlot(stars, ui.DoubleStar1, "DoubleStar1", {0, 30}, silver);
+    StarSlot(stars, ui.DoubleStar2, "DoubleStar2", {-220, 0}, silver);
     StarSlot(stars, ui.DoubleStar3, "DoubleStar3", {220, 0}, silver);
-    StarSlot(stars, ui.TripleStar1, "TripleStar1", {-220, 0}, rainbow);
-    StarSlot(stars, ui.TripleStar2, "TripleStar2", {0, 30}, rainbow);
+    StarSlot(stars, ui.TripleStar1, "TripleStar1", {0, 30}, rainbow);
+    StarSlot(stars, ui.TripleStar2, "TripleStar2", {-220, 0}, rainbow);
     StarSlot(stars, ui.TripleStar3, "TripleStar3", {220, 0}, rainbow);
     ui.SingleStarText = Label(screen, "SingleStarText", "You earned a star!", false, {0, 10}, 52);
     ui.MultipleStarText = Label(screen, "MultipleStarText", "You earned stars!", false, {0, 10}, 52);
@@ -121,25 +125,24 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     ui.nextRank = Label(rank, "nextRank", "", true, {260, 70}, 40, {420, 60});
     ui.RankStars = Label(rank, "RankStars", "", true, {0, -70}, 44, {420, 60});
     Label(rank, "MaxRankText", "", true, {0, 110}, 36, {420, 50});
-    ui.PlusRankStars = Label(rank, "PlusRankStars", "", true, {430, 0}, 48, {160, 70});
+    ui.PlusRankStars = Label(rank, "PlusRankStars", "", true, {470, 0}, 48, {140, 70});
     ui.CommissionerProgressBarBG = Element(rank, "CommissionerProgressBarBG", "ui/rank_bar_back", true, {0, 0});
     Widgets::SetImageEnabled(ui.CommissionerProgressBarBG.get(), false);
     ui.CommissionerProgressBar = Element(rank, "CommissionerProgressBar", "ui/rank_bar_fill", false, {0, 0});
 
-    SceneObject& top = Element(screen, "Commisioner", "ranks/rank_10", false, {0, -130});
+    // At the top rank: the name, the badge and the stars in one row, clear of the star text
+    // above and the continue button below.
+    SceneObject& top = Element(screen, "Commisioner", "ranks/rank_10", false, {0, -150}, {180, 180});
     ui.Commisioner = top;
-    Label(top, "CommissionerTitle", "Commissioner", true, {0, 140}, 48, {500, 70});
-    ui.CommissionerRankStars = Label(top, "CommissionerRankStars", "", true, {-60, -140}, 48, {300, 70});
-    ui.CommissionerPlusRankStars = Label(top, "CommissionerPlusRankStars", "", true, {140, -140}, 48, {200, 70});
+    Label(top, "CommissionerTitle", "Commissioner", true, {-300, 0}, 48, {380, 70});
+    ui.CommissionerRankStars = Label(top, "CommissionerRankStars", "", true, {220, 0}, 48, {200, 70});
+    ui.CommissionerPlusRankStars = Label(top, "CommissionerPlusRankStars", "", true, {380, 0}, 48, {140, 70});
     SceneObject& balloons = Element(screen, "Balloons", "", false, {0, 0}, {1700, 900});
     for (int i = 0; i < 5; ++i)
         Element(balloons, std::string("Balloon") + std::to_string(i), std::string("ui/balloon_") + colours[4 - i], true,
                 {(i < 3 ? -700.0f : 560.0f) + 70.0f * (i % 3), -100.0f + 120.0f * (i % 2)});
     ui.Balloons = balloons;
 
-    Ref<LevelManager> controller = level;
-    ui.ContinueBttn = ButtonElement(screen, "ContinueButton", "ui/button_continue", [controller] { if (controller) controller->ContinueBttn(); }, {0, -340});
-    ui.ContinueBttnSfx = SceneKit::sounds.click;
     SceneObject& mask = Element(screen, "Mask", "", false, {0, 0}, {1920, 1080});
     Widgets::SetColor(&mask, Color{0, 0, 0, 0.35f});
     Element(mask, "MaskHand", "ui/hint_hand", true, {110, -430});
@@ -147,6 +150,11 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     Ref<SceneObject> maskRef = mask;
     Widgets::SetOnClick(&mask, [maskRef] { if (maskRef) maskRef->SetActive(false); });
     ui.Mask = mask;
+    // Continue draws above the hint's dimming, so the hint lights it up and the first tap on it
+    // continues instead of only closing the hint.
+    Ref<LevelManager> controller = level;
+    ui.ContinueBttn = ButtonElement(screen, "ContinueButton", "ui/button_continue", [controller] { if (controller) controller->ContinueBttn(); }, {0, -340});
+    ui.ContinueBttnSfx = SceneKit::sounds.click;
     // The rate-us prompt sits above the hint, so it can be answered first.
     ui.RateUs = Element(screen, "RateUs", "ui/panel", false, {0, 0}, {800, 500});
     Label(*ui.RateUs, "RateText", "Do you like Kestrel Police?", true, {0, 120}, 52, {760, 80});
@@ -158,9 +166,11 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
 
 SceneObject& RankUpBanner(ReferenceManager& refs) {
     SceneObject& banner = UICanvas("RankUpUI", kBannerOrder, false);
-    Element(banner, "Ribbon", "ui/button_pill_base", true, {0, 300}, {900, 200});
-    Label(banner, "Title", "New rank!", true, {0, 340}, 56, {800, 70});
-    Label(banner, "NewRank", "", true, {0, 270}, 64, {800, 80});
+    // Low on the screen, where the well-done screen's rank bar was, so the title and the stars
+    // earned stay in sight.
+    Element(banner, "Ribbon", "ui/button_pill_base", true, {0, -140}, {900, 200});
+    Label(banner, "Title", "New rank!", true, {0, -100}, 56, {800, 70});
+    Label(banner, "NewRank", "", true, {0, -170}, 64, {800, 80});
     refs.RankUpUI = banner;
     return banner;
 }

@@ -5,6 +5,7 @@
 #include "engine/color_target.h"
 #include "engine/scene_object.h"
 #include "engine/sprite_target.h"
+#include "engine/ui/rect_transform.h"
 
 namespace {
 
@@ -92,7 +93,11 @@ SceneObject* AnimationClip::ResolveTarget(SceneObject& root, std::string_view pa
 bool AnimationClip::Read(const SceneObject& target, AnimatedProperty property, AnimatedValue& out) {
     const Transform& tr = target.transform;
     switch (property) {
-        case AnimatedProperty::LocalPosition: out = Vec(tr.localPosition); return true;
+        case AnimatedProperty::LocalPosition:
+            // An interface element is placed by its anchored position, so that is what moves.
+            if (auto* rt = target.GetComponent<RectTransform>()) out = Vec(Vector3(rt->anchoredPosition));
+            else out = Vec(tr.localPosition);
+            return true;
         case AnimatedProperty::LocalScale: out = Vec(tr.localScale); return true;
         case AnimatedProperty::LocalRotation: out = Scalar(tr.localRotation); return true;
         case AnimatedProperty::Active: out = Scalar(target.activeSelf() ? 1.0f : 0.0f); return true;
@@ -118,7 +123,10 @@ void AnimationClip::Write(SceneObject& target, AnimatedProperty property, const 
     Transform& tr = target.transform;
     const float* v = value.v;
     switch (property) {
-        case AnimatedProperty::LocalPosition: tr.localPosition = {v[0], v[1], v[2]}; break;
+        case AnimatedProperty::LocalPosition:
+            if (auto* rt = target.GetComponent<RectTransform>()) rt->anchoredPosition = {v[0], v[1]};
+            else tr.localPosition = {v[0], v[1], v[2]};
+            break;
         case AnimatedProperty::LocalScale: tr.localScale = {v[0], v[1], v[2]}; break;
         case AnimatedProperty::LocalRotation: tr.localRotation = v[0]; break;
         case AnimatedProperty::Active: target.SetActive(v[0] >= 0.5f); break;

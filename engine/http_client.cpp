@@ -128,10 +128,11 @@ public:
         curl_multi_wakeup(multi);
     }
 
-    void AbortAll() {
+    // Named ids, not "everything": a request sent just after must survive.
+    void Abort(const std::vector<uint64_t>& ids) {
         {
             std::lock_guard lock(mutex);
-            abortAll = true;
+            aborts.insert(aborts.end(), ids.begin(), ids.end());
         }
         curl_multi_wakeup(multi);
     }
@@ -274,17 +275,11 @@ private:
         while (true) {
             std::deque<std::unique_ptr<Job>> fresh;
             std::vector<uint64_t> dropping;
-            bool dropAll = false;
             {
                 std::lock_guard lock(mutex);
                 if (stopping) break;
                 fresh.swap(incoming);
                 dropping.swap(aborts);
-                dropAll = std::exchange(abortAll, false);
-            }
-            if (dropAll) {
-                fresh.clear();
-                while (!active.empty()) Drop(active.begin()->first);
             }
             for (auto id : dropping) {
                 Drop(id);
@@ -311,7 +306,6 @@ private:
     std::deque<std::unique_ptr<Job>> incoming;
     std::vector<uint64_t> aborts;
     std::vector<Result> finished;
-    bool abortAll = false;
     bool stopping = false;
     std::thread worker;
 
@@ -434,11 +428,13 @@ void HttpClient::Abort(const std::shared_ptr<HttpRequest>& request) {
 void HttpClient::AbortAll() {
     Client& client = TheClient();
     auto pending = std::exchange(client.pending, {});
+    std::vector<uint64_t> ids;
     for (auto& [id, p] : pending) {
         EndAborted(p.request->answer);
         p.request->requestState = HttpRequest::State::Done;
+        ids.push_back(id);
     }
-    if (!pending.empty()) client.AbortAll();
+    if (!ids.empty()) client.Abort(ids);
 }
 
 void HttpClient::Poll() {

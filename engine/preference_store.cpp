@@ -88,6 +88,15 @@ std::string DatedSuffix() {
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::string filePath) : path(std::move(filePath)) {
     if (Open() && ReadAll()) return;
+    // Locked by another copy of the game, read-only or on a failing disk is not damaged: moving
+    // it aside would hide the player's progress behind a fresh store.
+    if (!Damaged()) {
+        Log::Error("PreferenceStore: cannot use \"{}\" ({}); it is left as it is and progress is kept in memory only", path,
+                   sqlite3_errstr(failure));
+        values.clear();
+        Close();
+        return;
+    }
     MoveAside("it could not be read");
     if (!Open() || !ReadAll()) {
         Log::Error("PreferenceStore: cannot open \"{}\"; progress is kept in memory only", path);
@@ -96,6 +105,14 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string filePath) : path(std::m
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
+
+bool SqlitePreferenceStore::Damaged() const {
+    switch (failure & 0xff) {
+        case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_READONLY: case SQLITE_CANTOPEN: case SQLITE_PERM:
+        case SQLITE_NOMEM: case SQLITE_IOERR: case SQLITE_FULL: case SQLITE_AUTH: return false;
+        default: return true;
+    }
+}
 
 void SqlitePreferenceStore::Close() {
     if (db) sqlite3_close(db);
@@ -106,7 +123,7 @@ bool SqlitePreferenceStore::Open() {
     std::error_code ec;
     auto parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if ((failure = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)) != SQLITE_OK) {
         Log::Error("PreferenceStore: cannot open \"{}\": {}", path, db ? sqlite3_errmsg(db) : "out of memory");
         Close();
         return false;
@@ -115,9 +132,12 @@ bool SqlitePreferenceStore::Open() {
     // WAL keeps the old values readable while a save is written; FULL makes a commit durable.
     sqlite3_stmt* stmt = nullptr;
     std::string mode;
-    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if ((failure = sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &stmt, nullptr)) == SQLITE_OK &&
+        (failure = sqlite3_step(stmt)) == SQLITE_ROW)
         mode = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
+    // A file that answers with another mode is readable, only not writable as we need.
+    if (failure == SQLITE_ROW && mode != "wal") failure = SQLITE_READONLY;
     if (mode != "wal") {
         Log::Error("PreferenceStore: \"{}\" is not a usable database (journal mode \"{}\")", path, mode);
         Close();
@@ -125,6 +145,7 @@ bool SqlitePreferenceStore::Open() {
     }
     if (!Exec(db, "PRAGMA synchronous=FULL") ||
         !Exec(db, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value)")) {
+        failure = sqlite3_extended_errcode(db);
         Close();
         return false;
     }
@@ -134,15 +155,17 @@ bool SqlitePreferenceStore::Open() {
 bool SqlitePreferenceStore::ReadAll() {
     if (!db) return false;
     sqlite3_stmt* check = nullptr;
-    bool ok = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW &&
-              std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+    bool answered = (failure = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr)) == SQLITE_OK &&
+                    (failure = sqlite3_step(check)) == SQLITE_ROW;
+    bool ok = answered && std::string(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
     sqlite3_finalize(check);
+    if (answered && !ok) failure = SQLITE_CORRUPT;
     if (!ok) {
         Log::Error("PreferenceStore: \"{}\" failed its integrity check", path);
         return false;
     }
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr) != SQLITE_OK) {
+    if ((failure = sqlite3_prepare_v2(db, "SELECT key, type, value FROM prefs", -1, &stmt, nullptr)) != SQLITE_OK) {
         Log::Error("PreferenceStore: cannot read \"{}\": {}", path, sqlite3_errmsg(db));
         return false;
     }
@@ -165,6 +188,7 @@ bool SqlitePreferenceStore::ReadAll() {
     }
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE) {
+        failure = rc;
         Log::Error("PreferenceStore: reading \"{}\" failed: {}", path, sqlite3_errmsg(db));
         return false;
     }

@@ -68,8 +68,10 @@ private:
     bool ReadAll();
     void MoveAside(const std::string& why);
     void Close();
+    bool Damaged() const;
 
     std::string path;
+    int failure = 0;  // the SQLite result code of the last failed open or read
     std::string movedAside;
     struct sqlite3* db = nullptr;
 };

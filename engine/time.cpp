@@ -11,7 +11,12 @@ int64_t Time::timeMicros = 0;
 int64_t Time::realMicros = 0;
 int64_t Time::deltaMicros = 0;
 
-int64_t Time::ToMicros(float seconds) { return static_cast<int64_t>(std::llround(static_cast<double>(seconds) * 1e6)); }
+// Out of range, llround answers the most negative number: a wait of 1e30 s would end at once.
+// Capped at some three thousand years, a time plus a duration never overflows.
+int64_t Time::ToMicros(float seconds) {
+    if (std::isnan(seconds)) return 0;
+    return static_cast<int64_t>(std::llround(std::clamp(static_cast<double>(seconds) * 1e6, -1e17, 1e17)));
+}
 
 void Time::BeginFrame(int64_t realFrameMicros) {
     if (realFrameMicros < 0) realFrameMicros = 0;

@@ -113,7 +113,15 @@ void World::RunRoutines(bool endOfFramePass) {
         bool predicate = p.wait == WaitKind::Until || p.wait == WaitKind::While;
         if (!predicate && !WaitOver(p, endOfFramePass)) continue;
         if (!e.owner || !e.owner->hierarchyActive || !e.starter) { FreeRoutine(e); continue; }
-        if (predicate && !WaitOver(p, endOfFramePass)) continue;
+        if (predicate) {
+            // A predicate may stop its own routine (deactivating the object, say): the frame that
+            // holds the predicate is freed only once the call has returned.
+            e.running = true;
+            const bool over = WaitOver(p, endOfFramePass);
+            e.running = false;
+            if (e.stopped) { FreeRoutine(e); continue; }
+            if (!over) continue;
+        }
         Drive(e);
     }
     CompactRoutines();

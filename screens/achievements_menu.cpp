@@ -144,7 +144,7 @@ Menu_Achievements& Build(ReferenceManager& refs) {
     menu.AlertIcon = Element(button, "AlertIcon", "ui/button_round_base", false, {-55, 55}, {50, 50});
     SceneObject& body = Element(root, "MenuBody", "ui/panel", false, {0, -20}, {1160, 960});
     Label(body, "Title", "Achievements", true, {0, 410}, 64);
-    ButtonElement(body, "CloseMenu", "ui/button_close", toggle, {520, 410}, {110, 110});
+    ButtonElement(body, "CloseMenu", "ui/button_close", toggle, {510, 400}, {130, 130});
     SceneObject& scroll = Element(body, "ScrollView", "", true, {0, -50}, {1040, 780});
     scroll.AddComponent<RectMask2D>();
     auto& scrollRect = scroll.AddComponent<ScrollRect>();

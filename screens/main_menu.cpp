@@ -51,10 +51,11 @@ void Build() {
     Element(canvas, "Background", "map/town_upper", true, {}, {1920, 1080});
     Element(canvas, "Logo", "ui/logo", true, {0, 170});
     Label(canvas, "Title", "Kestrel Police", true, {0, -20}, 110, {1200, 140});
-    SceneObject& counter = Element(canvas, "StarCounter", "ui/button_pill_base", true, {-700, 440}, {360, 120});
-    Element(counter, "StarIcon", "ui/star", true, {-120, 0}, {100, 100});
-    Label(counter, "StarsAmount", "0000", true, {40, 0}, 56, {200, 80});
-    Element(canvas, "RankIcon", "ranks/rank_none", true, {-420, 440}, {140, 140});
+    // The rank badge rides at the end of the star pill, so it reads as part of the counter.
+    SceneObject& counter = Element(canvas, "StarCounter", "ui/button_pill_base", true, {-680, 440}, {460, 120});
+    Element(counter, "StarIcon", "ui/star", true, {-165, 0}, {100, 100});
+    Label(counter, "StarsAmount", "0000", true, {-15, 0}, 56, {200, 80});
+    Element(counter, "RankIcon", "ranks/rank_none", true, {160, 0}, {110, 110});
     Ref<MainMenuScreen> handler = menu;
     ButtonElement(canvas, "StartButton", "ui/button_play", [handler] { if (handler) handler->StartBttn(); }, {0, -250}, {240, 240});
     menu.MusicToggle = ButtonElement(canvas, "MusicToggle", "ui/button_music_on", [handler] { if (handler) handler->ToggleMusic(); }, {660, 440});

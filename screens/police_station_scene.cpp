@@ -57,10 +57,11 @@ void Build() {
     auto& ui = hud.AddComponent<UIManager>();
     hud.AddComponent<AudioSource>();
     ui.Sound = SceneKit::sounds.click;
-    SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-700, 440}, {360, 120});
-    Element(counter, "StarIcon", "ui/star", true, {-120, 0}, {100, 100});
-    ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {40, 0}, 56, {200, 80});
-    Element(hud, "RankIcon", "ranks/rank_none", true, {-420, 440}, {140, 140});
+    // The rank badge rides at the end of the star pill, so it reads as part of the counter.
+    SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-680, 440}, {460, 120});
+    Element(counter, "StarIcon", "ui/star", true, {-165, 0}, {100, 100});
+    ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {-15, 0}, 56, {200, 80});
+    Element(counter, "RankIcon", "ranks/rank_none", true, {160, 0}, {110, 110});
     Ref<UIManager> handler = ui;
     ButtonElement(hud, "HomeButton", "ui/button_home", [handler] { if (handler) handler->ReturnHome(); }, {-860, 300});
     // The dressing-room button calls the operation of the interface it sits under, by name.
@@ -70,8 +71,9 @@ void Build() {
     dress.FunctionName = "CustomisationButton";
     Widgets::SetOnClick(&wardrobe, [tap = Ref<ClickCollider>(dress)] { if (tap) tap->OnTouchDown(); });
     // Once the child has control, a glow and a pointing hand show the way out.
-    toMap.MapOutline = Element(hud, "DoorGlow", "map/icon_outline", false, {820, 0}, {220, 520});
-    toMap.MapFinger = Element(hud, "DoorHint", "ui/hint_hand", false, {660, -80});
+    // The glow rings the door itself; the hand rests on its lower half, pointing up into it.
+    toMap.MapOutline = Element(hud, "DoorGlow", "map/icon_outline", false, {875, 0}, {170, 500});
+    toMap.MapFinger = Element(hud, "DoorHint", "ui/hint_hand", false, {885, -150});
     for (SceneObject* o : {toMap.MapOutline.get(), toMap.MapFinger.get()})
         if (auto* g = o->GetComponent<Graphic>()) g->raycastTarget = false;
 

@@ -273,7 +273,8 @@ void BuildHud(LevelManager_MatchSweets& level, MatchSweets_Manager& board) {
     shuffleAnim.AddState("New State");
     board.ShuffleButton = button;
     level.ShuffleButton = button;
-    SceneObject& hand = UI("ShuffleHand", canvasObj, {150, 150}, {-255, 95}, {1, 0});
+    // The hand rests on the button's lower left, its finger tip on the button.
+    SceneObject& hand = UI("ShuffleHand", canvasObj, {150, 150}, {-190, 85}, {1, 0});
     Picture(hand, "ui/hint_hand").raycastTarget = false;
     auto& bob = hand.AddComponent<ClipPlayer>();
     AnimationClip point("Point", 0.8f, true);
@@ -306,6 +307,13 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     tutorial.SetActive(false);
     level.TutorialGO = tutorial;
     level.TutText1 = Caption(tutorial, "TutText1", "Drag your finger over three or more sweets of the same colour.");
+    // The board is hidden during the tutorial, so the first line shows what it means: three
+    // sweets of one colour with a finger on them. It comes and goes with the line.
+    SceneObject& demo = UI("TutDemo", *level.TutText1, {700, 200}, {0, -470});
+    for (int i = 0; i < 3; ++i)
+        Picture(UI("DemoSweet" + std::to_string(i + 1), demo, {150, 150}, {-200.0f + 200.0f * static_cast<float>(i), 0}), "sweets/sweet_red")
+            .raycastTarget = false;
+    Picture(UI("DemoFinger", demo, {130, 130}, {-160, -70}), "ui/hint_hand").raycastTarget = false;
     level.TutText2 = Caption(tutorial, "TutText2", "Pop the striped sweets shown at the top to win!");
     level.TutText3 = Caption(tutorial, "TutText3", "Stuck? Press the shuffle button for new sweets.");
 
@@ -317,7 +325,7 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     pictures.SetActive(false);
     level.tutObjectives = pictures;
 
-    SceneObject& finger = UI("TutorialFinger", tutorial, {150, 150}, {-255, 95}, {1, 0});
+    SceneObject& finger = UI("TutorialFinger", tutorial, {150, 150}, {-190, 85}, {1, 0});
     Picture(finger, "ui/hint_hand").raycastTarget = false;
     auto& clicks = finger.AddComponent<ClipPlayer>();
     AnimationClip click("Clicking", 0.7f, true);
@@ -326,19 +334,22 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     finger.SetActive(false);
     level.TutorialFinger = finger;
 
-    SceneObject& popup = UI("TutPopup", tutorial, {760, 200}, {-120, 140}, {0.5f, 0});
+    // Two plain choices, each named under its button; the shuffle button also starts play, so
+    // the popup names no third way in.
+    SceneObject& popup = UI("TutPopup", tutorial, {640, 300}, {-120, 190}, {0.5f, 0});
     auto& popupBack = Picture(popup, "ui/panel");
     popupBack.type = ImageType::Sliced;
     popupBack.preserveAspect = false;
     auto& tutorialPopup = popup.AddComponent<TutorialPopup>();
     Ref<TutorialPopup> popupRef = tutorialPopup;
-    SceneObject& again = UI("TutorialAgainButton", popup, {150, 150}, {-260, 0});
+    SceneObject& again = UI("TutorialAgainButton", popup, {160, 160}, {-150, 30});
     Picture(again, "ui/button_retry");
     again.AddComponent<Button>().onClick.AddListener([popupRef] { if (popupRef) popupRef->RestartLevelWithTutorial(1); });
-    SceneObject& play = UI("TutorialPlayButton", popup, {150, 150}, {-90, 0});
+    Words(UI("AgainText", popup, {280, 60}, {-150, -90}), "Show me again", 36);
+    SceneObject& play = UI("TutorialPlayButton", popup, {160, 160}, {150, 30});
     Picture(play, "ui/button_play");
     play.AddComponent<Button>().onClick.AddListener([popupRef] { if (popupRef) popupRef->RestartLevelNoTutorial(1); });
-    Words(UI("Hint", popup, {380, 180}, {170, 0}), "Press shuffle to play!", 40);
+    Words(UI("PlayText", popup, {280, 60}, {150, -90}), "Let's play!", 36);
     popup.SetActive(false);
     level.TutPopup = popup;
 

@@ -19,6 +19,7 @@
 #include "engine/physics/collider2d.h"
 #include "engine/scene_manager.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "screens/achievements_menu.h"
 #include "screens/map/map_level.h"
 #include "screens/map/map_selection_menu.h"
@@ -52,15 +53,15 @@ struct Minigame {
 };
 constexpr std::array<Minigame, GameManager::kSlotCount> kMinigames = {{
     {1, "Sweet Match", "Pop chains of yummy sweets!", "Level 1 - Match 3", {-6.6f, 2.4f}, true},
-    {2, "Hidden Items", "Find the things hidden in the cupboard.", "Level 2 - Hidden Items", {-3.6f, 3.3f}, false},
+    {2, "Hidden Items", "Find the things hidden in the cupboard.", "Level 2 - Hidden Items", {-3.3f, 3.0f}, false},
     {3, "Jigsaw", "Put the picture back together.", "Level 3 - Jigsaw", {-1.5f, 1.1f}, false},
     {4, "Colour Cars", "Send every car to its own colour lane.", "Level 4 - Match Colours", {1.9f, 3.2f}, false},
     {5, "Number Parking", "Park each car on its number.", "Level 5 - Match Numbers", {4.7f, 2.0f}, false},
     {6, "CCTV", "Unlock the cameras and find the missing person.", "Level 6 - CCTV", {7.0f, -0.4f}, false},
     {7, "Bag Scanner", "Find the bag with the three things in it.", "Level 7 - Scan Bags", {4.0f, -1.6f}, false},
     {8, "Face Paint", "Paint a face with your finger.", "Level 8 - Face Paint", {1.2f, -3.0f}, false},
-    {9, "Driving Test", "Drive the police car round the cones.", "Level 9 - Scene", {-1.9f, kLowerHalf + 2.4f}, false},
-    {10, "Parking", "Park the cars in their bays.", "Level 10 - Parking", {2.4f, kLowerHalf + 1.0f}, false},
+    {9, "Driving Test", "Drive the police car round the cones.", "Level 9 - Scene", {1.0f, kLowerHalf - 1.5f}, false},
+    {10, "Parking", "Park the cars in their bays.", "Level 10 - Parking", {4.3f, kLowerHalf - 2.6f}, false},
     {11, "Chase", "Run and jump to catch the robber!", "Level 11 - Runner", {6.2f, kLowerHalf + 2.6f}, false},
 }};
 
@@ -117,6 +118,8 @@ StarRow MakeRow(SceneObject& panel, int levels, int firstStar) {
         Element(star, "TouchArea" + std::to_string(firstStar + k), {}, true, {}, {170, 170}).AddComponent<Image>().color = {1, 1, 1, 0};
         star.AddComponent<MS_LevelPopup>().ClickSound = SynthSound("blip");
         SceneObject& text = Label(*r.row, id + "Text" + std::to_string(k + 1), kNames[levels - 1][k], true, {x, -80}, 44, {230, 60});
+        // An open level's name is white: a dark edge keeps it readable on the cream popup.
+        if (auto* words = text.GetComponent<Text>()) words->outlineColor = Color{0.16f, 0.2f, 0.45f, 1};
         SceneObject& lock = Element(*r.row, id + "Lock" + std::to_string(k + 1), "ui/padlock", false, {x, 40}, {110, 110});
         r.stars.push_back(&star);
         r.texts.push_back(&text);
@@ -241,19 +244,21 @@ void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Minigame& m, con
 }
 
 void BuildVehicles(SceneObject& town) {
-    struct Vehicle { const char* name; const char* art; Vector2 at; float scale; };
+    // Each drives along its own street: the green car is drawn from above, nose up, so it
+    // drives up the lower half's left-hand road.
+    struct Vehicle { const char* name; const char* art; Vector2 at; float scale; Vector2 drive; };
     constexpr Vehicle kVehicles[] = {
-        {"PoliceCar", "vehicles/police_car", {-4.2f, -3.9f}, 0.45f},
-        {"Bus", "vehicles/bus", {5.8f, 4.1f}, 0.4f},
-        {"Helicopter", "vehicles/helicopter", {-8.0f, 0.4f}, 0.4f},
-        {"GreenCar", "vehicles/car_green_top", {0.0f, kLowerHalf - 3.6f}, 0.5f},
+        {"PoliceCar", "vehicles/police_car", {-4.2f, -3.9f}, 0.45f, {1.5f, 0}},
+        {"Bus", "vehicles/bus", {5.8f, 4.1f}, 0.4f, {1.5f, 0}},
+        {"Helicopter", "vehicles/helicopter", {-8.0f, 0.4f}, 0.4f, {1.5f, 0}},
+        {"GreenCar", "vehicles/car_green_top", {-4.85f, kLowerHalf - 4.3f}, 0.5f, {0, 1.5f}},
     };
     for (const Vehicle& v : kVehicles) {
         SceneObject& car = Picture(town, v.name, v.art, v.at, -0.01f, v.scale);
         // A short drive along the street and back, or a happy bounce on the spot.
         AnimationClip drive("DriveBy", 2.5f);
         drive.AddPositionKey("", 0, {v.at.x, v.at.y, -0.01f})
-            .AddPositionKey("", 1.25f, {v.at.x + 1.5f, v.at.y, -0.01f})
+            .AddPositionKey("", 1.25f, {v.at.x + v.drive.x, v.at.y + v.drive.y, -0.01f})
             .AddPositionKey("", 2.5f, {v.at.x, v.at.y, -0.01f});
         AnimationClip bounce("Bounce", 0.8f);
         bounce.AddScaleKey("", 0, {v.scale, v.scale, 1})
@@ -306,6 +311,8 @@ void Build() {
     map.CarWash = carWash;
     map.CarWashLock = Picture(carWash, "CarWashLock", "map/lock_overlay", {}, -0.02f, 1, false);
     map.CarWashPrompt = Picture(carWash, "CarWashPrompt", "ui/speech_bubble", {1.6f, 1.4f}, -0.05f, 0.4f, false);
+    // An empty bubble looks unfinished: it holds a play sign, "come and play here".
+    Picture(*map.CarWashPrompt, "CarWashPromptPlay", "ui/button_play", {0, 0.3f}, -0.01f, 1.1f);
     map.CarWashPopup = Picture(carWash, "CarWashPopup", {}, {0, 1.4f}, -0.05f, 1, false);
     carWash.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 1.0f, .isTrigger = true});
     auto& toCarWash = carWash.AddComponent<ClickCollider>();
@@ -332,14 +339,16 @@ void Build() {
     auto& ui = hud.AddComponent<UIManager>();
     hud.AddComponent<AudioSource>();
     ui.Sound = SynthSound("click");
-    SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-560, 440}, {360, 120});
-    Element(counter, "StarIcon", "ui/star", true, {-120, 0}, {100, 100});
-    ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {40, 0}, 56, {200, 80});
+    // Kept small and high beside home, clear of the icons near the top-left of the town.
+    SceneObject& counter = Element(hud, "StarCounter", "ui/button_pill_base", true, {-600, 462}, {300, 104});
+    Element(counter, "StarIcon", "ui/star", true, {-100, 0}, {88, 88});
+    ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {35, 0}, 50, {180, 76});
     Ref<UIManager> hudHandler = ui;
     ButtonElement(hud, "HomeButton", "ui/button_home", [hudHandler] { if (hudHandler) hudHandler->ReturnHome(); }, {-840, 440}, {140, 140});
 
-    SceneObject& bubble = Element(hud, "DifficultySpeechBubble", "map/difficulty_bubble", false, {-320, -60}, {360, 260});
-    Label(bubble, "DifficultyText", "A harder level is open!", true, {0, -150}, 36, {420, 60});
+    // Right beside the sweets icon, so the news is read as that minigame's.
+    SceneObject& bubble = Element(hud, "DifficultySpeechBubble", "map/difficulty_bubble", false, {-435, 225}, {300, 216});
+    Label(bubble, "DifficultyText", "A harder level is open!", true, {0, -140}, 36, {420, 60});
     map.DifficultySpeechBubble = bubble;
     map.AchievementMask = Element(hud, "AchievementMask", "ui/hint_hand", false, {760, 320}, {130, 130});
 

@@ -178,6 +178,31 @@ TEST(GameManager, PauseAndQuitSave) {
     EXPECT_EQ(f.h.analytics().Count("Game", "Closed", ""), 1);
 }
 
+// Placed in a scene, the singleton exists a frame before it starts and loads; until then it holds
+// creation values, not the child's progress: a pause or quit then must not write those over it.
+TEST(GameManager, PauseOrQuitBeforeItStartsKeepsTheStoredProgress) {
+    for (bool quit : {false, true}) {
+        CoreFixture f;
+        f.h.prefs().SetInt("Current Stars", 15);
+        f.h.prefs().SetInt("Lvl_3 - Difficulty", 3);
+        f.MakeSoundManager();
+        f.MakeAchievementsManager();
+        Instantiate(SceneKit::gameManagerTemplate).SetName("GameManager");
+        ASSERT_NE(GameManager::instance, nullptr) << quit;
+        ASSERT_FALSE(f.gm().IsStarted()) << quit;
+        if (quit) {
+            f.h.world().NotifyQuit();
+        } else {
+            f.h.world().NotifyPause(true);
+            f.h.Step();
+            EXPECT_EQ(f.gm().currentStars, 15);
+            EXPECT_EQ(f.gm().Lvl3_curMaxDifficulty, 3);
+        }
+        EXPECT_EQ(f.h.prefs().GetInt("Current Stars"), 15) << quit;
+        EXPECT_EQ(f.h.prefs().GetInt("Lvl_3 - Difficulty"), 3) << quit;
+    }
+}
+
 TEST(GameManager, StarCounterAndRankIcon) {
     CoreFixture f;
     f.Boot();

@@ -1,5 +1,6 @@
 // The preference store: the same behaviour in memory and in SQLite, durability, damaged files.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -188,6 +189,36 @@ TEST_F(PreferenceStoreFile, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
         EXPECT_TRUE(again.MovedAsideTo().empty()) << c.what;
         EXPECT_EQ(again.GetInt("fresh"), 1) << c.what;
     }
+}
+
+// A healthy file that cannot be used now (another copy of the game holds it) is not damaged:
+// it stays where it is, untouched, and is read again once it is free.
+TEST_F(PreferenceStoreFile, LockedFileIsLeftAloneNotMovedAside) {
+    {
+        SqlitePreferenceStore store(Path());
+        store.SetInt("Current Stars", 42);
+        ASSERT_TRUE(store.Save());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        ScopedLogCapture log;
+        SqlitePreferenceStore store(Path());
+        EXPECT_TRUE(store.MovedAsideTo().empty());
+        EXPECT_FALSE(store.IsOpen());
+        EXPECT_TRUE(log->Contains("left as it is", LogLevel::Error));
+        EXPECT_FALSE(log->Contains("was damaged", LogLevel::Error));
+        store.SetInt("Current Stars", 1);
+        EXPECT_FALSE(store.Save());
+    }
+    sqlite3_close(other);
+    int files = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(dir.path())) ++files;
+    SqlitePreferenceStore again(Path());
+    EXPECT_TRUE(again.MovedAsideTo().empty());
+    EXPECT_EQ(again.GetInt("Current Stars"), 42);
+    EXPECT_LE(files, 3) << "only the file and its -wal and -shm";
 }
 
 TEST_F(PreferenceStoreFile, EmptyFileIsAFreshStore) {

@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/harness.h"
 #include "engine/log.h"
 #include "engine/time.h"
@@ -296,6 +298,42 @@ TEST_F(Routines, RoutineOnAnInactiveObjectNeverStarts) {
     host.sceneObject().SetActive(true);
     h.Step(2);
     EXPECT_EQ(ticks, 0);
+}
+
+// A predicate that stops its own routine is still running: what it captured must outlive the call.
+bool probeFreed = false;
+bool probeFreedDuringCall = false;
+
+Routine UntilThatStopsItself(Host* host, void (*stop)(Host&)) {
+    FrameGuard guard;
+    std::shared_ptr<int> probe(new int(0), [](int* p) { probeFreed = true; delete p; });
+    WaitUntil wait{[host, stop, probe = std::move(probe)] {
+        stop(*host);
+        (void)probe;
+        probeFreedDuringCall = probeFreed;
+        return false;
+    }};
+    co_await std::move(wait);
+}
+
+TEST(RoutineCases, PredicateThatStopsItsOwnRoutineOutlivesTheCall) {
+    struct Case { const char* how; void (*stop)(Host&); };
+    const Case cases[] = {
+        {"stop all", [](Host& host) { host.StopAllRoutines(); }},
+        {"object deactivated", [](Host& host) { host.sceneObject().SetActive(false); }},
+    };
+    for (const auto& c : cases) {
+        Harness local;
+        liveFrames = 0;
+        probeFreed = probeFreedDuringCall = false;
+        auto& host = MakeHost();
+        host.StartRoutine(UntilThatStopsItself(&host, c.stop));
+        local.Step(2);
+        EXPECT_FALSE(probeFreedDuringCall) << c.how;
+        EXPECT_TRUE(probeFreed) << c.how;
+        EXPECT_EQ(liveFrames, 0) << c.how;
+        EXPECT_EQ(local.world().RoutineCount(), 0) << c.how;
+    }
 }
 
 TEST(RoutineTeardown, WorldEndingMidWaitFreesEveryFrame) {

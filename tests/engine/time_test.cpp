@@ -1,6 +1,8 @@
 // The game clock and the headless harness that steps it.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/harness.h"
 #include "engine/time.h"
 
@@ -20,6 +22,17 @@ TEST(GameClock, FrameTimesFollowTheTimeScale) {
         EXPECT_EQ(Time::frameCount, 60);
         EXPECT_EQ(Time::DeltaMicros(), static_cast<int64_t>(16667 * c.timeScale + 0.5f));
     }
+}
+
+// A wait far beyond any session (a huge or infinite length from data or a script) waits for
+// ever; it must not wrap round to a past moment and end at once.
+TEST(GameClock, HugeDurationsStayHugeInMicroseconds) {
+    const int64_t century = Time::ToMicros(3.2e9f);
+    EXPECT_GT(century, 0);
+    for (float huge : {1e13f, 1e30f, std::numeric_limits<float>::infinity()}) EXPECT_GE(Time::ToMicros(huge), century) << huge;
+    for (float huge : {-1e30f, -std::numeric_limits<float>::infinity()}) EXPECT_LE(Time::ToMicros(huge), -century) << huge;
+    EXPECT_EQ(Time::ToMicros(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(Time::ToMicros(1.5f), 1500000);
 }
 
 TEST(GameClock, ALongStallAdvancesGameTimeByAtMostAThirdOfASecond) {

@@ -6,6 +6,8 @@
 #include "engine/log.h"
 #include "engine/scene_object.h"
 #include "engine/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/engine/animation/animation_fixtures.h"
 
 namespace {
@@ -249,4 +251,21 @@ TEST(ClipPlayer, KeysAndEventsMaySwitchOffOrDestroyAnimatedObjects) {
     b.SetActive(true);
     h.Step(31);
     EXPECT_NEAR(b.transform.localPosition.x, 5, 0.01);
+}
+
+// Interface elements are placed by their anchored position; a position track moves that.
+TEST(ClipPlayerInterface, PositionTrackMovesAnInterfaceElement) {
+    Harness h;
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& finger = CreateUIObject("Finger", canvas, {120, 120}, {0, 0});
+    AnimationClip sweep("Sweep", 1.0f);
+    sweep.AddPositionKey("", 0, {0, 0, 0}).AddPositionKey("", 1, {300, 0, 0});
+    auto& player = finger.AddComponent<ClipPlayer>();
+    player.AddClip(std::move(sweep));
+    h.Step();
+    ASSERT_TRUE(player.Play("Sweep"));
+    h.Advance(1.2f);
+    EXPECT_NEAR(RectTransform::Of(finger).anchoredPosition.x, 300, 0.01f);
+    EXPECT_EQ(finger.transform.localPosition, Vector3::Zero());
 }

@@ -185,6 +185,21 @@ TEST_F(HttpClientTest, AbortedRequestsNeverCallBack) {
     EXPECT_FALSE(HttpClient::Send(r));  // a request is sent once
 }
 
+// A request sent right after everything was aborted (a world ending, the next one starting)
+// is not swept away with the old ones.
+TEST_F(HttpClientTest, RequestsSentJustAfterAbortAllStillComplete) {
+    for (int round = 0; round < 3; ++round) {
+        auto old = HttpRequest::Get(server.Url("/hang"));
+        HttpClient::Send(old);
+        h.Step(2);
+        HttpClient::AbortAll();
+        EXPECT_TRUE(old->isDone());
+        auto fresh = Fetch(HttpRequest::Get(server.Url("/hello")));
+        EXPECT_EQ(fresh->response().Text(), "hello") << "round " << round;
+    }
+    server.Release();
+}
+
 TEST_F(HttpClientTest, CallbacksRunOnTheMainThreadInsideAFrame) {
     auto mainThread = std::this_thread::get_id();
     FramePhase phase = FramePhase::Idle;
