@@ -277,6 +277,18 @@ void MatchSweet::SpawnEffect(const Prefab& effect) {
     copy.transform.localPosition = transform().localPosition;
 }
 
+// An objective sweet completes its marker and bursts in its own way; any other sweet just pops.
+void MatchSweet::Pop(bool objective) {
+    if (objective) {
+        thisObjective->Complete();
+        PlayOnce(ObjectivePopSoundEffect);
+        SpawnEffect(ObjectivePopEffect);
+    } else {
+        PlayOnce(PopSoundEffect);
+        SpawnEffect(PopEffect);
+    }
+}
+
 void MatchSweet::Lift(float localY) {
     TellAboveSweetToFall();
     Selected = false;
@@ -289,15 +301,7 @@ void MatchSweet::Lift(float localY) {
 void MatchSweet::ResetSweet() {
     auto* board = Manager();
     if (auto* a = Audio()) a->SetPitch(SweetRules::PopPitch(board ? board->Selection.size() : 0));
-    bool objective = isObjective && thisObjective && !thisObjective->isLocked;
-    if (objective) {
-        thisObjective->Complete();
-        PlayOnce(ObjectivePopSoundEffect);
-        SpawnEffect(ObjectivePopEffect);
-    } else {
-        PlayOnce(PopSoundEffect);
-        SpawnEffect(PopEffect);
-    }
+    Pop(isObjective && thisObjective && !thisObjective->isLocked);
     if (auto* animator = GetComponent<Animator>()) animator->Play("New State");
     if (isMegaSweet) PlayOnce(MegaSweetPopSoundEffect);
     Lift(SweetRules::kRecycleHeight);
@@ -306,15 +310,7 @@ void MatchSweet::ResetSweet() {
 }
 
 void MatchSweet::ResetAsMegaSweet() {
-    bool objective = isObjective && thisObjective;
-    if (objective) {
-        thisObjective->Complete();
-        PlayOnce(ObjectivePopSoundEffect);
-        SpawnEffect(ObjectivePopEffect);
-    } else {
-        PlayOnce(PopSoundEffect);
-        SpawnEffect(PopEffect);
-    }
+    Pop(isObjective && thisObjective);
     Lift(SweetRules::kRecycleHeight);
     isMegaSweet = true;
     SetSprite(MegaSweetSprite);

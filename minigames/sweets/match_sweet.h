@@ -74,6 +74,7 @@ private:
     void ShortenChainTo(MatchSweet& sweet);
     void PlayOnce(const AudioClipPtr& clip);
     void SpawnEffect(const Prefab& effect);
+    void Pop(bool objective);
     void Lift(float localY);
     void UpdateLooks();
     void UpdateTouchGate();
