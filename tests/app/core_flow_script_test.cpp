@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 class CoreFlowScript : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kp-coreflow-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     SpawnResult Run(const std::string& script, const std::vector<std::string>& args) {
         std::string path = dir + "/play.txt";
@@ -32,7 +27,8 @@ protected:
         std::ifstream in(path);
         return nlohmann::json::parse(in, nullptr, false);
     }
-    std::string dir;
+    TempDir temp;
+    const std::string dir = temp.path().string();
 };
 }  // namespace
 

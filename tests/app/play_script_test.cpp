@@ -18,11 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 class PlayScript : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/kp-program-XXXXXX";
-        dir = mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string Script(const std::string& text) {
         std::string path = dir + "/play.txt";
@@ -48,7 +43,8 @@ protected:
         EXPECT_GT(colours.size(), 50u) << "the screenshot is nearly one flat colour";
     }
 
-    std::string dir;
+    TempDir temp;
+    const std::string dir = temp.path().string();
 };
 
 // The first free X display number, from 90 up.

@@ -6,3 +6,4 @@ using testing_support::RunProgram;
 using testing_support::SpawnResult;
 using testing_support::StartProgram;
 using testing_support::StopProgram;
+using testing_support::TempDir;

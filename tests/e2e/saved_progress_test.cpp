@@ -20,11 +20,8 @@ namespace {
 class SavedProgress : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/kp-e2e-save-XXXXXX";
-        dir = mkdtemp(pattern);
         fs::create_directories(dir + "/data");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     SpawnResult Run(const std::string& script, const std::vector<std::string>& args) {
         std::string path = dir + "/play.txt";
@@ -43,7 +40,8 @@ protected:
             if (o["name"] == name) return o;
         return nullptr;
     }
-    std::string dir;
+    TempDir temp;
+    const std::string dir = temp.path().string();
 };
 }  // namespace
 
