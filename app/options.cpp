@@ -31,7 +31,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) { error = a + " needs a value"; return false; }
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -40,23 +43,34 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--offscreen") o.offscreen = true;
-        else if (a == "--data-dir") { if (!value(o.dataDir)) return std::nullopt; }
-        else if (a == "--settings") { if (!value(o.settingsFile)) return std::nullopt; }
-        else if (a == "--scene") { if (!value(o.scene)) return std::nullopt; }
-        else if (a == "--script") { if (!value(o.script)) return std::nullopt; }
-        else if (a == "--frames") {
+        else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--settings") {
+            if (!value(o.settingsFile)) return std::nullopt;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
-            if (!ParseLong(v, o.frames)) { error = "--frames takes a whole number, not \"" + v + "\""; return std::nullopt; }
+            if (!ParseLong(v, o.frames)) {
+                error = "--frames takes a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
         } else if (a == "--seed") {
             long seed = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseLong(v, seed)) { error = "--seed takes a whole number, not \"" + v + "\""; return std::nullopt; }
+            if (!ParseLong(v, seed)) {
+                error = "--seed takes a whole number, not \"" + v + "\"";
+                return std::nullopt;
+            }
             o.seed = static_cast<unsigned long long>(seed);
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
             long w = 0, h = 0;
-            if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseLong(v.substr(0, x), w) || !ParseLong(v.substr(x + 1), h) || w < 64 || h < 64 ||
+                w > 16384 || h > 16384) {
                 error = "--window takes WIDTHxHEIGHT, such as 1280x720, not \"" + v + "\"";
                 return std::nullopt;
             }

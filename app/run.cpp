@@ -37,6 +37,7 @@ public:
         }
         return platform.SaveScreenshot(path);
     }
+
 private:
     Platform& platform;
 };
@@ -110,7 +111,8 @@ int RunGame(const Options& options) {
         Application::isHeadless ? CreateHeadlessPlatform(platformOptions) : CreateSdlPlatform(platformOptions);
     if (!platform->Ok()) {
         if (platformOptions.mode == PlatformMode::Window)
-            std::fprintf(stderr, "kestrel-police: no window could be opened; without a display run: kestrel-police --offscreen --script FILE\n");
+            std::fprintf(stderr,
+                         "kestrel-police: no window could be opened; without a display run: kestrel-police --offscreen --script FILE\n");
         return 1;
     }
 

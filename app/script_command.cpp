@@ -15,17 +15,26 @@ bool ParseNumber(const std::string& s, float& out) {
 }
 
 // Words of a line; a double-quoted stretch is one word (quoted = true).
-struct Word { std::string text; bool quoted = false; };
+struct Word {
+    std::string text;
+    bool quoted = false;
+};
 
 bool Split(const std::string& line, std::vector<Word>& words, std::string& error) {
     size_t i = 0;
     while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
+        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
+            ++i;
+            continue;
+        }
         if (line[i] == '#') break;
         Word w;
         if (line[i] == '"') {
             size_t close = line.find('"', i + 1);
-            if (close == std::string::npos) { error = "a quote is not closed"; return false; }
+            if (close == std::string::npos) {
+                error = "a quote is not closed";
+                return false;
+            }
             w = {line.substr(i + 1, close - i - 1), true};
             i = close + 1;
         } else {
@@ -47,10 +56,16 @@ std::string Join(const std::vector<Word>& w, size_t from, size_t to) {
 
 // A target from words[from, to): two numbers are a point in screen fractions, else a name.
 bool Target(const std::vector<Word>& w, size_t from, size_t to, ScriptCommand& c, std::string& error) {
-    if (from >= to) { error = "needs an object name or X Y"; return false; }
+    if (from >= to) {
+        error = "needs an object name or X Y";
+        return false;
+    }
     float x = 0, y = 0;
     if (to - from == 2 && !w[from].quoted && !w[from + 1].quoted && ParseNumber(w[from].text, x) && ParseNumber(w[from + 1].text, y)) {
-        if (x < 0 || x > 1 || y < 0 || y > 1) { error = "X and Y are fractions of the screen, from 0 to 1"; return false; }
+        if (x < 0 || x > 1 || y < 0 || y > 1) {
+            error = "X and Y are fractions of the screen, from 0 to 1";
+            return false;
+        }
         c.point = Vector2{x, y};
         return true;
     }
@@ -59,7 +74,10 @@ bool Target(const std::vector<Word>& w, size_t from, size_t to, ScriptCommand& c
 }
 
 bool Seconds(const Word& w, float& out, std::string& error) {
-    if (w.quoted || !ParseNumber(w.text, out) || out < 0) { error = "\"" + w.text + "\" is not a number of seconds"; return false; }
+    if (w.quoted || !ParseNumber(w.text, out) || out < 0) {
+        error = "\"" + w.text + "\" is not a number of seconds";
+        return false;
+    }
     return true;
 }
 
@@ -67,48 +85,84 @@ bool ParseLine(const std::vector<Word>& w, ScriptCommand& c, std::string& error)
     const std::string& verb = w[0].text;
     size_t n = w.size();
     auto needsOne = [&](const char* what) {
-        if (n < 2) { error = verb + " needs " + what; return false; }
+        if (n < 2) {
+            error = verb + " needs " + what;
+            return false;
+        }
         c.name = Join(w, 1, n);
         return true;
     };
-    if (verb == "tap") { c.verb = ScriptVerb::Tap; return Target(w, 1, n, c, error); }
-    if (verb == "press") { c.verb = ScriptVerb::Press; return n == 1 || Target(w, 1, n, c, error); }
+    if (verb == "tap") {
+        c.verb = ScriptVerb::Tap;
+        return Target(w, 1, n, c, error);
+    }
+    if (verb == "press") {
+        c.verb = ScriptVerb::Press;
+        return n == 1 || Target(w, 1, n, c, error);
+    }
     if (verb == "release") {
         c.verb = ScriptVerb::Release;
-        if (n > 1) { error = "release takes nothing"; return false; }
+        if (n > 1) {
+            error = "release takes nothing";
+            return false;
+        }
         return true;
     }
     if (verb == "quit") {
         c.verb = ScriptVerb::Quit;
-        if (n > 1) { error = "quit takes nothing"; return false; }
+        if (n > 1) {
+            error = "quit takes nothing";
+            return false;
+        }
         return true;
     }
     if (verb == "drag-to") {
         c.verb = ScriptVerb::DragTo;
-        if (n < 3) { error = "drag-to needs a target (NAME or X Y) and SECONDS"; return false; }
+        if (n < 3) {
+            error = "drag-to needs a target (NAME or X Y) and SECONDS";
+            return false;
+        }
         return Seconds(w[n - 1], c.seconds, error) && Target(w, 1, n - 1, c, error);
     }
     if (verb == "wait") {
         c.verb = ScriptVerb::Wait;
-        if (n != 2) { error = "wait needs SECONDS"; return false; }
+        if (n != 2) {
+            error = "wait needs SECONDS";
+            return false;
+        }
         return Seconds(w[1], c.seconds, error);
     }
     if (verb == "wait-for") {
         c.verb = ScriptVerb::WaitFor;
-        if (n < 2) { error = "wait-for needs an object name"; return false; }
+        if (n < 2) {
+            error = "wait-for needs an object name";
+            return false;
+        }
         float s = 0;
         c.seconds = kDefaultWaitFor;
         if (n > 2 && !w[n - 1].quoted && ParseNumber(w[n - 1].text, s)) {
-            if (s < 0) { error = "wait-for cannot wait a negative time"; return false; }
+            if (s < 0) {
+                error = "wait-for cannot wait a negative time";
+                return false;
+            }
             c.seconds = s;
             --n;
         }
         c.name = Join(w, 1, n);
         return true;
     }
-    if (verb == "screenshot") { c.verb = ScriptVerb::Screenshot; return needsOne("a FILE"); }
-    if (verb == "expect-scene") { c.verb = ScriptVerb::ExpectScene; return needsOne("a scene NAME"); }
-    if (verb == "dump-state") { c.verb = ScriptVerb::DumpState; return needsOne("a FILE"); }
+    if (verb == "screenshot") {
+        c.verb = ScriptVerb::Screenshot;
+        return needsOne("a FILE");
+    }
+    if (verb == "expect-scene") {
+        c.verb = ScriptVerb::ExpectScene;
+        return needsOne("a scene NAME");
+    }
+    if (verb == "dump-state") {
+        c.verb = ScriptVerb::DumpState;
+        return needsOne("a FILE");
+    }
     error = "unknown verb \"" + verb + "\"";
     return false;
 }

@@ -23,7 +23,7 @@ enum class ScriptVerb { Tap, Press, DragTo, Release, Wait, WaitFor, Screenshot, 
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Quit;
     int line = 0;
-    std::string name;     // an object, scene or file; empty when `point` or nothing is used
+    std::string name;              // an object, scene or file; empty when `point` or nothing is used
     std::optional<Vector2> point;  // screen fractions, (0, 0) at the top left
     float seconds = 0;
     bool operator==(const ScriptCommand&) const = default;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/audio_system.h"
@@ -24,7 +23,8 @@ std::optional<Vector2> ObjectScreenPoint(const SceneObject& object) {
     Vector2 p;
     if ((object.GetComponent<RectTransform>() || object.GetComponent<Collider2D>()) && ScreenPointOf(object, p)) return p;
     Camera* cam = Camera::main();
-    if (auto* sr = object.GetComponent<SpriteRenderer>(); cam && sr && sr->sprite) return cam->WorldToScreenPoint(Vector3(sr->WorldBounds().Center()));
+    if (auto* sr = object.GetComponent<SpriteRenderer>(); cam && sr && sr->sprite)
+        return cam->WorldToScreenPoint(Vector3(sr->WorldBounds().Center()));
     if (ScreenPointOf(object, p)) return p;
     return std::nullopt;
 }
@@ -40,8 +40,7 @@ void DumpObject(const SceneObject& o, nlohmann::json& out) {
 std::string DumpStateJson() {
     nlohmann::json doc;
     nlohmann::json progress = nlohmann::json::object();
-    for (const auto& [key, value] : PreferenceStore::Active().Values())
-        std::visit([&, k = key](const auto& v) { progress[k] = v; }, value);
+    for (const auto& [key, value] : PreferenceStore::Active().Values()) std::visit([&, k = key](const auto& v) { progress[k] = v; }, value);
     doc["progress"] = progress;
     nlohmann::json objects = nlohmann::json::array();
     if (World::Exists()) {
@@ -130,15 +129,25 @@ std::optional<int> ScriptRunner::BeforeFrame() {
                 return std::nullopt;
             }
             case ScriptVerb::Wait:
-                if (step == 0) { startMicros = now; step = 1; }
+                if (step == 0) {
+                    startMicros = now;
+                    step = 1;
+                }
                 if (now - startMicros < Time::ToMicros(c.seconds)) return std::nullopt;
                 Next();
                 break;
             case ScriptVerb::WaitFor:
-                if (step == 0) { startMicros = now; step = 1; }
-                if (SceneObject::Find(c.name)) { Next(); break; }
+                if (step == 0) {
+                    startMicros = now;
+                    step = 1;
+                }
+                if (SceneObject::Find(c.name)) {
+                    Next();
+                    break;
+                }
                 if (now - startMicros >= Time::ToMicros(c.seconds))
-                    return Fail(c, "expected \"" + c.name + "\" to be active within " + Format("{}", c.seconds) + " s, found it inactive or missing in scene \"" + scene + "\"");
+                    return Fail(c, "expected \"" + c.name + "\" to be active within " + Format("{}", c.seconds) +
+                                       " s, found it inactive or missing in scene \"" + scene + "\"");
                 return std::nullopt;
             case ScriptVerb::Screenshot:
                 if (!host.Screenshot(c.name)) return Fail(c, "could not write \"" + c.name + "\"");

@@ -37,7 +37,10 @@ public:
 private:
     std::optional<Vector2> Resolve(const ScriptCommand& c);
     int Fail(const ScriptCommand& c, const std::string& why);
-    void Next() { ++index; step = 0; }
+    void Next() {
+        ++index;
+        step = 0;
+    }
 
     std::vector<ScriptCommand> commands;
     ScriptHost& host;

@@ -15,8 +15,12 @@ Routine PlayOn(Ref<AudioSource> source, float waitTime, AudioClipPtr clip) {
 }  // namespace
 
 Routine SoundManager::PlayDialogue(float waitTime, AudioClipPtr Dialogue) { return PlayOn(DialogueAudio, waitTime, std::move(Dialogue)); }
-Routine SoundManager::PlaySoundEffect(float waitTime, AudioClipPtr SoundEffect) { return PlayOn(EffectsAudio, waitTime, std::move(SoundEffect)); }
-Routine SoundManager::PlayBackgroundMusic(float waitTime, AudioClipPtr music) { return PlayOn(BackgroundAudio, waitTime, std::move(music)); }
+Routine SoundManager::PlaySoundEffect(float waitTime, AudioClipPtr SoundEffect) {
+    return PlayOn(EffectsAudio, waitTime, std::move(SoundEffect));
+}
+Routine SoundManager::PlayBackgroundMusic(float waitTime, AudioClipPtr music) {
+    return PlayOn(BackgroundAudio, waitTime, std::move(music));
+}
 
 AudioClipPtr SoundManager::PickRandom(const ClipList& list, const char* listName) {
     if (list.empty()) {
@@ -66,9 +70,13 @@ void RequestSound::Start() {
 void RequestSound::RequestNewSounds() {
     if (sound) {
         switch (RequestingSound) {
-        case soundType::MM_Welcome: StartRoutine(sound->PlayDialogue(0, SoundManager::PickRandom(sound->MM_Welcome, "MM_Welcome"))); break;
-        case soundType::PS_Character: StartRoutine(sound->PlayDialogue(2, SoundManager::PickRandom(sound->PS_Character, "PS_Character"))); break;
-        case soundType::RankUp: StartRoutine(sound->PlayDialogue(0, SoundManager::PickRandom(sound->RankUp, "RankUp"))); break;
+            case soundType::MM_Welcome:
+                StartRoutine(sound->PlayDialogue(0, SoundManager::PickRandom(sound->MM_Welcome, "MM_Welcome")));
+                break;
+            case soundType::PS_Character:
+                StartRoutine(sound->PlayDialogue(2, SoundManager::PickRandom(sound->PS_Character, "PS_Character")));
+                break;
+            case soundType::RankUp: StartRoutine(sound->PlayDialogue(0, SoundManager::PickRandom(sound->RankUp, "RankUp"))); break;
         }
     }
     if (repeat) StartRoutine(RepeatAfter(repeatTime));

@@ -3,11 +3,10 @@
 // the designer's lists of voice lines. The newest instance wins.
 #include <vector>
 
-#include "engine/scene_object.h"
-
 #include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/scene_object.h"
 
 using ClipList = std::vector<AudioClipPtr>;
 
@@ -19,8 +18,8 @@ public:
     bool muteMusic = false;
     bool muteSFX = false;
     ClipList BackgroundMusic;
-    ClipList MM_Welcome, PS_Character, RankUp, HurryUp, NearlyThere, OutOfTime, ThanksKestrel, CompletedLevel,
-        Customisation, CustomisationLocked, RunnerComplete, LevelMenuOpens, ScanBags, TryAgain, Hey;
+    ClipList MM_Welcome, PS_Character, RankUp, HurryUp, NearlyThere, OutOfTime, ThanksKestrel, CompletedLevel, Customisation,
+        CustomisationLocked, RunnerComplete, LevelMenuOpens, ScanBags, TryAgain, Hey;
 
     // Timed routines for the caller to start on one of its own objects: the clip is only heard
     // if that object is still there when the wait ends.

@@ -66,10 +66,14 @@ BENCHMARK(BM_DesktopFirstFrameOffscreen)->UseManualTime()->Unit(benchmark::kMill
 void BM_DesktopFirstFrameWindow(benchmark::State& state) {
     int display = 0;
     for (int n = 150; n < 250; ++n)
-        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) { display = n; break; }
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+            display = n;
+            break;
+        }
     std::string name = ":" + std::to_string(display);
     int xvfb = display ? StartProgram({"/usr/bin/Xvfb", name, "-screen", "0", "1920x1080x24", "-nolisten", "tcp"}) : -1;
-    for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 100 && !fs::exists("/tmp/.X11-unix/X" + std::to_string(display)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (xvfb < 0 || !fs::exists("/tmp/.X11-unix/X" + std::to_string(display))) {
         StopProgram(xvfb);
         state.SkipWithError("Xvfb could not start");
@@ -97,7 +101,10 @@ void BM_DesktopShowcaseFrame1080p(benchmark::State& state) {
             state.SkipWithError("no offscreen platform or no showcase");
             return;
         }
-        for (int i = 0; i < 5; ++i) { world.Frame(16667); platform->Draw(); }
+        for (int i = 0; i < 5; ++i) {
+            world.Frame(16667);
+            platform->Draw();
+        }
         for (auto _ : state) {
             world.Frame(16667);
             platform->Draw();

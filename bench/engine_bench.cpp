@@ -1,7 +1,6 @@
 // Engine core costs: the frame, the routine pass, look-ups, templates and the preference store.
 // Goals on the development machine: each of the first three under 0.3 ms, Save() under 5 ms.
 #include <benchmark/benchmark.h>
-
 #include <stdlib.h>
 
 #include <filesystem>
@@ -99,7 +98,10 @@ BENCHMARK(Instantiate1000AndDestroy)->Unit(benchmark::kMicrosecond);
 
 void Save120Keys(benchmark::State& state) {
     std::string pattern = (std::filesystem::temp_directory_path() / "kp-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) { state.SkipWithError("no temp dir"); return; }
+    if (!mkdtemp(pattern.data())) {
+        state.SkipWithError("no temp dir");
+        return;
+    }
     {
         SqlitePreferenceStore store(pattern + "/progress.db");
         int generation = 0;

@@ -71,8 +71,7 @@ static void BM_TwoHundredBodiesFiftyRays(benchmark::State& state) {
     int hits = 0;
     for (auto _ : state) {
         sys->Step(Time::fixedDeltaTime);
-        for (int r = 0; r < 50; ++r)
-            hits += static_cast<bool>(Physics2D::Raycast({r * 0.45f - 11, 20}, Vector2::Down(), 30));
+        for (int r = 0; r < 50; ++r) hits += static_cast<bool>(Physics2D::Raycast({r * 0.45f - 11, 20}, Vector2::Down(), 30));
     }
     benchmark::DoNotOptimize(hits);
 }

@@ -3,7 +3,13 @@
 #include "core/scene_kit.h"
 
 namespace {
-struct Row { const char* name; const char* desc; const char* picture; bool bar; int reward; };
+struct Row {
+    const char* name;
+    const char* desc;
+    const char* picture;
+    bool bar;
+    int reward;
+};
 constexpr Row kAchievements[] = {
     {"Top Cop", "Become the Commissioner, the boss of the whole police force!", "achievements/ach_25", false, 50},
     {"Dressed For Duty", "Put on a new police uniform.", "achievements/ach_24", false, 5},

@@ -4,66 +4,65 @@
 #include "content/game_templates.h"
 
 #include "audio/sound_manager.h"
+#include "content/game_data.h"
+#include "content/synth.h"
 #include "core/achievements_manager.h"
 #include "core/game_manager.h"
 #include "core/scene_kit.h"
-#include "content/game_data.h"
-#include "content/synth.h"
 #include "engine/voice_lines.h"
 
 namespace GameTemplates {
 Prefab GameManagerTemplate() {
     return Prefab{"GameManager", [](SceneObject& root) {
-        auto& gm = root.AddComponent<GameManager>();
-        gm.Ranks = GameRanks();
-        gm.nextRank = gm.Ranks.empty() ? nullptr : gm.Ranks[0];
-        gm.ClothingTorso = GameClothing();
-        gm.RankUp = SynthSound("fanfare");
-        gm.defaultRankSprite = SceneKit::Art("ranks/rank_none");
-        // A fresh game: every minigame with a tutorial plays it first (slot 8 has no minigame).
-        for (int slot = 1; slot <= GameManager::kSlotCount; ++slot) gm.TutorialMode(slot) = slot != 8;
-        gm.carWashTutorial = true;
-        gm.firstTimeMinigameScreen = true;
-        gm.playerHasControl = true;
-        root.AddComponent<AudioSource>();
-    }};
+                      auto& gm = root.AddComponent<GameManager>();
+                      gm.Ranks = GameRanks();
+                      gm.nextRank = gm.Ranks.empty() ? nullptr : gm.Ranks[0];
+                      gm.ClothingTorso = GameClothing();
+                      gm.RankUp = SynthSound("fanfare");
+                      gm.defaultRankSprite = SceneKit::Art("ranks/rank_none");
+                      // A fresh game: every minigame with a tutorial plays it first (slot 8 has no minigame).
+                      for (int slot = 1; slot <= GameManager::kSlotCount; ++slot) gm.TutorialMode(slot) = slot != 8;
+                      gm.carWashTutorial = true;
+                      gm.firstTimeMinigameScreen = true;
+                      gm.playerHasControl = true;
+                      root.AddComponent<AudioSource>();
+                  }};
 }
 
 Prefab SoundManagerTemplate() {
     return Prefab{"SoundManager", [](SceneObject& root) {
-        SoundManager& sm = SoundManager::AddTo(root);
-        sm.BackgroundAudio->clip = SynthSound("music");
-        sm.BackgroundAudio->SetVolume(0.6f);
-        sm.BackgroundMusic = {sm.BackgroundAudio->clip};
-        auto lines = [](std::initializer_list<const char*> ids) {
-            ClipList out;
-            for (const char* id : ids)
-                if (AudioClipPtr clip = VoiceLines::Load(id)) out.push_back(clip);
-            return out;
-        };
-        sm.MM_Welcome = lines({"mm_welcome_1", "mm_welcome_2"});
-        sm.PS_Character = lines({"ps_character_1", "ps_character_2", "ps_character_3"});
-        sm.RankUp = lines({"rank_up_1", "rank_up_2"});
-        sm.HurryUp = lines({"hurry_up_1", "hurry_up_2"});
-        sm.NearlyThere = lines({"nearly_there_1"});
-        sm.OutOfTime = lines({"out_of_time_1"});
-        sm.ThanksKestrel = lines({"thanks_kestrel_1", "thanks_kestrel_2"});
-        sm.CompletedLevel = lines({"completed_level_1", "completed_level_2", "well_done", "great_job"});
-        sm.TryAgain = lines({"try_again_1", "try_again"});
-    }};
+                      SoundManager& sm = SoundManager::AddTo(root);
+                      sm.BackgroundAudio->clip = SynthSound("music");
+                      sm.BackgroundAudio->SetVolume(0.6f);
+                      sm.BackgroundMusic = {sm.BackgroundAudio->clip};
+                      auto lines = [](std::initializer_list<const char*> ids) {
+                          ClipList out;
+                          for (const char* id : ids)
+                              if (AudioClipPtr clip = VoiceLines::Load(id)) out.push_back(clip);
+                          return out;
+                      };
+                      sm.MM_Welcome = lines({"mm_welcome_1", "mm_welcome_2"});
+                      sm.PS_Character = lines({"ps_character_1", "ps_character_2", "ps_character_3"});
+                      sm.RankUp = lines({"rank_up_1", "rank_up_2"});
+                      sm.HurryUp = lines({"hurry_up_1", "hurry_up_2"});
+                      sm.NearlyThere = lines({"nearly_there_1"});
+                      sm.OutOfTime = lines({"out_of_time_1"});
+                      sm.ThanksKestrel = lines({"thanks_kestrel_1", "thanks_kestrel_2"});
+                      sm.CompletedLevel = lines({"completed_level_1", "completed_level_2", "well_done", "great_job"});
+                      sm.TryAgain = lines({"try_again_1", "try_again"});
+                  }};
 }
 
 Prefab AchievementsManagerTemplate() {
-    return Prefab{"AchievementsManager", [](SceneObject& root) {
-        root.AddComponent<AchievementsManager>().Achievements = MakeAchievements();
-    }};
+    return Prefab{"AchievementsManager",
+                  [](SceneObject& root) { root.AddComponent<AchievementsManager>().Achievements = MakeAchievements(); }};
 }
 
 void Install() {
     SceneKit::gameManagerTemplate = GameManagerTemplate();
     SceneKit::soundManagerTemplate = SoundManagerTemplate();
     SceneKit::achievementsManagerTemplate = AchievementsManagerTemplate();
-    SceneKit::sounds = {SynthSound("click"), SynthSound("blip"), SynthSound("fanfare"), SynthSound("pop"),
+    SceneKit::sounds = {SynthSound("click"),  SynthSound("blip"), SynthSound("fanfare"), SynthSound("pop"),
                         SynthSound("whoosh"), SynthSound("fail"), SynthSound("ticking")};
 }
 }  // namespace GameTemplates

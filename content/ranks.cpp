@@ -5,13 +5,16 @@
 #include "core/scene_kit.h"
 
 namespace {
-struct RankRow { const char* name; int stars; const char* icon; };
+struct RankRow {
+    const char* name;
+    int stars;
+    const char* icon;
+};
 constexpr RankRow kRanks[] = {
-    {"Patrolman", 4, "ranks/rank_01"},         {"Senior Patrolman", 20, "ranks/rank_02"},
-    {"Sergeant", 45, "ranks/rank_03"},         {"Detective", 80, "ranks/rank_04"},
-    {"Lieutenant", 130, "ranks/rank_05"},      {"Inspector", 200, "ranks/rank_06"},
-    {"Captain", 290, "ranks/rank_07"},         {"Superintendent", 400, "ranks/rank_08"},
-    {"Chief Constable", 540, "ranks/rank_09"}, {"Commissioner", 700, "ranks/rank_10"},
+    {"Patrolman", 4, "ranks/rank_01"},      {"Senior Patrolman", 20, "ranks/rank_02"}, {"Sergeant", 45, "ranks/rank_03"},
+    {"Detective", 80, "ranks/rank_04"},     {"Lieutenant", 130, "ranks/rank_05"},      {"Inspector", 200, "ranks/rank_06"},
+    {"Captain", 290, "ranks/rank_07"},      {"Superintendent", 400, "ranks/rank_08"},  {"Chief Constable", 540, "ranks/rank_09"},
+    {"Commissioner", 700, "ranks/rank_10"},
 };
 }  // namespace
 
@@ -37,7 +40,10 @@ const std::vector<const Clothing*>& GameClothing() {
     static std::vector<Clothing> outfits = [] {
         const auto& r = GameRanks();
         // Suit art suffix and the rank (position in the list) that unlocks it.
-        struct Row { const char* suffix; int rank; };
+        struct Row {
+            const char* suffix;
+            int rank;
+        };
         const Row rows[] = {{"", 0}, {"_traffic", 1}, {"_detective", 3}, {"_sheriff", 5}, {"_commissioner", 9}};
         std::vector<Clothing> out;
         int id = 0;

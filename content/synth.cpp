@@ -40,6 +40,7 @@ public:
         state ^= state << 5;
         return static_cast<float>(state) / 2147483648.0f - 1.0f;
     }
+
 private:
     uint32_t state;
 };
@@ -47,9 +48,7 @@ private:
 // A rounded tone: mostly the fundamental with a little of the next harmonics, which reads as
 // "toy instrument" rather than the bare beep of a sine. The harmonics come from the sine and cosine
 // of the phase (sin 2p = 2 sin p cos p, sin 3p = sin p (3 - 4 sin^2 p)), so one phasor is enough.
-float Voice(double s, double c, float h2, float h3) {
-    return static_cast<float>(s + h2 * 2.0 * s * c + h3 * s * (3.0 - 4.0 * s * s));
-}
+float Voice(double s, double c, float h2, float h3) { return static_cast<float>(s + h2 * 2.0 * s * c + h3 * s * (3.0 - 4.0 * s * s)); }
 
 // Scales a buffer so its loudest sample sits exactly at the peak asked for.
 AudioClipPtr MakeClip(const std::string& name, Buffer samples, float peak) {
@@ -68,8 +67,8 @@ AudioClipPtr MakeClip(const std::string& name, Buffer samples, float peak) {
 }
 
 // A note whose pitch follows a curve over its length; the phase is accumulated so sweeps stay smooth.
-void AddSweep(Buffer& out, int start, int length, const std::function<double(double)>& hzAt, float gain,
-              float h2, float h3, int attack, int release, double decayPerSecond = 0.0) {
+void AddSweep(Buffer& out, int start, int length, const std::function<double(double)>& hzAt, float gain, float h2, float h3, int attack,
+              int release, double decayPerSecond = 0.0) {
     double phase = 0.0;
     for (int i = 0; i < length; ++i) {
         double t = static_cast<double>(i) / kSampleRate;
@@ -108,7 +107,8 @@ void AddTone(Buffer& out, int start, int length, double hz, float gain, float h2
 AudioClipPtr Pop() {
     int n = Samples(0.12);
     Buffer out(static_cast<size_t>(n), 0.0f);
-    AddSweep(out, 0, n, [](double u) { return 950.0 - 650.0 * u; }, 1.0f, 0.15f, 0.0f, Samples(0.002), Samples(0.02), 25.0);
+    AddSweep(
+        out, 0, n, [](double u) { return 950.0 - 650.0 * u; }, 1.0f, 0.15f, 0.0f, Samples(0.002), Samples(0.02), 25.0);
     return MakeClip("pop", std::move(out), kEffectPeak);
 }
 
@@ -160,13 +160,13 @@ AudioClipPtr Fanfare() {
     const double chord[] = {72, 76, 79, 84};
     int n = 3 * note + held;
     Buffer out(static_cast<size_t>(n), 0.0f);
-    for (int k = 0; k < 3; ++k)
-        AddTone(out, k * note, note, MidiToHz(notes[k]), 0.8f, 0.45f, 0.25f, Samples(0.006), Samples(0.03));
+    for (int k = 0; k < 3; ++k) AddTone(out, k * note, note, MidiToHz(notes[k]), 0.8f, 0.45f, 0.25f, Samples(0.006), Samples(0.03));
     for (double c : chord) {
         double hz = MidiToHz(c);
         // A slow vibrato keeps the held chord alive.
-        AddSweep(out, 3 * note, held, [hz](double u) { return hz * (1.0 + 0.004 * std::sin(kTwoPi * 5.0 * u * 0.9)); },
-                 0.45f, 0.45f, 0.25f, Samples(0.01), Samples(0.35));
+        AddSweep(
+            out, 3 * note, held, [hz](double u) { return hz * (1.0 + 0.004 * std::sin(kTwoPi * 5.0 * u * 0.9)); }, 0.45f, 0.45f, 0.25f,
+            Samples(0.01), Samples(0.35));
     }
     return MakeClip("fanfare", std::move(out), kEffectPeak);
 }
@@ -202,11 +202,11 @@ AudioClipPtr Fail() {
     int last = Samples(0.7);
     const double notes[] = {67, 66, 65};
     Buffer out(static_cast<size_t>(3 * note + last), 0.0f);
-    for (int k = 0; k < 3; ++k)
-        AddTone(out, k * note, note, MidiToHz(notes[k]), 1.0f, 0.35f, 0.2f, Samples(0.015), Samples(0.06));
+    for (int k = 0; k < 3; ++k) AddTone(out, k * note, note, MidiToHz(notes[k]), 1.0f, 0.35f, 0.2f, Samples(0.015), Samples(0.06));
     double from = MidiToHz(64), to = MidiToHz(60);
-    AddSweep(out, 3 * note, last, [from, to](double u) { return (from + (to - from) * u) * (1.0 + 0.01 * std::sin(kTwoPi * 6.0 * u * 0.7)); },
-             1.0f, 0.35f, 0.2f, Samples(0.015), Samples(0.25));
+    AddSweep(
+        out, 3 * note, last, [from, to](double u) { return (from + (to - from) * u) * (1.0 + 0.01 * std::sin(kTwoPi * 6.0 * u * 0.7)); },
+        1.0f, 0.35f, 0.2f, Samples(0.015), Samples(0.25));
     return MakeClip("fail", std::move(out), kSteadyPeak);
 }
 
@@ -217,7 +217,9 @@ constexpr int kBeatsPerBar = 4;
 constexpr int kBars = 12;
 constexpr int kLoopLength = kBeat * kBeatsPerBar * kBars;
 
-struct Note { double beat, length, pitch; };
+struct Note {
+    double beat, length, pitch;
+};
 
 // Adds into the loop with wrap-around, so a tail that runs past the end lands at the start and the
 // loop joins without a seam.
@@ -233,8 +235,9 @@ Buffer RenderNote(double hz, int length, float gain, float h2, float h3, int att
 
 Buffer Kick() {
     Buffer out(static_cast<size_t>(Samples(0.16)), 0.0f);
-    AddSweep(out, 0, static_cast<int>(out.size()), [](double u) { return 110.0 - 60.0 * u; }, 1.0f, 0.0f, 0.0f,
-             Samples(0.004), Samples(0.03), 18.0);
+    AddSweep(
+        out, 0, static_cast<int>(out.size()), [](double u) { return 110.0 - 60.0 * u; }, 1.0f, 0.0f, 0.0f, Samples(0.004), Samples(0.03),
+        18.0);
     return out;
 }
 
@@ -257,27 +260,19 @@ Buffer Shaker(uint32_t seed, float gain) {
 const std::vector<std::vector<double>>& Chords() {
     // C G Am F | C F G C | Am F C G: the last bar leads back into the first.
     static const std::vector<std::vector<double>> chords = {
-        {48, 52, 55}, {43, 47, 50}, {45, 48, 52}, {41, 45, 48},
-        {48, 52, 55}, {41, 45, 48}, {43, 47, 50}, {48, 52, 55},
-        {45, 48, 52}, {41, 45, 48}, {48, 52, 55}, {43, 47, 50},
+        {48, 52, 55}, {43, 47, 50}, {45, 48, 52}, {41, 45, 48}, {48, 52, 55}, {41, 45, 48},
+        {43, 47, 50}, {48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {48, 52, 55}, {43, 47, 50},
     };
     return chords;
 }
 
 const std::vector<Note>& Melody() {
     static const std::vector<Note> melody = {
-        {0, 1, 72}, {1, 1, 76}, {2, 1, 79}, {3, 1, 76},
-        {4, 1, 74}, {5, 2, 79}, {7, 1, 71},
-        {8, 1, 72}, {9, 1, 76}, {10, 1, 81}, {11, 1, 79},
-        {12, 2, 77}, {14, 1, 76}, {15, 1, 74},
-        {16, 1, 76}, {17, 0.5, 76}, {17.5, 0.5, 77}, {18, 1, 79}, {19, 1, 72},
-        {20, 1, 77}, {21, 1, 81}, {22, 2, 77},
-        {24, 1, 79}, {25, 1, 77}, {26, 1, 76}, {27, 1, 74},
-        {28, 3, 72},
-        {32, 1, 69}, {33, 1, 72}, {34, 1, 76}, {35, 1, 72},
-        {36, 1, 77}, {37, 1, 76}, {38, 1, 74}, {39, 1, 72},
-        {40, 1, 76}, {41, 1, 79}, {42, 2, 84},
-        {44, 1, 83}, {45, 1, 79}, {46, 1, 74}, {47, 0.5, 71}, {47.5, 0.5, 74},
+        {0, 1, 72},  {1, 1, 76},  {2, 1, 79},  {3, 1, 76},  {4, 1, 74},  {5, 2, 79},    {7, 1, 71},      {8, 1, 72},      {9, 1, 76},
+        {10, 1, 81}, {11, 1, 79}, {12, 2, 77}, {14, 1, 76}, {15, 1, 74}, {16, 1, 76},   {17, 0.5, 76},   {17.5, 0.5, 77}, {18, 1, 79},
+        {19, 1, 72}, {20, 1, 77}, {21, 1, 81}, {22, 2, 77}, {24, 1, 79}, {25, 1, 77},   {26, 1, 76},     {27, 1, 74},     {28, 3, 72},
+        {32, 1, 69}, {33, 1, 72}, {34, 1, 76}, {35, 1, 72}, {36, 1, 77}, {37, 1, 76},   {38, 1, 74},     {39, 1, 72},     {40, 1, 76},
+        {41, 1, 79}, {42, 2, 84}, {44, 1, 83}, {45, 1, 79}, {46, 1, 74}, {47, 0.5, 71}, {47.5, 0.5, 74},
     };
     return melody;
 }
@@ -295,10 +290,10 @@ AudioClipPtr Music() {
     for (int b = 0; b < kBars; ++b) {
         const auto& chord = chords[static_cast<size_t>(b)];
         // Bass: the root on beats one and two, the fifth on three and four.
-        AddLooped(loop, b * bar, RenderNote(MidiToHz(chord[0]), kBeat * 2 - Samples(0.03), 0.35f, 0.2f, 0.05f,
-                                            Samples(0.01), Samples(0.05), 1.5));
-        AddLooped(loop, b * bar + 2 * kBeat, RenderNote(MidiToHz(chord[2]), kBeat * 2 - Samples(0.03), 0.3f, 0.2f,
-                                                        0.05f, Samples(0.01), Samples(0.05), 1.5));
+        AddLooped(loop, b * bar,
+                  RenderNote(MidiToHz(chord[0]), kBeat * 2 - Samples(0.03), 0.35f, 0.2f, 0.05f, Samples(0.01), Samples(0.05), 1.5));
+        AddLooped(loop, b * bar + 2 * kBeat,
+                  RenderNote(MidiToHz(chord[2]), kBeat * 2 - Samples(0.03), 0.3f, 0.2f, 0.05f, Samples(0.01), Samples(0.05), 1.5));
         // A soft pad holds the chord under everything.
         for (double p : chord)
             AddLooped(loop, b * bar, RenderNote(MidiToHz(p + 12), bar, 0.06f, 0.1f, 0.0f, Samples(0.08), Samples(0.15), 0.0));
@@ -314,17 +309,15 @@ AudioClipPtr Music() {
 }  // namespace Synth
 
 const std::vector<std::string>& SynthSoundNames() {
-    static const std::vector<std::string> names = {"pop",     "click",   "blip", "horn", "siren",
+    static const std::vector<std::string> names = {"pop",     "click",   "blip",   "horn", "siren",
                                                    "fanfare", "ticking", "whoosh", "fail", "music"};
     return names;
 }
 
 AudioClipPtr SynthSound(const std::string& name) {
     static const std::map<std::string, AudioClipPtr (*)()> builders = {
-        {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},
-        {"horn", Synth::Horn},       {"siren", Synth::Siren},     {"fanfare", Synth::Fanfare},
-        {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh},   {"fail", Synth::Fail},
-        {"music", Synth::Music},
+        {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},     {"horn", Synth::Horn}, {"siren", Synth::Siren},
+        {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh}, {"fail", Synth::Fail}, {"music", Synth::Music},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {

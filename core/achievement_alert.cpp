@@ -26,8 +26,7 @@ Routine AchievementAlert::AlertPlay(AchievementPtr a) {
     co_await WaitSeconds{2.5f};
     Clips::Play(AlertClips(), "AchievementAlertRemove");
     co_await WaitSeconds{Clips::Length(AlertClips(), "AchievementAlertRemove")};
-    if (auto it = std::find(AchievementQueue.begin(), AchievementQueue.end(), a); it != AchievementQueue.end())
-        AchievementQueue.erase(it);
+    if (auto it = std::find(AchievementQueue.begin(), AchievementQueue.end(), a); it != AchievementQueue.end()) AchievementQueue.erase(it);
     playing = false;
     if (!AchievementQueue.empty()) AssignValues(AchievementQueue.front());
 }

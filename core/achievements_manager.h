@@ -15,10 +15,9 @@ public:
     std::vector<AchievementPtr> UnseenAchievements;  // completed, not claimed, this run
 
     bool changedClothes = false, foundDogInTown = false, match3_MatchedMoreThan10 = false, match3_Mega5weet = false,
-         CloudyTownFound = false, hiddenItems_HardNoWrong = false, hiddenItems_HalfTime = false,
-         colourMatch_HalfTime = false, colourMatch_AlwaysRight = false, numMatch_Sunflower = false,
-         matchCar_Under5 = false, AllSpeedStars = false, NoCrash = false, NoCrashParking = false, Hard_In_45 = false,
-         washCarTwice = false, Crash5 = false;
+         CloudyTownFound = false, hiddenItems_HardNoWrong = false, hiddenItems_HalfTime = false, colourMatch_HalfTime = false,
+         colourMatch_AlwaysRight = false, numMatch_Sunflower = false, matchCar_Under5 = false, AllSpeedStars = false, NoCrash = false,
+         NoCrashParking = false, Hard_In_45 = false, washCarTwice = false, Crash5 = false;
 
     void CheckAchievements();
     void ShowAchievementAlert(const AchievementPtr& a);

@@ -9,6 +9,10 @@ inline std::function<void()> EnsureAdvertObjects;
 // Shows an interstitial advert when one is loaded (continue, retry, exit).
 inline std::function<void()> ShowInterstitial;
 
-inline void CreateAdvertObjectsIfNeeded() { if (EnsureAdvertObjects) EnsureAdvertObjects(); }
-inline void ShowInterstitialIfLoaded() { if (ShowInterstitial) ShowInterstitial(); }
+inline void CreateAdvertObjectsIfNeeded() {
+    if (EnsureAdvertObjects) EnsureAdvertObjects();
+}
+inline void ShowInterstitialIfLoaded() {
+    if (ShowInterstitial) ShowInterstitial();
+}
 }  // namespace AdsHooks

@@ -14,8 +14,7 @@ void ClickCollider::OnTouchDown() {
     for (auto& m : Masks) Widgets::Show(m.get(), showMasks);
 
     GameManager* gm = GameManager::instance;
-    if (!SoundManager::SfxMuted() && gm)
-        PlayOnce(gm->GetComponent<AudioSource>(), SoundOnClick);
+    if (!SoundManager::SfxMuted() && gm) PlayOnce(gm->GetComponent<AudioSource>(), SoundOnClick);
     if (!gm || !gm->playerHasControl) return;
 
     if (changeScene) StartRoutine(ChangeSceneRoutine());

@@ -17,59 +17,28 @@ InstanceRef<GameManager> GameManager::instance;
 
 namespace {
 const std::array<int GameManager::*, GameManager::kSlotCount> kDifficulty{
-        &GameManager::Lvl1_Difficulty,
-        &GameManager::Lvl2_Difficulty,
-        &GameManager::Lvl3_Difficulty,
-        &GameManager::Lvl4_Difficulty,
-        &GameManager::Lvl5_Difficulty,
-        &GameManager::Lvl6_Difficulty,
-        &GameManager::Lvl7_Difficulty,
-        &GameManager::Lvl8_Difficulty,
-        &GameManager::Lvl9_Difficulty,
-        &GameManager::Lvl10_Difficulty,
-        &GameManager::Lvl11_Difficulty};
+    &GameManager::Lvl1_Difficulty, &GameManager::Lvl2_Difficulty,  &GameManager::Lvl3_Difficulty, &GameManager::Lvl4_Difficulty,
+    &GameManager::Lvl5_Difficulty, &GameManager::Lvl6_Difficulty,  &GameManager::Lvl7_Difficulty, &GameManager::Lvl8_Difficulty,
+    &GameManager::Lvl9_Difficulty, &GameManager::Lvl10_Difficulty, &GameManager::Lvl11_Difficulty};
 const std::array<int GameManager::*, GameManager::kSlotCount> kCurMax{
-        &GameManager::Lvl1_curMaxDifficulty,
-        &GameManager::Lvl2_curMaxDifficulty,
-        &GameManager::Lvl3_curMaxDifficulty,
-        &GameManager::Lvl4_curMaxDifficulty,
-        &GameManager::Lvl5_curMaxDifficulty,
-        &GameManager::Lvl6_curMaxDifficulty,
-        &GameManager::Lvl7_curMaxDifficulty,
-        &GameManager::Lvl8_curMaxDifficulty,
-        &GameManager::Lvl9_curMaxDifficulty,
-        &GameManager::Lvl10_curMaxDifficulty,
-        &GameManager::Lvl11_curMaxDifficulty};
+    &GameManager::Lvl1_curMaxDifficulty,  &GameManager::Lvl2_curMaxDifficulty, &GameManager::Lvl3_curMaxDifficulty,
+    &GameManager::Lvl4_curMaxDifficulty,  &GameManager::Lvl5_curMaxDifficulty, &GameManager::Lvl6_curMaxDifficulty,
+    &GameManager::Lvl7_curMaxDifficulty,  &GameManager::Lvl8_curMaxDifficulty, &GameManager::Lvl9_curMaxDifficulty,
+    &GameManager::Lvl10_curMaxDifficulty, &GameManager::Lvl11_curMaxDifficulty};
 const std::array<int GameManager::*, GameManager::kSlotCount> kMax{
-        &GameManager::Lvl1_MaxDifficulty,
-        &GameManager::Lvl2_MaxDifficulty,
-        &GameManager::Lvl3_MaxDifficulty,
-        &GameManager::Lvl4_MaxDifficulty,
-        &GameManager::Lvl5_MaxDifficulty,
-        &GameManager::Lvl6_MaxDifficulty,
-        &GameManager::Lvl7_MaxDifficulty,
-        &GameManager::Lvl8_MaxDifficulty,
-        &GameManager::Lvl9_MaxDifficulty,
-        &GameManager::Lvl10_MaxDifficulty,
-        &GameManager::Lvl11_MaxDifficulty};
+    &GameManager::Lvl1_MaxDifficulty, &GameManager::Lvl2_MaxDifficulty,  &GameManager::Lvl3_MaxDifficulty, &GameManager::Lvl4_MaxDifficulty,
+    &GameManager::Lvl5_MaxDifficulty, &GameManager::Lvl6_MaxDifficulty,  &GameManager::Lvl7_MaxDifficulty, &GameManager::Lvl8_MaxDifficulty,
+    &GameManager::Lvl9_MaxDifficulty, &GameManager::Lvl10_MaxDifficulty, &GameManager::Lvl11_MaxDifficulty};
 const std::array<bool GameManager::*, GameManager::kSlotCount> kTutorial{
-        &GameManager::Lvl1_tutorialMode,
-        &GameManager::Lvl2_tutorialMode,
-        &GameManager::Lvl3_tutorialMode,
-        &GameManager::Lvl4_tutorialMode,
-        &GameManager::Lvl5_tutorialMode,
-        &GameManager::Lvl6_tutorialMode,
-        &GameManager::Lvl7_tutorialMode,
-        &GameManager::Lvl8_tutorialMode,
-        &GameManager::Lvl9_tutorialMode,
-        &GameManager::Lvl10_tutorialMode,
-        &GameManager::Lvl11_tutorialMode};
+    &GameManager::Lvl1_tutorialMode, &GameManager::Lvl2_tutorialMode,  &GameManager::Lvl3_tutorialMode, &GameManager::Lvl4_tutorialMode,
+    &GameManager::Lvl5_tutorialMode, &GameManager::Lvl6_tutorialMode,  &GameManager::Lvl7_tutorialMode, &GameManager::Lvl8_tutorialMode,
+    &GameManager::Lvl9_tutorialMode, &GameManager::Lvl10_tutorialMode, &GameManager::Lvl11_tutorialMode};
 
 bool InSlots(int slot) { return slot >= 1 && slot <= GameManager::kSlotCount; }
 
-const char* kSceneFlags[] = {"Level 1 - Match 3", "Level 2 - Hidden Items", "Level 3 - Jigsaw", "Level 4 - Match Colours",
-                             "Level 5 - Match Numbers", "Level 6 - CCTV", "Level 7 - Scan Bags", "Level 9 - Scene",
-                             "Level 10 - Parking", "Level 11 - Runner"};
+const char* kSceneFlags[] = {"Level 1 - Match 3",       "Level 2 - Hidden Items", "Level 3 - Jigsaw",    "Level 4 - Match Colours",
+                             "Level 5 - Match Numbers", "Level 6 - CCTV",         "Level 7 - Scan Bags", "Level 9 - Scene",
+                             "Level 10 - Parking",      "Level 11 - Runner"};
 }  // namespace
 
 int CompletionFlagForScene(const std::string& sceneName) {

@@ -1,8 +1,8 @@
 #include "core/level_manager.h"
 
 #include "audio/sound_manager.h"
-#include "core/ads_hooks.h"
 #include "core/achievements_manager.h"
+#include "core/ads_hooks.h"
 #include "core/game_manager.h"
 #include "core/level_screens.h"
 #include "core/reference_manager.h"
@@ -183,8 +183,7 @@ void LevelManager::ContinueBttn() {
     if (gm) gm->hasShownCompleteMask = true;
     ReferenceManager* refs = ReferenceManager::Main();
     UI_WellDoneScreen* ui = refs && refs->WellDoneScreen ? refs->WellDoneScreen->GetComponent<UI_WellDoneScreen>() : nullptr;
-    if (!SoundManager::SfxMuted() && ui)
-        PlayOnce(GetComponent<AudioSource>(), ui->ContinueBttnSfx);
+    if (!SoundManager::SfxMuted() && ui) PlayOnce(GetComponent<AudioSource>(), ui->ContinueBttnSfx);
     StartRoutine(ContinueRoutine());
 }
 

@@ -50,7 +50,11 @@ SceneObject& BaseUI(ReferenceManager& refs) {
     ui.Sound = SceneKit::sounds.click;
     Bar(canvas, "TimerBar", "T_Progress", "ui/timer_bar_back", "ui/timer_bar_fill", {0, 470});
     Ref<UIManager> manager = ui;
-    ButtonElement(canvas, "HomeButton", "ui/button_home", [manager] { if (manager) manager->ReturnHome(); }, {-840, 440});
+    ButtonElement(canvas, "HomeButton", "ui/button_home",
+                  [manager] {
+                      if (manager) manager->ReturnHome();
+                  },
+                  {-840, 440});
     refs.BaseUI = canvas;
     return canvas;
 }
@@ -82,8 +86,16 @@ SceneObject& TryAgainScreen(ReferenceManager& refs) {
     ui.NotCommissioner = normal;
     ui.Commissioner = top;
     Ref<UI_TryAgain> handler = ui;
-    ButtonElement(screen, "RetryButton", "ui/button_retry", [handler] { if (handler) handler->TryAgainBttn(); }, {-160, -230});
-    ButtonElement(screen, "ExitButton", "ui/button_home", [handler] { if (handler) handler->ExitBttn(); }, {160, -230});
+    ButtonElement(screen, "RetryButton", "ui/button_retry",
+                  [handler] {
+                      if (handler) handler->TryAgainBttn();
+                  },
+                  {-160, -230});
+    ButtonElement(screen, "ExitButton", "ui/button_home",
+                  [handler] {
+                      if (handler) handler->ExitBttn();
+                  },
+                  {160, -230});
     refs.TryAgainScreen = screen;
     return screen;
 }
@@ -148,18 +160,28 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     Element(mask, "MaskHand", "ui/hint_hand", true, {110, -430});
     Label(mask, "MaskText", "Tap continue!", true, {-330, -340}, 56, {500, 80});
     Ref<SceneObject> maskRef = mask;
-    Widgets::SetOnClick(&mask, [maskRef] { if (maskRef) maskRef->SetActive(false); });
+    Widgets::SetOnClick(&mask, [maskRef] {
+        if (maskRef) maskRef->SetActive(false);
+    });
     ui.Mask = mask;
     // Continue draws above the hint's dimming, so the hint lights it up and the first tap on it
     // continues instead of only closing the hint.
     Ref<LevelManager> controller = level;
-    ui.ContinueBttn = ButtonElement(screen, "ContinueButton", "ui/button_continue", [controller] { if (controller) controller->ContinueBttn(); }, {0, -340});
+    ui.ContinueBttn = ButtonElement(screen, "ContinueButton", "ui/button_continue",
+                                    [controller] {
+                                        if (controller) controller->ContinueBttn();
+                                    },
+                                    {0, -340});
     ui.ContinueBttnSfx = SceneKit::sounds.click;
     // The rate-us prompt sits above the hint, so it can be answered first.
     ui.RateUs = Element(screen, "RateUs", "ui/panel", false, {0, 0}, {800, 500});
     Label(*ui.RateUs, "RateText", "Do you like Kestrel Police?", true, {0, 120}, 52, {760, 80});
     Ref<SceneObject> rate = ui.RateUs;
-    ButtonElement(*ui.RateUs, "RateClose", "ui/button_close", [rate] { if (rate) rate->SetActive(false); }, {0, -120});
+    ButtonElement(*ui.RateUs, "RateClose", "ui/button_close",
+                  [rate] {
+                      if (rate) rate->SetActive(false);
+                  },
+                  {0, -120});
     refs.WellDoneScreen = screen;
     return screen;
 }
@@ -187,7 +209,11 @@ SceneObject& RankUpPopup(ReferenceManager& refs) {
     menu.RankIcon = Element(popup, "PopupRankIcon", "ranks/rank_none", true, {0, 40});
     menu.RankName = Label(popup, "PopupRankName", "", true, {0, -120}, 64);
     Ref<Menu_RankPopup> handler = menu;
-    ButtonElement(popup, "CloseButton", "ui/button_continue", [handler] { if (handler) handler->Close(); }, {0, -260});
+    ButtonElement(popup, "CloseButton", "ui/button_continue",
+                  [handler] {
+                      if (handler) handler->Close();
+                  },
+                  {0, -260});
     refs.RankUp = popup;
     return popup;
 }
@@ -227,9 +253,17 @@ SceneObject& TutorialPopupObject(int slot) {
     Element(popup, "Panel", "ui/panel", true, {}, {1000, 720});
     Label(popup, "Title", "Now it's your turn!", true, {0, 230}, 72);
     Ref<TutorialPopup> handler = tutorial;
-    ButtonElement(popup, "ReplayTutorialButton", "ui/button_retry", [handler, slot] { if (handler) handler->RestartLevelWithTutorial(slot); }, {-200, -60}, {200, 200});
+    ButtonElement(popup, "ReplayTutorialButton", "ui/button_retry",
+                  [handler, slot] {
+                      if (handler) handler->RestartLevelWithTutorial(slot);
+                  },
+                  {-200, -60}, {200, 200});
     Label(popup, "ReplayText", "Show me again", true, {-200, -210}, 40, {360, 60});
-    ButtonElement(popup, "PlayButton", "ui/button_play", [handler, slot] { if (handler) handler->RestartLevelNoTutorial(slot); }, {200, -60}, {200, 200});
+    ButtonElement(popup, "PlayButton", "ui/button_play",
+                  [handler, slot] {
+                      if (handler) handler->RestartLevelNoTutorial(slot);
+                  },
+                  {200, -60}, {200, 200});
     Label(popup, "PlayText", "Let's play!", true, {200, -210}, 40, {360, 60});
     return popup;
 }

@@ -67,7 +67,8 @@ SceneObject& Element(SceneObject& parent, const std::string& name, const std::st
     return o;
 }
 
-SceneObject& Label(SceneObject& parent, const std::string& name, const std::string& text, bool active, Vector2 at, int fontSize, Vector2 size) {
+SceneObject& Label(SceneObject& parent, const std::string& name, const std::string& text, bool active, Vector2 at, int fontSize,
+                   Vector2 size) {
     SceneObject& o = Element(parent, name, {}, active, at, size);
     auto& t = o.AddComponent<Text>();
     t.text = text;
@@ -78,8 +79,8 @@ SceneObject& Label(SceneObject& parent, const std::string& name, const std::stri
     return o;
 }
 
-SceneObject& ButtonElement(SceneObject& parent, const std::string& name, const std::string& art, std::function<void()> onClick,
-                           Vector2 at, Vector2 size) {
+SceneObject& ButtonElement(SceneObject& parent, const std::string& name, const std::string& art, std::function<void()> onClick, Vector2 at,
+                           Vector2 size) {
     SceneObject& o = Element(parent, name, art, true, at, size);
     Widgets::SetOnClick(&o, std::move(onClick));
     return o;

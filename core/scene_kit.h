@@ -17,7 +17,9 @@ inline Prefab gameManagerTemplate;
 inline Prefab soundManagerTemplate;
 inline Prefab achievementsManagerTemplate;
 // The interface's own sounds, installed by content/ with the synthesised effects.
-struct InterfaceSounds { AudioClipPtr click, claim, fanfare, pop, whoosh, fail, ticking; };
+struct InterfaceSounds {
+    AudioClipPtr click, claim, fanfare, pop, whoosh, fail, ticking;
+};
 inline InterfaceSounds sounds;
 
 // "Main Camera", tagged "MainCamera", with a Camera and a ReferenceManager.
@@ -35,10 +37,10 @@ void AddWorldSprite(SceneObject& obj, const std::string& art);
 SceneObject& UICanvas(const std::string& name, int sortingOrder = 0, bool active = true);
 // Interface elements placed from the parent's centre in canvas pixels (y up). An element with
 // art takes the picture's own size unless a size is given.
-SceneObject& Element(SceneObject& parent, const std::string& name, const std::string& art = {}, bool active = true,
-                     Vector2 at = {}, Vector2 size = {});
-SceneObject& Label(SceneObject& parent, const std::string& name, const std::string& text, bool active = true,
-                   Vector2 at = {}, int fontSize = 48, Vector2 size = {900, 90});
+SceneObject& Element(SceneObject& parent, const std::string& name, const std::string& art = {}, bool active = true, Vector2 at = {},
+                     Vector2 size = {});
+SceneObject& Label(SceneObject& parent, const std::string& name, const std::string& text, bool active = true, Vector2 at = {},
+                   int fontSize = 48, Vector2 size = {900, 90});
 SceneObject& ButtonElement(SceneObject& parent, const std::string& name, const std::string& art, std::function<void()> onClick,
                            Vector2 at = {}, Vector2 size = {});
 // A bar: its back and, as the answer, the fill image that grows from the left.

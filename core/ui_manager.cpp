@@ -48,8 +48,7 @@ void UIManager::ConfirmReturnHome() {
 }
 
 void UIManager::ReturnToPoliceStation() {
-    if (!SoundManager::SfxMuted())
-        PlayOnce(GetComponent<AudioSource>(), Sound);
+    if (!SoundManager::SfxMuted()) PlayOnce(GetComponent<AudioSource>(), Sound);
     LoadVia("PoliceStation");
 }
 

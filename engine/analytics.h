@@ -47,7 +47,10 @@ public:
     int Count(const std::string& name, const std::string& parameter, const std::string& value) const;
     int CountEvents(const std::string& name) const;
     bool HasScreen(const std::string& screenName) const;
-    void Clear() { screens.clear(); events.clear(); }
+    void Clear() {
+        screens.clear();
+        events.clear();
+    }
 
     std::vector<std::string> screens;
     std::vector<Event> events;

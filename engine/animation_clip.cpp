@@ -41,15 +41,14 @@ float AnimationClip::Length() const {
 }
 
 AnimationClip& AnimationClip::AddKey(std::string_view path, AnimatedProperty property, float time, AnimatedValue value) {
-    auto track = std::find_if(tracks.begin(), tracks.end(),
-                              [&](const AnimationTrack& t) { return t.path == path && t.property == property; });
+    auto track =
+        std::find_if(tracks.begin(), tracks.end(), [&](const AnimationTrack& t) { return t.path == path && t.property == property; });
     if (track == tracks.end()) {
         tracks.push_back({std::string(path), property, {}});
         track = tracks.end() - 1;
     }
     time = std::max(0.0f, time);
-    auto at = std::upper_bound(track->keys.begin(), track->keys.end(), time,
-                               [](float t, const AnimationKey& k) { return t < k.time; });
+    auto at = std::upper_bound(track->keys.begin(), track->keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
     track->keys.insert(at, {time, std::move(value)});
     return *this;
 }
@@ -78,8 +77,7 @@ AnimationClip& AnimationClip::AddSpriteKey(std::string_view path, float time, Sp
 
 AnimationClip& AnimationClip::AddEvent(float time, std::function<void(SceneObject&)> callback) {
     time = std::max(0.0f, time);
-    auto at = std::upper_bound(events.begin(), events.end(), time,
-                               [](float t, const AnimationEvent& e) { return t < e.time; });
+    auto at = std::upper_bound(events.begin(), events.end(), time, [](float t, const AnimationEvent& e) { return t < e.time; });
     events.insert(at, {time, std::move(callback)});
     return *this;
 }

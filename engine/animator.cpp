@@ -141,9 +141,8 @@ void Animator::CaptureInitialValues() {
     for (auto& state : states) {
         if (!state.clip) continue;
         for (auto& track : state.clip->Tracks()) {
-            bool known = std::any_of(bindings.begin(), bindings.end(), [&](const Binding& b) {
-                return b.path == track.path && b.property == track.property;
-            });
+            bool known = std::any_of(bindings.begin(), bindings.end(),
+                                     [&](const Binding& b) { return b.path == track.path && b.property == track.property; });
             if (!known) bindings.push_back({track.path, track.property, {}, false});
         }
     }
@@ -161,12 +160,10 @@ void Animator::CaptureInitialValues() {
 void Animator::RestoreUnanimated(const AnimationClip* clip) {
     for (auto& b : bindings) {
         if (!b.captured) continue;
-        bool animated = clip && std::any_of(clip->Tracks().begin(), clip->Tracks().end(), [&](const AnimationTrack& t) {
-            return t.path == b.path && t.property == b.property;
-        });
+        bool animated = clip && std::any_of(clip->Tracks().begin(), clip->Tracks().end(),
+                                            [&](const AnimationTrack& t) { return t.path == b.path && t.property == b.property; });
         if (animated) continue;
-        if (SceneObject* target = AnimationClip::ResolveTarget(sceneObject(), b.path))
-            AnimationClip::Write(*target, b.property, b.initial);
+        if (SceneObject* target = AnimationClip::ResolveTarget(sceneObject(), b.path)) AnimationClip::Write(*target, b.property, b.initial);
     }
 }
 
@@ -192,7 +189,10 @@ void Animator::Advance(float seconds) {
     const Link* fired = nullptr;
     for (int pass = 0; pass < 2 && !fired; ++pass)
         for (auto& link : links)
-            if ((link.from < 0) == (pass == 0) && Fires(link)) { fired = &link; break; }
+            if ((link.from < 0) == (pass == 0) && Fires(link)) {
+                fired = &link;
+                break;
+            }
     if (fired) Enter(fired->to, 0);
 
     // Hold the clip: an event may rebuild this machine.

@@ -18,7 +18,7 @@ public:
         std::string to = {};
         std::string parameter = {};  // the bool that must equal `value`; empty: no condition
         bool value = true;
-        bool atEnd = false;     // also wait until the current state's clip has played through
+        bool atEnd = false;  // also wait until the current state's clip has played through
     };
 
     float speed = 1;  // playback rate of every state

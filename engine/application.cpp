@@ -1,8 +1,8 @@
 #include "engine/application.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 #include <sys/utsname.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -44,7 +44,8 @@ const std::string& Application::persistentDataPath() {
     if (dataPath.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        dataPath = xdg && *xdg ? std::string(xdg) + "/QZ/KestrelPolice" : std::string(home ? home : "/tmp") + "/.local/share/QZ/KestrelPolice";
+        dataPath =
+            xdg && *xdg ? std::string(xdg) + "/QZ/KestrelPolice" : std::string(home ? home : "/tmp") + "/.local/share/QZ/KestrelPolice";
     }
     return dataPath;
 }
@@ -76,7 +77,10 @@ bool Application::OpenURL(const std::string& url) {
     static const char* kSchemes[] = {"https://", "http://", "market://", "mailto:"};
     bool allowed = std::any_of(std::begin(kSchemes), std::end(kSchemes), [&](const char* s) { return url.rfind(s, 0) == 0; });
     // No spaces or control characters: the address goes to another program as one argument.
-    bool clean = std::none_of(url.begin(), url.end(), [](char ch) { auto u = static_cast<unsigned char>(ch); return u <= 0x20 || u == 0x7f; });
+    bool clean = std::none_of(url.begin(), url.end(), [](char ch) {
+        auto u = static_cast<unsigned char>(ch);
+        return u <= 0x20 || u == 0x7f;
+    });
     if (!allowed || !clean) {
         Log::Error("Application: refused to open \"{}\"", url);
         return false;

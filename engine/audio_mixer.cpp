@@ -16,9 +16,7 @@ constexpr float kOneOver = 1.0f / 4294967296.0f;
 constexpr uint64_t kFractionMask = (uint64_t{1} << kFractionBits) - 1;
 }  // namespace
 
-bool AudioMixer::Playable(const AudioClipPtr& clip) {
-    return clip && clip->sampleRate > 0 && clip->channels > 0 && clip->FrameCount() > 0;
-}
+bool AudioMixer::Playable(const AudioClipPtr& clip) { return clip && clip->sampleRate > 0 && clip->channels > 0 && clip->FrameCount() > 0; }
 
 // Keeps a runaway caller (a one-shot every frame) from growing the mix without bound: the
 // oldest one-shot, or failing that the oldest voice, gives way.
@@ -80,7 +78,8 @@ void AudioMixer::SetMainTime(SourceId source, double seconds) {
     std::lock_guard lock(mutex);
     for (auto& v : voices)
         if (v.source == source && !v.oneShot && !v.done)
-            v.position = static_cast<uint64_t>(std::clamp(seconds * v.clip->sampleRate, 0.0, static_cast<double>(v.clip->FrameCount())) * kOne);
+            v.position =
+                static_cast<uint64_t>(std::clamp(seconds * v.clip->sampleRate, 0.0, static_cast<double>(v.clip->FrameCount())) * kOne);
 }
 
 int AudioMixer::VoiceCount() const {
@@ -164,7 +163,10 @@ void AudioMixer::MixLocked(float* out, int frames) {
     if (paused || applicationPaused || voices.empty()) return;
     for (auto& v : voices) {
         auto it = sources.find(v.source);
-        if (it == sources.end()) { v.done = true; continue; }
+        if (it == sources.end()) {
+            v.done = true;
+            continue;
+        }
         MixVoice(v, it->second, out, frames);
     }
     std::erase_if(voices, [](const Voice& v) { return v.done; });

@@ -36,7 +36,7 @@ public:
     struct PlayRecord {
         std::string source;  // the source's object name
         std::string clip;
-        float time = 0;      // game seconds (Time::time()) when it started
+        float time = 0;  // game seconds (Time::time()) when it started
         bool oneShot = false;
     };
 

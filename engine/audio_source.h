@@ -39,7 +39,7 @@ public:
     float volume() const { return settings.volume; }
     void SetVolume(float volume);  // 0..1
     float pitch() const { return settings.pitch; }
-    void SetPitch(float pitch);    // clamped to 0.5..2
+    void SetPitch(float pitch);  // clamped to 0.5..2
     bool mute() const { return settings.mute; }
     void SetMute(bool mute);
     bool loop() const { return settings.loop; }

@@ -78,9 +78,7 @@ bool ClipPlayer::IsPlaying(std::string_view name) const {
     return playing && current >= 0 && clips[static_cast<size_t>(current)].clip->name == name;
 }
 
-const std::string& ClipPlayer::CurrentClip() const {
-    return current >= 0 ? clips[static_cast<size_t>(current)].clip->name : kEmpty;
-}
+const std::string& ClipPlayer::CurrentClip() const { return current >= 0 ? clips[static_cast<size_t>(current)].clip->name : kEmpty; }
 
 float ClipPlayer::Length(std::string_view name) const {
     const Entry* e = FindEntry(name);

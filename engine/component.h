@@ -14,7 +14,12 @@ struct Collision2D;
 
 // Bits of Component::TouchHooks(): which touch hooks a component's class overrides.
 enum TouchHook : uint8_t {
-    kTouchDownHook = 1, kTouchDragHook = 2, kTouchUpHook = 4, kTouchEnterHook = 8, kTouchOverHook = 16, kTouchExitHook = 32,
+    kTouchDownHook = 1,
+    kTouchDragHook = 2,
+    kTouchUpHook = 4,
+    kTouchEnterHook = 8,
+    kTouchOverHook = 16,
+    kTouchExitHook = 32,
 };
 
 class Component : public Object {
@@ -75,9 +80,12 @@ public:
     void StopRoutine(std::string_view routineName);
     void StopAllRoutines();
 
-    template <typename T> T* GetComponent() const;
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T> T* GetComponentInParent() const;
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
 
 private:
     friend class SceneObject;

@@ -10,7 +10,10 @@ inline void FormatInto(std::ostringstream& out, std::string_view fmt) { out << f
 template <typename T, typename... Rest>
 void FormatInto(std::ostringstream& out, std::string_view fmt, const T& first, const Rest&... rest) {
     auto at = fmt.find("{}");
-    if (at == std::string_view::npos) { out << fmt; return; }
+    if (at == std::string_view::npos) {
+        out << fmt;
+        return;
+    }
     out << fmt.substr(0, at) << first;
     FormatInto(out, fmt.substr(at + 2), rest...);
 }

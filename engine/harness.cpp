@@ -86,11 +86,23 @@ bool Harness::PointOf(const std::string& name, Vector2& out) const {
     return true;
 }
 
-void Harness::PressScreen(Vector2 p) { Input::FeedPointer(true, p); Step(); }
-void Harness::MoveScreen(Vector2 p) { Input::FeedPointer(Input::PointerHeld(), p); Step(); }
-void Harness::ReleaseScreen(Vector2 p) { Input::FeedPointer(false, p); Step(); }
+void Harness::PressScreen(Vector2 p) {
+    Input::FeedPointer(true, p);
+    Step();
+}
+void Harness::MoveScreen(Vector2 p) {
+    Input::FeedPointer(Input::PointerHeld(), p);
+    Step();
+}
+void Harness::ReleaseScreen(Vector2 p) {
+    Input::FeedPointer(false, p);
+    Step();
+}
 void Harness::Release() { ReleaseScreen(Input::PointerPosition()); }
-void Harness::TapScreen(Vector2 p) { PressScreen(p); ReleaseScreen(p); }
+void Harness::TapScreen(Vector2 p) {
+    PressScreen(p);
+    ReleaseScreen(p);
+}
 
 bool Harness::Press(const std::string& name) {
     Vector2 p;
@@ -137,4 +149,7 @@ bool Harness::DragTo(const std::string& name, float seconds) {
     return true;
 }
 
-void Harness::BackKey() { Input::FeedBackKey(); Step(); }
+void Harness::BackKey() {
+    Input::FeedBackKey();
+    Step();
+}

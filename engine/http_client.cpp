@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -379,7 +379,10 @@ std::shared_ptr<HttpRequest> HttpRequest::Put(const std::string& url, std::strin
 
 void HttpRequest::SetRequestHeader(const std::string& name, const std::string& value) {
     for (auto& h : requestHeaders)
-        if (EqualsIgnoreCase(h.first, name)) { h.second = value; return; }
+        if (EqualsIgnoreCase(h.first, name)) {
+            h.second = value;
+            return;
+        }
     requestHeaders.emplace_back(name, value);
 }
 
@@ -401,7 +404,8 @@ bool HttpClient::Send(const std::shared_ptr<HttpRequest>& request, Callback onDo
     job->hasBody = request->hasBody;
     job->headers = request->requestHeaders;
     job->multipart = request->multipart;
-    double connect = request->connectTimeoutSeconds >= 0 ? request->connectTimeoutSeconds : Settings::GetDouble("http.connectTimeoutSeconds", 10);
+    double connect =
+        request->connectTimeoutSeconds >= 0 ? request->connectTimeoutSeconds : Settings::GetDouble("http.connectTimeoutSeconds", 10);
     double total = request->timeoutSeconds >= 0 ? request->timeoutSeconds : Settings::GetDouble("http.timeoutSeconds", 60);
     job->connectMs = SecondsToMillis(connect);
     job->totalMs = SecondsToMillis(total);
@@ -481,8 +485,8 @@ bool HttpClient::IsValidHttpUrl(const std::string& url) {
 // Masking secrets for logs
 
 std::string MaskSecretsInUrl(const std::string& url) {
-    static const char* kSecretKeys[] = {"api-key", "api_key", "apikey", "key", "token", "access_token", "auth",
-                                        "password", "passwd", "secret", "client_secret", "signature", "sig"};
+    static const char* kSecretKeys[] = {"api-key",  "api_key", "apikey", "key",           "token",     "access_token", "auth",
+                                        "password", "passwd",  "secret", "client_secret", "signature", "sig"};
     std::string out = url;
     // user:password@host
     auto scheme = out.find("://");

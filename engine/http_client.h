@@ -28,11 +28,11 @@ struct HttpFormPart {
 };
 
 struct HttpResponse {
-    long code = 0;                 // HTTP status; 0 when no answer came
-    bool networkError = false;     // no usable answer: refused, timed out, bad address, aborted
-    std::string error;             // what went wrong, empty on success
+    long code = 0;                                             // HTTP status; 0 when no answer came
+    bool networkError = false;                                 // no usable answer: refused, timed out, bad address, aborted
+    std::string error;                                         // what went wrong, empty on success
     std::vector<std::pair<std::string, std::string>> headers;  // of the final answer, in order
-    std::string body;              // raw bytes
+    std::string body;                                          // raw bytes
 
     bool httpError() const { return !networkError && code >= 400; }
     bool ok() const { return !networkError && !httpError(); }
@@ -57,7 +57,8 @@ public:
     static std::shared_ptr<HttpRequest> PostForm(const std::string& url, std::string encodedBody);
     static std::shared_ptr<HttpRequest> PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);
     static std::shared_ptr<HttpRequest> PostMultipart(const std::string& url, std::vector<HttpFormPart> parts);
-    static std::shared_ptr<HttpRequest> Put(const std::string& url, std::string bytes, std::string contentType = "application/octet-stream");
+    static std::shared_ptr<HttpRequest> Put(const std::string& url, std::string bytes,
+                                            std::string contentType = "application/octet-stream");
 
     // An empty value sends the header with no value. A request with its own "Cookie" header
     // does not use the shared cookie cache.

@@ -33,8 +33,8 @@ public:
     static Vector2 PointerDelta() { return position - lastPosition; }
     // The pointer on the z = 0 plane of the main camera (the screen point itself without one).
     static Vector3 PointerWorldPosition();
-    static bool PointerDown() { return wentDown; }   // went down this frame
-    static bool PointerUp() { return wentUp; }       // went up this frame
+    static bool PointerDown() { return wentDown; }  // went down this frame
+    static bool PointerUp() { return wentUp; }      // went up this frame
     static bool PointerHeld() { return held; }
     // 1 while a finger touches and on the frame it lifts (phase Ended), else 0.
     static int TouchCount() { return held || wentUp ? 1 : 0; }
@@ -42,7 +42,10 @@ public:
     static bool BackKeyDown() { return backKey; }
 
 private:
-    struct Event { bool down; Vector2 point; };
+    struct Event {
+        bool down;
+        Vector2 point;
+    };
     static std::deque<Event> queue;
     static int backKeysQueued;
     static Vector2 position, lastPosition;

@@ -46,7 +46,9 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
 void Log::SetConsole(bool on) { consoleOn = on; }
 
 FileLogSink::FileLogSink(const std::string& path) { file = std::fopen(path.c_str(), "a"); }
-FileLogSink::~FileLogSink() { if (file) std::fclose(file); }
+FileLogSink::~FileLogSink() {
+    if (file) std::fclose(file);
+}
 
 void FileLogSink::Write(LogLevel level, const std::string& line) {
     std::lock_guard lock(mutex);
@@ -70,8 +72,8 @@ bool CaptureLogSink::Contains(std::string_view text) const { return Count(text) 
 
 int CaptureLogSink::Count(std::string_view text) const {
     std::lock_guard lock(mutex);
-    return static_cast<int>(std::count_if(entries.begin(), entries.end(),
-                                          [&](const Entry& e) { return e.line.find(text) != std::string::npos; }));
+    return static_cast<int>(
+        std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.line.find(text) != std::string::npos; }));
 }
 
 std::vector<CaptureLogSink::Entry> CaptureLogSink::Entries() const {

@@ -18,9 +18,18 @@ public:
 
 class Log {
 public:
-    template <typename... Args> static void Info(std::string_view fmt, const Args&... a) { Write(LogLevel::Info, Format(fmt, a...)); }
-    template <typename... Args> static void Warning(std::string_view fmt, const Args&... a) { Write(LogLevel::Warning, Format(fmt, a...)); }
-    template <typename... Args> static void Error(std::string_view fmt, const Args&... a) { Write(LogLevel::Error, Format(fmt, a...)); }
+    template <typename... Args>
+    static void Info(std::string_view fmt, const Args&... a) {
+        Write(LogLevel::Info, Format(fmt, a...));
+    }
+    template <typename... Args>
+    static void Warning(std::string_view fmt, const Args&... a) {
+        Write(LogLevel::Warning, Format(fmt, a...));
+    }
+    template <typename... Args>
+    static void Error(std::string_view fmt, const Args&... a) {
+        Write(LogLevel::Error, Format(fmt, a...));
+    }
 
     static void Write(LogLevel level, const std::string& line);
     static void AddSink(std::shared_ptr<LogSink> sink);
@@ -37,6 +46,7 @@ public:
     ~FileLogSink() override;
     void Write(LogLevel level, const std::string& line) override;
     bool IsOpen() const { return file != nullptr; }
+
 private:
     std::FILE* file = nullptr;
     std::mutex mutex;
@@ -45,13 +55,17 @@ private:
 // Keeps lines in memory so tests can assert on what was logged.
 class CaptureLogSink : public LogSink {
 public:
-    struct Entry { LogLevel level; std::string line; };
+    struct Entry {
+        LogLevel level;
+        std::string line;
+    };
     void Write(LogLevel level, const std::string& line) override;
     bool Contains(std::string_view text, LogLevel level) const;
     bool Contains(std::string_view text) const;
     int Count(std::string_view text) const;
     std::vector<Entry> Entries() const;
     void Clear();
+
 private:
     mutable std::mutex mutex;
     std::vector<Entry> entries;
@@ -64,6 +78,7 @@ public:
     ~ScopedLogCapture() { Log::RemoveSink(sink); }
     CaptureLogSink* operator->() const { return sink.get(); }
     CaptureLogSink& operator*() const { return *sink; }
+
 private:
     std::shared_ptr<CaptureLogSink> sink;
 };

@@ -17,18 +17,37 @@ struct Vector2 {
     constexpr Vector2 operator-() const { return {-x, -y}; }
     constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
-    Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
-    Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
-    Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector2&) const = default;
     float Magnitude() const { return std::sqrt(x * x + y * y); }
     constexpr float SqrMagnitude() const { return x * x + y * y; }
-    Vector2 Normalized() const { float m = Magnitude(); return m > 1e-6f ? *this / m : Vector2{}; }
+    Vector2 Normalized() const {
+        float m = Magnitude();
+        return m > 1e-6f ? *this / m : Vector2{};
+    }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-    static Vector2 Lerp(Vector2 a, Vector2 b, float t) { t = std::clamp(t, 0.0f, 1.0f); return a + (b - a) * t; }
+    static Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+        t = std::clamp(t, 0.0f, 1.0f);
+        return a + (b - a) * t;
+    }
     static Vector2 MoveTowards(Vector2 cur, Vector2 target, float maxDelta) {
-        Vector2 d = target - cur; float m = d.Magnitude();
+        Vector2 d = target - cur;
+        float m = d.Magnitude();
         return (m <= maxDelta || m < 1e-6f) ? target : cur + d / m * maxDelta;
     }
     static constexpr Vector2 Zero() { return {0, 0}; }
@@ -51,14 +70,28 @@ struct Vector3 {
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     static float Distance(Vector3 a, Vector3 b) { return (a - b).Magnitude(); }
-    static Vector3 Lerp(Vector3 a, Vector3 b, float t) { t = std::clamp(t, 0.0f, 1.0f); return a + (b - a) * t; }
+    static Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+        t = std::clamp(t, 0.0f, 1.0f);
+        return a + (b - a) * t;
+    }
     static Vector3 MoveTowards(Vector3 cur, Vector3 target, float maxDelta) {
-        Vector3 d = target - cur; float m = d.Magnitude();
+        Vector3 d = target - cur;
+        float m = d.Magnitude();
         return (m <= maxDelta || m < 1e-6f) ? target : cur + d / m * maxDelta;
     }
     static constexpr Vector3 Zero() { return {0, 0, 0}; }
@@ -98,7 +131,12 @@ inline float MoveTowards(float cur, float target, float maxDelta) {
     return std::abs(target - cur) <= maxDelta ? target : cur + (target > cur ? maxDelta : -maxDelta);
 }
 inline bool Approximately(float a, float b) { return std::abs(a - b) < 1e-5f * std::max(1.0f, std::max(std::abs(a), std::abs(b))); }
-inline float DeltaAngle(float a, float b) { float d = std::fmod(b - a, 360.0f); if (d > 180) d -= 360; if (d < -180) d += 360; return d; }
+inline float DeltaAngle(float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
 }  // namespace Mathf
 
 inline std::ostream& operator<<(std::ostream& o, Vector2 v) { return o << "(" << v.x << ", " << v.y << ")"; }

@@ -108,8 +108,15 @@ SqlitePreferenceStore::~SqlitePreferenceStore() { Close(); }
 
 bool SqlitePreferenceStore::Damaged() const {
     switch (failure & 0xff) {
-        case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_READONLY: case SQLITE_CANTOPEN: case SQLITE_PERM:
-        case SQLITE_NOMEM: case SQLITE_IOERR: case SQLITE_FULL: case SQLITE_AUTH: return false;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_AUTH: return false;
         default: return true;
     }
 }
@@ -180,7 +187,8 @@ bool SqlitePreferenceStore::ReadAll() {
             case kTypeFloat: values[key] = static_cast<float>(sqlite3_column_double(stmt, 2)); break;
             case kTypeString: {
                 auto text = sqlite3_column_text(stmt, 2);
-                values[key] = text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, 2))) : std::string();
+                values[key] = text ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(sqlite3_column_bytes(stmt, 2)))
+                                   : std::string();
                 break;
             }
             default: Log::Warning("PreferenceStore: key \"{}\" has an unknown type; ignored", key);
@@ -240,9 +248,16 @@ bool SqlitePreferenceStore::Save() {
         }
         BindText(put, 1, key);
         const auto& v = found->second;
-        if (auto* i = std::get_if<int>(&v)) { sqlite3_bind_int(put, 2, kTypeInt); sqlite3_bind_int(put, 3, *i); }
-        else if (auto* f = std::get_if<float>(&v)) { sqlite3_bind_int(put, 2, kTypeFloat); sqlite3_bind_double(put, 3, *f); }
-        else { sqlite3_bind_int(put, 2, kTypeString); BindText(put, 3, std::get<std::string>(v)); }
+        if (auto* i = std::get_if<int>(&v)) {
+            sqlite3_bind_int(put, 2, kTypeInt);
+            sqlite3_bind_int(put, 3, *i);
+        } else if (auto* f = std::get_if<float>(&v)) {
+            sqlite3_bind_int(put, 2, kTypeFloat);
+            sqlite3_bind_double(put, 3, *f);
+        } else {
+            sqlite3_bind_int(put, 2, kTypeString);
+            BindText(put, 3, std::get<std::string>(v));
+        }
         ok = sqlite3_step(put) == SQLITE_DONE;
         sqlite3_reset(put);
     }

@@ -45,7 +45,12 @@ protected:
 // Kept in memory only: the store of tests and headless runs.
 class MemoryPreferenceStore : public PreferenceStore {
 public:
-    bool Save() override { dirtyKeys.clear(); clearAll = false; ++saveCount; return true; }
+    bool Save() override {
+        dirtyKeys.clear();
+        clearAll = false;
+        ++saveCount;
+        return true;
+    }
     int saveCount = 0;
 };
 

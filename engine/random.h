@@ -19,5 +19,8 @@ public:
         return v < minInclusive ? minInclusive : (v > maxInclusive ? maxInclusive : v);
     }
     static float Value() { return Range(0.0f, 1.0f); }
-    static std::mt19937_64& Engine() { static std::mt19937_64 engine{20261223}; return engine; }
+    static std::mt19937_64& Engine() {
+        static std::mt19937_64 engine{20261223};
+        return engine;
+    }
 };

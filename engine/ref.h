@@ -10,6 +10,7 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object() = default;
     const std::shared_ptr<char>& LifeToken() const { return life; }
+
 private:
     std::shared_ptr<char> life = std::make_shared<char>(0);
 };
@@ -19,7 +20,9 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* object) : ptr(object) { if (object) life = object->LifeToken(); }
+    Ref(T* object) : ptr(object) {
+        if (object) life = object->LifeToken();
+    }
     Ref(T& object) : Ref(&object) {}
     template <typename U, typename = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : Ref(other.get()) {}
@@ -30,7 +33,10 @@ public:
     explicit operator bool() const { return !life.expired() && ptr != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* o) const { return get() == o; }
-    void reset() { ptr = nullptr; life.reset(); }
+    void reset() {
+        ptr = nullptr;
+        life.reset();
+    }
 
 private:
     T* ptr = nullptr;
@@ -43,7 +49,10 @@ template <typename T>
 class InstanceRef {
 public:
     InstanceRef() = default;
-    InstanceRef& operator=(T* object) { ref = Ref<T>(object); return *this; }
+    InstanceRef& operator=(T* object) {
+        ref = Ref<T>(object);
+        return *this;
+    }
     T* get() const { return ref.get(); }
     operator T*() const { return ref.get(); }
     T* operator->() const { return ref.get(); }

@@ -6,9 +6,7 @@
 
 Routine RoutinePromise::get_return_object() { return Routine(Routine::Handle::from_promise(*this)); }
 
-void RoutinePromise::unhandled_exception() {
-    Log::Error("Routine: an exception escaped a routine; it stops here");
-}
+void RoutinePromise::unhandled_exception() { Log::Error("Routine: an exception escaped a routine; it stops here"); }
 
 void RoutinePromise::Mark(WaitKind kind) {
     wait = kind;
@@ -28,7 +26,10 @@ RoutinePromise::Suspend RoutinePromise::await_transform(WaitRealSeconds w) {
     return {};
 }
 
-RoutinePromise::Suspend RoutinePromise::await_transform(NextFrame) { Mark(WaitKind::NextFrame); return {}; }
+RoutinePromise::Suspend RoutinePromise::await_transform(NextFrame) {
+    Mark(WaitKind::NextFrame);
+    return {};
+}
 RoutinePromise::Suspend RoutinePromise::await_transform(EndOfFrame) {
     Mark(WaitKind::EndOfFrame);
     if (World::Exists()) World::Get().NoteEndOfFrameWait();

@@ -13,12 +13,20 @@
 #include <string>
 #include <utility>
 
-struct WaitSeconds { float seconds; };      // scaled game time
-struct WaitRealSeconds { float seconds; };  // ignores the time scale
+struct WaitSeconds {
+    float seconds;
+};  // scaled game time
+struct WaitRealSeconds {
+    float seconds;
+};  // ignores the time scale
 struct NextFrame {};
 struct EndOfFrame {};
-struct WaitUntil { std::function<bool()> predicate; };
-struct WaitWhile { std::function<bool()> predicate; };
+struct WaitUntil {
+    std::function<bool()> predicate;
+};
+struct WaitWhile {
+    std::function<bool()> predicate;
+};
 
 class Routine;
 
@@ -63,14 +71,20 @@ public:
     explicit Routine(Handle h) : handle(h) {}
     Routine(Routine&& o) noexcept : handle(std::exchange(o.handle, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { if (handle) handle.destroy(); handle = std::exchange(o.handle, {}); }
+        if (this != &o) {
+            if (handle) handle.destroy();
+            handle = std::exchange(o.handle, {});
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
     Routine& operator=(const Routine&) = delete;
-    ~Routine() { if (handle) handle.destroy(); }
+    ~Routine() {
+        if (handle) handle.destroy();
+    }
     Handle Release() { return std::exchange(handle, {}); }
     bool Valid() const { return static_cast<bool>(handle); }
+
 private:
     Handle handle;
 };

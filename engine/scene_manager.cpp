@@ -24,7 +24,9 @@ void SceneCatalogue::Clear() { Catalogue().clear(); }
 
 namespace SceneManager {
 bool LoadScene(const std::string& name) { return World::Get().RequestLoad(name); }
-std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, int priority) { return World::Get().RequestLoadAsync(name, priority); }
+std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, int priority) {
+    return World::Get().RequestLoadAsync(name, priority);
+}
 bool ReloadActiveScene() { return World::Get().RequestLoad(World::Get().ActiveSceneName()); }
 const std::string& ActiveSceneName() { return World::Get().ActiveSceneName(); }
 }  // namespace SceneManager

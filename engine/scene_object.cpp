@@ -47,12 +47,21 @@ void Transform::SetRotation(float worldDegrees) { localRotation = worldDegrees -
 
 Vector3 Transform::LossyScale() const {
     Vector3 s = localScale;
-    if (parent) { Vector3 p = parent->LossyScale(); s = {s.x * p.x, s.y * p.y, s.z * p.z}; }
+    if (parent) {
+        Vector3 p = parent->LossyScale();
+        s = {s.x * p.x, s.y * p.y, s.z * p.z};
+    }
     return s;
 }
 
-Vector2 Transform::Right() const { float r = Rotation() * kDegToRad; return {std::cos(r), std::sin(r)}; }
-Vector2 Transform::Up() const { float r = Rotation() * kDegToRad; return {-std::sin(r), std::cos(r)}; }
+Vector2 Transform::Right() const {
+    float r = Rotation() * kDegToRad;
+    return {std::cos(r), std::sin(r)};
+}
+Vector2 Transform::Up() const {
+    float r = Rotation() * kDegToRad;
+    return {-std::sin(r), std::cos(r)};
+}
 
 Transform* Transform::Find(std::string_view path) const {
     auto slash = path.find('/');
@@ -80,7 +89,9 @@ void Transform::SetSiblingIndex(int index) {
     if (World::Exists()) World::Get().MarkOrderDirty();
 }
 
-void Transform::SetAsLastSibling() { if (parent) SetSiblingIndex(static_cast<int>(parent->children.size())); }
+void Transform::SetAsLastSibling() {
+    if (parent) SetSiblingIndex(static_cast<int>(parent->children.size()));
+}
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

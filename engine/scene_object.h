@@ -84,15 +84,24 @@ public:
     bool IsPersistent() const { return persistent; }
     bool IsDestroyPending() const { return destroyPending; }
 
-    template <typename T, typename... Args> T& AddComponent(Args&&... args);
+    template <typename T, typename... Args>
+    T& AddComponent(Args&&... args);
     // Creation from a definition with defaults: AddComponent<Rigidbody2D>({.type = BodyType::Dynamic}).
-    template <typename T> requires requires { typename T::Def; }
-    T& AddComponent(const typename T::Def& def) { return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(def)), TouchHookMask<T>(), TickHookMask<T>())); }
-    template <typename T> T* GetComponent() const;
-    template <typename T> std::vector<T*> GetComponents() const;
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <typename T> T* GetComponentInParent() const;
+    template <typename T>
+    requires requires { typename T::Def; }
+    T& AddComponent(const typename T::Def& def) {
+        return static_cast<T&>(Attach(std::unique_ptr<Component>(new T(def)), TouchHookMask<T>(), TickHookMask<T>()));
+    }
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
 
 private:
@@ -163,9 +172,18 @@ T* SceneObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <typename T> T* Component::GetComponent() const { return owner->GetComponent<T>(); }
-template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const { return owner->GetComponentInChildren<T>(includeInactive); }
-template <typename T> T* Component::GetComponentInParent() const { return owner->GetComponentInParent<T>(); }
+template <typename T>
+T* Component::GetComponent() const {
+    return owner->GetComponent<T>();
+}
+template <typename T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner->GetComponentInChildren<T>(includeInactive);
+}
+template <typename T>
+T* Component::GetComponentInParent() const {
+    return owner->GetComponentInParent<T>();
+}
 
 // A template ("prefab"): a named builder that makes an object tree on the root it is given.
 struct Prefab {
@@ -182,6 +200,8 @@ SceneObject& Instantiate(const Prefab& prefab, Vector3 position, float rotation 
 // Takes effect at the end of the frame (or after a delay in game seconds); children go too.
 void Destroy(SceneObject& object, float delaySeconds = 0);
 void Destroy(Component& component);
-inline void Destroy(SceneObject* object) { if (object) Destroy(*object); }
+inline void Destroy(SceneObject* object) {
+    if (object) Destroy(*object);
+}
 // Survives scene loads; moved to the root.
 void MarkPersistent(SceneObject& object);

@@ -5,5 +5,8 @@ public:
     static int width;
     static int height;
     static float dpi;
-    static void Set(int w, int h) { width = w; height = h; }
+    static void Set(int w, int h) {
+        width = w;
+        height = h;
+    }
 };

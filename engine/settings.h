@@ -1,9 +1,8 @@
 #pragma once
 // Build settings: store identifier, web addresses, advert unit identifiers, support address.
 // Read from assets/settings.json, or the file given with --settings.
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 class Settings {
 public:

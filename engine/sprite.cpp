@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <map>
 #include <mutex>
-
 #include <pugixml.hpp>
 
 #include "engine/assets.h"
@@ -47,7 +46,10 @@ SpritePtr Sprite::Load(const std::string& name, float pixelsPerUnit) {
         float h = ParseLength(svg.attribute("height").value());
         if ((w <= 0 || h <= 0) && svg.attribute("viewBox")) {
             float x, y, vw, vh;
-            if (std::sscanf(svg.attribute("viewBox").value(), "%f %f %f %f", &x, &y, &vw, &vh) == 4) { w = vw; h = vh; }
+            if (std::sscanf(svg.attribute("viewBox").value(), "%f %f %f %f", &x, &y, &vw, &vh) == 4) {
+                w = vw;
+                h = vh;
+            }
         }
         if (w > 0 && h > 0) {
             sprite->pixelWidth = w;

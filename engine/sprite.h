@@ -7,12 +7,12 @@
 #include "engine/math.h"
 
 struct Sprite {
-    std::string name;             // path under assets/art without ".svg"
-    float pixelWidth = 100;       // the SVG's own size, in reference pixels
+    std::string name;        // path under assets/art without ".svg"
+    float pixelWidth = 100;  // the SVG's own size, in reference pixels
     float pixelHeight = 100;
-    float pixelsPerUnit = 100;    // world size = pixel size / pixelsPerUnit
+    float pixelsPerUnit = 100;  // world size = pixel size / pixelsPerUnit
     Vector2 pivot{0.5f, 0.5f};
-    bool missing = false;         // drawn as a magenta placeholder of the right size
+    bool missing = false;  // drawn as a magenta placeholder of the right size
     // Nine-slice borders in pixels (left, bottom, right, top) for sliced drawing.
     float borderLeft = 0, borderBottom = 0, borderRight = 0, borderTop = 0;
 

@@ -10,10 +10,11 @@ class Component;
 enum TickHook : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kAllTickHooks = 7 };
 
 namespace tick_hooks_detail {
-#define KP_OVERRIDES_TICK(Hook)                                                                  \
-    template <typename T> constexpr bool Overrides##Hook() {                                     \
+#define KP_OVERRIDES_TICK(Hook)                                                                                  \
+    template <typename T>                                                                                        \
+    constexpr bool Overrides##Hook() {                                                                           \
         if constexpr (requires { &T::Hook; }) return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>; \
-        else return true;                                                                        \
+        else return true;                                                                                        \
     }
 KP_OVERRIDES_TICK(FixedUpdate)
 KP_OVERRIDES_TICK(Update)

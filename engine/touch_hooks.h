@@ -8,10 +8,11 @@
 class Component;
 
 namespace touch_hooks_detail {
-#define KP_OVERRIDES_HOOK(Hook)                                                                  \
-    template <typename T> constexpr bool Overrides##Hook() {                                     \
+#define KP_OVERRIDES_HOOK(Hook)                                                                                  \
+    template <typename T>                                                                                        \
+    constexpr bool Overrides##Hook() {                                                                           \
         if constexpr (requires { &T::Hook; }) return !std::is_same_v<decltype(&T::Hook), void (Component::*)()>; \
-        else return true;                                                                        \
+        else return true;                                                                                        \
     }
 KP_OVERRIDES_HOOK(OnTouchDown)
 KP_OVERRIDES_HOOK(OnTouchDrag)

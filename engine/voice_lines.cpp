@@ -19,7 +19,8 @@ std::map<std::string, AudioClipPtr>& Cache() {
 
 // Ids become file names: letters, digits and _ only, so no id can leave the folder.
 bool SafeId(const std::string& id) {
-    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+    return !id.empty() && id.size() <= 64 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
 }
 
 std::string ProgramDirectory() {

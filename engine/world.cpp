@@ -110,8 +110,7 @@ void World::EnsureOrder() {
         auto& kids = o->transform.children;
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->sceneObject());
     }
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
+    std::stable_sort(ordered.begin(), ordered.end(), [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
     for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->orderIndex = static_cast<int>(i);
     fixedTicks.clear();
     updateTicks.clear();
@@ -221,9 +220,15 @@ void World::OnParentChanged(SceneObject& object, Transform* oldParent) {
 void World::OnComponentAttached(Component& c) {
     orderDirty = true;
     // A component added to a dying object goes with it unseen.
-    if (c.owner->destroyPending) { c.destroyPending = true; return; }
+    if (c.owner->destroyPending) {
+        c.destroyPending = true;
+        return;
+    }
     startsDue = true;
-    if (constructionDepth > 0) { heldBack.emplace_back(&c); return; }
+    if (constructionDepth > 0) {
+        heldBack.emplace_back(&c);
+        return;
+    }
     if (c.owner->hierarchyActive) Activate(c);
 }
 
@@ -275,8 +280,9 @@ void World::SetHierarchyActive(SceneObject& object, bool parentActive) {
         std::vector<Component*> comps;
         for (auto& c : object.components) comps.push_back(c.get());
         for (auto* c : comps) {
-            if (!now) { if (c->created) Deactivate(*c); }
-            else if (constructionDepth > 0) heldBack.emplace_back(c);  // delivered once the tree is built
+            if (!now) {
+                if (c->created) Deactivate(*c);
+            } else if (constructionDepth > 0) heldBack.emplace_back(c);  // delivered once the tree is built
             else Activate(*c);
         }
     }
@@ -326,7 +332,10 @@ void World::ProcessDestroys() {
 }
 
 void World::DestroyComponentNow(Component& c) {
-    if (c.enableDelivered) { c.enableDelivered = false; c.OnDisable(); }
+    if (c.enableDelivered) {
+        c.enableDelivered = false;
+        c.OnDisable();
+    }
     if (c.created) c.OnDestroy();
     StopAllRoutines(c);
     auto& list = c.owner->components;
@@ -357,7 +366,10 @@ void World::Dismantle(SceneObject& object, std::vector<SceneObject*>& doomed) {
     }
     for (auto* c : comps) {
         c->destroyPending = true;
-        if (c->enableDelivered) { c->enableDelivered = false; c->OnDisable(); }
+        if (c->enableDelivered) {
+            c->enableDelivered = false;
+            c->OnDisable();
+        }
     }
     for (auto* c : comps)
         if (c->created) c->OnDestroy();

@@ -31,14 +31,16 @@ public:
     void Frame(int64_t realFrameMicros);
     FramePhase Phase() const { return phase; }
 
-    template <typename T, typename... Args> T& AddSystem(Args&&... args) {
+    template <typename T, typename... Args>
+    T& AddSystem(Args&&... args) {
         auto system = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *system;
         systems.push_back(std::move(system));
         systemIndex[std::type_index(typeid(T))] = &ref;
         return ref;
     }
-    template <typename T> T* GetSystem() const {
+    template <typename T>
+    T* GetSystem() const {
         auto it = systemIndex.find(std::type_index(typeid(T)));
         return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
     }
@@ -103,7 +105,10 @@ private:
         bool stopped = false;
         bool finished = false;
     };
-    struct DelayedDestroy { Ref<SceneObject> object; int64_t atMicros; };
+    struct DelayedDestroy {
+        Ref<SceneObject> object;
+        int64_t atMicros;
+    };
 
     void DeliverPending();
     void RunStarts();

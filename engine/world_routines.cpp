@@ -5,13 +5,11 @@
 #include "engine/time.h"
 #include "engine/world.h"
 
-
 namespace {
 bool WaitOver(const RoutinePromise& p, bool endOfFramePass) {
     const int64_t frame = Time::frameCount;
     if (endOfFramePass) {
-        return p.wait == WaitKind::EndOfFrame &&
-               (frame > p.setFrame || p.setPhase < static_cast<int>(FramePhase::EndOfFrame));
+        return p.wait == WaitKind::EndOfFrame && (frame > p.setFrame || p.setPhase < static_cast<int>(FramePhase::EndOfFrame));
     }
     if (frame <= p.setFrame) return false;  // never resume in the frame that set the wait
     switch (p.wait) {
@@ -66,7 +64,10 @@ void World::Drive(RoutineEntry& entry) {
         if (top.done()) {
             top.destroy();
             entry.stack.pop_back();
-            if (entry.stack.empty()) { done = true; break; }
+            if (entry.stack.empty()) {
+                done = true;
+                break;
+            }
             entry.stack.back().promise().child = {};
             resumeTop = true;
             continue;
@@ -88,7 +89,10 @@ void World::Drive(RoutineEntry& entry) {
 void World::FreeRoutine(RoutineEntry& entry) {
     if (entry.finished) return;
     // A routine that stops itself is freed once its resume returns.
-    if (entry.running) { entry.stopped = true; return; }
+    if (entry.running) {
+        entry.stopped = true;
+        return;
+    }
     for (auto it = entry.stack.rbegin(); it != entry.stack.rend(); ++it) it->destroy();
     if (entry.owner) entry.owner->routineCount--;
     entry.stack.clear();
@@ -112,14 +116,20 @@ void World::RunRoutines(bool endOfFramePass) {
         // a predicate runs and otherwise only when the routine is due.
         bool predicate = p.wait == WaitKind::Until || p.wait == WaitKind::While;
         if (!predicate && !WaitOver(p, endOfFramePass)) continue;
-        if (!e.owner || !e.owner->hierarchyActive || !e.starter) { FreeRoutine(e); continue; }
+        if (!e.owner || !e.owner->hierarchyActive || !e.starter) {
+            FreeRoutine(e);
+            continue;
+        }
         if (predicate) {
             // A predicate may stop its own routine (deactivating the object, say): the frame that
             // holds the predicate is freed only once the call has returned.
             e.running = true;
             const bool over = WaitOver(p, endOfFramePass);
             e.running = false;
-            if (e.stopped) { FreeRoutine(e); continue; }
+            if (e.stopped) {
+                FreeRoutine(e);
+                continue;
+            }
             if (!over) continue;
         }
         Drive(e);

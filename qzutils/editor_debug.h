@@ -12,20 +12,36 @@ namespace QZUtils {
 
 class EditorDebug {
 public:
-    template <typename... Args> static void Log(std::string_view text, const Args&... args) { Write(LogLevel::Info, text, args...); }
-    template <typename... Args> static void LogWarning(std::string_view text, const Args&... args) { Write(LogLevel::Warning, text, args...); }
-    template <typename... Args> static void LogError(std::string_view text, const Args&... args) { Write(LogLevel::Error, text, args...); }
+    template <typename... Args>
+    static void Log(std::string_view text, const Args&... args) {
+        Write(LogLevel::Info, text, args...);
+    }
+    template <typename... Args>
+    static void LogWarning(std::string_view text, const Args&... args) {
+        Write(LogLevel::Warning, text, args...);
+    }
+    template <typename... Args>
+    static void LogError(std::string_view text, const Args&... args) {
+        Write(LogLevel::Error, text, args...);
+    }
     // Assertions are dropped on purpose.
-    template <typename... Args> static void LogAssertion(std::string_view, const Args&...) {}
+    template <typename... Args>
+    static void LogAssertion(std::string_view, const Args&...) {}
 
-    template <typename T> requires(!std::convertible_to<const T&, std::string_view>)
-    static void Log(const T& value) { ::Log::Write(LogLevel::Info, ToFormatArg(value).text); }
-    template <typename T> requires(!std::convertible_to<const T&, std::string_view>)
-    static void LogWarning(const T& value) { ::Log::Write(LogLevel::Warning, ToFormatArg(value).text); }
-    template <typename T> requires(!std::convertible_to<const T&, std::string_view>)
-    static void LogError(const T& value) { ::Log::Write(LogLevel::Error, ToFormatArg(value).text); }
-    template <typename T> requires(!std::convertible_to<const T&, std::string_view>)
-    static void LogAssertion(const T&) {}
+    template <typename T>
+    requires(!std::convertible_to<const T&, std::string_view>) static void Log(const T& value) {
+        ::Log::Write(LogLevel::Info, ToFormatArg(value).text);
+    }
+    template <typename T>
+    requires(!std::convertible_to<const T&, std::string_view>) static void LogWarning(const T& value) {
+        ::Log::Write(LogLevel::Warning, ToFormatArg(value).text);
+    }
+    template <typename T>
+    requires(!std::convertible_to<const T&, std::string_view>) static void LogError(const T& value) {
+        ::Log::Write(LogLevel::Error, ToFormatArg(value).text);
+    }
+    template <typename T>
+    requires(!std::convertible_to<const T&, std::string_view>) static void LogAssertion(const T&) {}
 
 private:
     template <typename... Args>

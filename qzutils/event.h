@@ -19,7 +19,9 @@ public:
         handlers.emplace_back(token, std::move(handler));
         return token;
     }
-    void Remove(Token token) { std::erase_if(handlers, [token](auto& h) { return h.first == token; }); }
+    void Remove(Token token) {
+        std::erase_if(handlers, [token](auto& h) { return h.first == token; });
+    }
     void Clear() { handlers.clear(); }
     int Count() const { return static_cast<int>(handlers.size()); }
 

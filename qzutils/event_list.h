@@ -3,9 +3,8 @@
 // Insert, Clear and element assignment raise nothing. Stored as a plain JSON array.
 #include <algorithm>
 #include <cstddef>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "qzutils/editor_debug.h"
 #include "qzutils/event.h"
@@ -21,8 +20,14 @@ public:
 
     Event<> OnChangeEvent;
 
-    void Add(const T& item) { items.push_back(item); OnChangeEvent.Invoke(); }
-    void AddRange(const std::vector<T>& more) { items.insert(items.end(), more.begin(), more.end()); OnChangeEvent.Invoke(); }
+    void Add(const T& item) {
+        items.push_back(item);
+        OnChangeEvent.Invoke();
+    }
+    void AddRange(const std::vector<T>& more) {
+        items.insert(items.end(), more.begin(), more.end());
+        OnChangeEvent.Invoke();
+    }
     bool Remove(const T& item) {
         auto it = std::find(items.begin(), items.end(), item);
         bool found = it != items.end();
@@ -64,7 +69,9 @@ private:
 };
 
 template <typename BasicJsonType, typename T, std::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>
-void to_json(BasicJsonType& j, const EventList<T>& list) { j = list.Items(); }
+void to_json(BasicJsonType& j, const EventList<T>& list) {
+    j = list.Items();
+}
 
 template <typename BasicJsonType, typename T, std::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>
 void from_json(const BasicJsonType& j, EventList<T>& list) {

@@ -22,7 +22,8 @@ public:
 class IListExtension {
 public:
     // Fisher-Yates from the end; a list of one draws no random number.
-    template <typename List> static void Shuffle(List& list) {
+    template <typename List>
+    static void Shuffle(List& list) {
         for (int n = static_cast<int>(list.size()); n > 1; --n) {
             int k = Random::Range(0, n);
             using std::swap;
@@ -30,14 +31,16 @@ public:
         }
     }
     // An empty list has nothing to give: logged, and a default value comes back.
-    template <typename List> static auto GetRandom(const List& list) -> std::decay_t<decltype(list[0])> {
+    template <typename List>
+    static auto GetRandom(const List& list) -> std::decay_t<decltype(list[0])> {
         if (list.empty()) {
             EditorDebug::LogError("GetRandom: the list is empty");
             return {};
         }
         return list[static_cast<size_t>(Random::Range(0, static_cast<int>(list.size())))];
     }
-    template <typename T> static std::vector<T> CreateArrayWithDefault(int length, const T& defaultVal) {
+    template <typename T>
+    static std::vector<T> CreateArrayWithDefault(int length, const T& defaultVal) {
         return std::vector<T>(static_cast<size_t>(length < 0 ? 0 : length), defaultVal);
     }
 };
@@ -49,7 +52,8 @@ public:
     static std::vector<Transform*> AllChildren(const Transform& transform, bool includeInactive);
     // The T components on the first n direct children in child order, n being the number of
     // children AllChildren lists; children without one are skipped.
-    template <typename T> static std::vector<T*> AllChildrenOfType(const Transform& transform, bool includeInactive) {
+    template <typename T>
+    static std::vector<T*> AllChildrenOfType(const Transform& transform, bool includeInactive) {
         size_t n = AllChildren(transform, includeInactive).size();
         std::vector<T*> out;
         for (size_t i = 0; i < n && i < transform.Children().size(); ++i)

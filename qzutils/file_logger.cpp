@@ -39,9 +39,7 @@ void FileLogger::ResetLogDate() { cachedLogDate.clear(); }
 
 std::string FileLogger::LogFileName() { return "Log " + LogDate() + ".txt"; }
 
-std::string FileLogger::LogPath() {
-    return (std::filesystem::path(Application::persistentDataPath()) / "Logs" / LogFileName()).string();
-}
+std::string FileLogger::LogPath() { return (std::filesystem::path(Application::persistentDataPath()) / "Logs" / LogFileName()).string(); }
 
 std::string FileLogger::LogDirectory() { return std::filesystem::path(LogPath()).parent_path().string(); }
 

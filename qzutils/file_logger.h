@@ -14,21 +14,26 @@ class FileLogger {
 public:
     enum class FileLoggerClassification { LOG = 0, WARNING = 1, ERROR = 2 };
 
-    template <typename... Args> static bool LogToFile(std::string_view data, const Args&... args) {
+    template <typename... Args>
+    static bool LogToFile(std::string_view data, const Args&... args) {
         EditorDebug::Log(data, args...);
         return true;
     }
-    template <typename... Args> static bool LogWarningToFile(std::string_view data, const Args&... args) {
+    template <typename... Args>
+    static bool LogWarningToFile(std::string_view data, const Args&... args) {
         EditorDebug::LogWarning(data, args...);
         return true;
     }
-    template <typename... Args> static bool LogErrorToFile(std::string_view data, const Args&... args) {
+    template <typename... Args>
+    static bool LogErrorToFile(std::string_view data, const Args&... args) {
         EditorDebug::LogError(data, args...);
         return true;
     }
     // Kept for callers that name a file; nothing is written.
     template <typename... Args>
-    static bool LogToFile(FileLoggerClassification, std::string_view /*path*/, std::string_view /*data*/, const Args&...) { return true; }
+    static bool LogToFile(FileLoggerClassification, std::string_view /*path*/, std::string_view /*data*/, const Args&...) {
+        return true;
+    }
 
     static void ClearOldLogs();
 

@@ -1,10 +1,9 @@
 #pragma once
 // Small shortcuts: time texts, layers and children of a transform, enumeration values, frame time.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/component.h"
 #include "engine/scene_object.h"
@@ -17,7 +16,8 @@ namespace QZUtils {
 // enumeration either ends with a Count enumerator (values 0 .. Count - 1) or specialises this.
 template <typename T>
 struct EnumValues {
-    static std::vector<T> Get() requires requires { T::Count; } {
+    static std::vector<T> Get() requires requires { T::Count; }
+    {
         std::vector<T> out;
         for (int i = 0; i < static_cast<int>(T::Count); ++i) out.push_back(static_cast<T>(i));
         return out;
@@ -34,7 +34,10 @@ public:
     static void DestroyChildren(Transform* transform);
     static int Platform() { return 0; }
     static std::string FixURL(std::string url);
-    template <typename T> static std::vector<T> GetEnumValues() { return EnumValues<T>::Get(); }
+    template <typename T>
+    static std::vector<T> GetEnumValues() {
+        return EnumValues<T>::Get();
+    }
 
     template <typename T>
     static T* GetComponentOfType(const Component& item, T*& member) {

@@ -19,7 +19,9 @@ int ActiveCells(const GridLayoutGroup& grid) {
 }
 
 // Every active layout rectangle under the grid, the grid's own included (the column rule's count).
-int ActiveRects(const GridLayoutGroup& grid) { return static_cast<int>(grid.sceneObject().GetComponentsInChildren<RectTransform>(false).size()); }
+int ActiveRects(const GridLayoutGroup& grid) {
+    return static_cast<int>(grid.sceneObject().GetComponentsInChildren<RectTransform>(false).size());
+}
 }  // namespace
 
 void GridFit::Update() {

@@ -140,7 +140,11 @@ IOUtilities::Bytes IOUtilities::Encode(const std::string& text, TextEncoding enc
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         auto c = static_cast<unsigned char>(text[i]);
-        if (c < 0x80) { out.push_back(c); ++i; continue; }
+        if (c < 0x80) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
         size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
         size_t taken = 1;
         while (taken < length && i + taken < text.size() && (static_cast<unsigned char>(text[i + taken]) & 0xC0) == 0x80) ++taken;
@@ -249,7 +253,8 @@ std::string IOUtilities::FormatLogLine(FileLogger::FileLoggerClassification clas
     return "(" + name + ") " + stamp + " " + offset + " - " + data + "\n";
 }
 
-bool IOUtilities::AppendToLog(FileLogger::FileLoggerClassification classification, const std::string& path, const std::string& data, bool create) {
+bool IOUtilities::AppendToLog(FileLogger::FileLoggerClassification classification, const std::string& path, const std::string& data,
+                              bool create) {
     return AppendToFileAtPath(path, FormatLogLine(classification, std::chrono::system_clock::now(), data), create);
 }
 

@@ -45,7 +45,8 @@ public:
     static bool AppendToFileAtPath(const std::string& path, const std::string& data, TextEncoding encoding, bool create);
     static bool AppendToFileAtPath(const std::string& path, const Bytes& data, bool create);
     // "(WARNING) 2024-03-05 14:07:09 +01:00 - disk low\n"
-    static bool AppendToLog(FileLogger::FileLoggerClassification classification, const std::string& path, const std::string& data, bool create);
+    static bool AppendToLog(FileLogger::FileLoggerClassification classification, const std::string& path, const std::string& data,
+                            bool create);
     static std::string FormatLogLine(FileLogger::FileLoggerClassification classification, std::chrono::system_clock::time_point when,
                                      const std::string& data);
 

@@ -2,11 +2,10 @@
 // Arrays of records to and from JSON. JsonHelper wraps the array as {"Items":[...]},
 // MGJsonHelper reads {"slots":[...]}. Record types describe their fields with QZ_RECORD.
 // Text that is not JSON, or an item that does not fit the record, is logged and left out.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "qzutils/editor_debug.h"
 #include "qzutils/json_record.h"
@@ -41,7 +40,9 @@ std::vector<T> ReadWrappedArray(std::string_view owner, const std::string& json,
 template <typename T>
 class JsonHelper {
 public:
-    struct Wrapper { std::vector<T> Items; };
+    struct Wrapper {
+        std::vector<T> Items;
+    };
 
     static std::vector<T> FromJson(const std::string& json) { return detail::ReadWrappedArray<T>("JsonHelper", json, "Items"); }
     // A bare array: "[{...},{...}]".
@@ -65,7 +66,9 @@ public:
 template <typename T>
 class MGJsonHelper {
 public:
-    struct Wrapper { std::vector<T> slots; };
+    struct Wrapper {
+        std::vector<T> slots;
+    };
     static std::vector<T> FromJson(const std::string& json) { return detail::ReadWrappedArray<T>("MGJsonHelper", json, "slots"); }
 };
 

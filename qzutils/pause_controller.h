@@ -6,7 +6,10 @@ class PauseController {
 public:
     static bool paused() { return pauses > 0; }
     static float timeScale() { return unpausedTime; }
-    static void SetTimeScale(float value) { unpausedTime = value; SetTime(); }
+    static void SetTimeScale(float value) {
+        unpausedTime = value;
+        SetTime();
+    }
     static void SetTime();
     static void Pause() { Pause(true); }
     static void Pause(bool p);

@@ -4,8 +4,14 @@
 
 namespace QZUtils {
 
-struct Vector2Int { int x = 0, y = 0; constexpr bool operator==(const Vector2Int&) const = default; };
-struct Vector3Int { int x = 0, y = 0, z = 0; constexpr bool operator==(const Vector3Int&) const = default; };
+struct Vector2Int {
+    int x = 0, y = 0;
+    constexpr bool operator==(const Vector2Int&) const = default;
+};
+struct Vector3Int {
+    int x = 0, y = 0, z = 0;
+    constexpr bool operator==(const Vector3Int&) const = default;
+};
 
 class QZMaths {
 public:

@@ -5,9 +5,8 @@
 // whenever it changes. Identity decides "the same list or object": writing back the one already
 // held saves nothing.
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/preference_store.h"
 #include "qzutils/editor_debug.h"
@@ -33,26 +32,33 @@ protected:
 };
 
 namespace detail {
-template <typename T> struct SingleTraits;
-template <> struct SingleTraits<bool> {
+template <typename T>
+struct SingleTraits;
+template <>
+struct SingleTraits<bool> {
     static constexpr const char* kLabel = "QZPrefBool: ";
     // Only 1 reads as true: any other stored integer is false.
     static bool Read(const std::string& key, bool fallback) { return PreferenceStore::Active().GetInt(key, fallback ? 1 : 0) == 1; }
     static void Write(const std::string& key, bool v) { PreferenceStore::Active().SetInt(key, v ? 1 : 0); }
 };
-template <> struct SingleTraits<int> {
+template <>
+struct SingleTraits<int> {
     static constexpr const char* kLabel = "QZPrefInt: ";
     static int Read(const std::string& key, int fallback) { return PreferenceStore::Active().GetInt(key, fallback); }
     static void Write(const std::string& key, int v) { PreferenceStore::Active().SetInt(key, v); }
 };
-template <> struct SingleTraits<float> {
+template <>
+struct SingleTraits<float> {
     static constexpr const char* kLabel = "QZPrefFloat: ";
     static float Read(const std::string& key, float fallback) { return PreferenceStore::Active().GetFloat(key, fallback); }
     static void Write(const std::string& key, float v) { PreferenceStore::Active().SetFloat(key, v); }
 };
-template <> struct SingleTraits<std::string> {
+template <>
+struct SingleTraits<std::string> {
     static constexpr const char* kLabel = "QZPrefString: ";
-    static std::string Read(const std::string& key, const std::string& fallback) { return PreferenceStore::Active().GetString(key, fallback); }
+    static std::string Read(const std::string& key, const std::string& fallback) {
+        return PreferenceStore::Active().GetString(key, fallback);
+    }
     static void Write(const std::string& key, const std::string& v) { PreferenceStore::Active().SetString(key, v); }
 };
 
@@ -107,9 +113,18 @@ public:
     static bool GetBool(const std::string& key, bool defaultVal) { return detail::SingleTraits<bool>::Read(key, defaultVal); }
     static void SetBool(const std::string& key, bool value) { detail::SingleTraits<bool>::Write(key, value); }
 };
-class QZPrefInt : public QZPrefSingle<int> { public: using QZPrefSingle::QZPrefSingle; };
-class QZPrefFloat : public QZPrefSingle<float> { public: using QZPrefSingle::QZPrefSingle; };
-class QZPrefString : public QZPrefSingle<std::string> { public: using QZPrefSingle::QZPrefSingle; };
+class QZPrefInt : public QZPrefSingle<int> {
+public:
+    using QZPrefSingle::QZPrefSingle;
+};
+class QZPrefFloat : public QZPrefSingle<float> {
+public:
+    using QZPrefSingle::QZPrefSingle;
+};
+class QZPrefString : public QZPrefSingle<std::string> {
+public:
+    using QZPrefSingle::QZPrefSingle;
+};
 
 // A list stored as a JSON array.
 template <typename T>
@@ -185,6 +200,7 @@ public:
         }
         return this->data;
     }
+
 private:
     bool firstGet = true;
 };
@@ -248,6 +264,7 @@ public:
         firstGet = false;
         QZPrefC<T>::SetValue(std::move(v));
     }
+
 private:
     bool firstGet = true;
 };
@@ -264,8 +281,11 @@ public:
 };
 
 // A third family with the object kinds' members; nothing in the game uses it.
-template <typename T> using QZPrefS = QZPrefC<T>;
-template <typename T> using QZPrefSClean = QZPrefCClean<T>;
-template <typename T> using QZPrefSDirty = QZPrefCDirty<T>;
+template <typename T>
+using QZPrefS = QZPrefC<T>;
+template <typename T>
+using QZPrefSClean = QZPrefCClean<T>;
+template <typename T>
+using QZPrefSDirty = QZPrefCDirty<T>;
 
 }  // namespace QZUtils::Preferences

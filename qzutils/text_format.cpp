@@ -26,11 +26,25 @@ std::string FormatIndexed(std::string_view format, const std::vector<FormatArg>&
     std::string out;
     for (size_t i = 0; i < format.size(); ++i) {
         char c = format[i];
-        if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') { out += '{'; ++i; continue; }
-        if (c == '}' && i + 1 < format.size() && format[i + 1] == '}') { out += '}'; ++i; continue; }
-        if (c != '{') { out += c; continue; }
+        if (c == '{' && i + 1 < format.size() && format[i + 1] == '{') {
+            out += '{';
+            ++i;
+            continue;
+        }
+        if (c == '}' && i + 1 < format.size() && format[i + 1] == '}') {
+            out += '}';
+            ++i;
+            continue;
+        }
+        if (c != '{') {
+            out += c;
+            continue;
+        }
         size_t close = format.find('}', i);
-        if (close == std::string_view::npos) { out += format.substr(i); break; }
+        if (close == std::string_view::npos) {
+            out += format.substr(i);
+            break;
+        }
         std::string_view inside = format.substr(i + 1, close - i - 1);
         std::string_view pattern;
         if (auto colon = inside.find(':'); colon != std::string_view::npos) {
@@ -40,7 +54,10 @@ std::string FormatIndexed(std::string_view format, const std::vector<FormatArg>&
         size_t index = 0;
         bool numeric = !inside.empty();
         for (char d : inside) {
-            if (d < '0' || d > '9') { numeric = false; break; }
+            if (d < '0' || d > '9') {
+                numeric = false;
+                break;
+            }
             index = index * 10 + static_cast<size_t>(d - '0');
         }
         if (!numeric || index >= args.size()) {
@@ -49,7 +66,8 @@ std::string FormatIndexed(std::string_view format, const std::vector<FormatArg>&
         } else {
             const FormatArg& arg = args[index];
             if (arg.number && pattern == "0.00") out += FormatNumber(*arg.number, 2, false);
-            else if (arg.number && pattern.size() == 2 && (pattern[0] == 'N' || pattern[0] == 'n') && pattern[1] >= '0' && pattern[1] <= '9')
+            else if (arg.number && pattern.size() == 2 && (pattern[0] == 'N' || pattern[0] == 'n') && pattern[1] >= '0' &&
+                     pattern[1] <= '9')
                 out += FormatNumber(*arg.number, pattern[1] - '0', true);
             else out += arg.text;
         }

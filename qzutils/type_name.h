@@ -10,7 +10,13 @@ std::string DemangledName(const std::type_info& type);
 // The last "::"-separated part of a full name, template arguments kept.
 std::string UnqualifiedName(const std::string& fullName);
 
-template <typename T> std::string TypeName() { return DemangledName(typeid(T)); }
-template <typename T> std::string ShortTypeName() { return UnqualifiedName(DemangledName(typeid(T))); }
+template <typename T>
+std::string TypeName() {
+    return DemangledName(typeid(T));
+}
+template <typename T>
+std::string ShortTypeName() {
+    return UnqualifiedName(DemangledName(typeid(T)));
+}
 
 }  // namespace QZUtils

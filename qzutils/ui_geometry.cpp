@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/screen.h"
 #include "engine/scene_object.h"
+#include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"

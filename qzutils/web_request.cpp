@@ -1,7 +1,7 @@
 #include "qzutils/web_request.h"
 
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/settings.h"
@@ -286,12 +286,8 @@ void WebRequest::Report(const Request& request, double seconds) {
             if (failed) request.byteAction(url, std::nullopt, true);
             else request.byteAction(url, Bytes(r.body.begin(), r.body.end()), false);
             break;
-        case RequestType::texture:
-            request.textureAction(url, failed ? std::nullopt : image, failed);
-            break;
-        default:
-            request.generalAction(url, failed ? std::string() : r.body, failed);
-            break;
+        case RequestType::texture: request.textureAction(url, failed ? std::nullopt : image, failed); break;
+        default: request.generalAction(url, failed ? std::string() : r.body, failed); break;
     }
 }
 

@@ -40,7 +40,9 @@ public:
 
     // The geolocation answer, for callers that read it.
     struct GeoData {
-        struct Currency { std::string symbol; };
+        struct Currency {
+            std::string symbol;
+        };
         Currency currency;
     };
 
@@ -51,9 +53,9 @@ public:
     static RequestPtr DownloadData_bytes(const std::string& url, BytesCallback callback) { return DownloadData(url, std::move(callback)); }
     // An address that is not absolute http(s) logs "Url not valid!" and answers nothing.
     static RequestPtr DownloadImage(const std::string& url, ImageCallback callback);
-    static RequestPtr UploadData(const std::string& url, const std::string& data, TextCallback callback);            // POST, form body
-    static RequestPtr UploadData(const std::string& url, std::vector<HttpFormPart> data, TextCallback callback);     // POST, multipart
-    static RequestPtr UploadData(const std::string& url, const Bytes& data, TextCallback callback);                  // PUT, raw bytes
+    static RequestPtr UploadData(const std::string& url, const std::string& data, TextCallback callback);         // POST, form body
+    static RequestPtr UploadData(const std::string& url, std::vector<HttpFormPart> data, TextCallback callback);  // POST, multipart
+    static RequestPtr UploadData(const std::string& url, const Bytes& data, TextCallback callback);               // PUT, raw bytes
     // Settings "webRequest.geoDataUrl" and "webRequest.geoDataApiKey" (sent as "api-key").
     static RequestPtr GetGeoData(TextCallback callback);
     static void DownloadDataAndSaveToLocation(const std::string& url, const std::string& path);

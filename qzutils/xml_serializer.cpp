@@ -2,9 +2,8 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <sstream>
-
 #include <pugixml.hpp>
+#include <sstream>
 
 #include "qzutils/editor_debug.h"
 #include "qzutils/io_utilities.h"
@@ -41,11 +40,8 @@ void Write(pugi::xml_node node, const Json& value) {
             if (!Guess(text).is_string()) node.append_attribute("type") = "string";
             break;
         }
-        case Json::value_t::null:
-            break;
-        default:
-            node.text().set(value.dump().c_str());
-            break;
+        case Json::value_t::null: break;
+        default: node.text().set(value.dump().c_str()); break;
     }
 }
 

@@ -5,10 +5,9 @@
 // Lists carry type="list" and a text that reads like a number or flag type="string", so lists
 // of records, whose items have no defaults to go by, read back with their kinds.
 // pugixml reads without network access or entity expansion.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "qzutils/json_record.h"
 #include "qzutils/type_name.h"
@@ -30,9 +29,7 @@ public:
         nlohmann::ordered_json doc;
         try {
             doc = data;
-        } catch (const nlohmann::json::exception&) {
-            return false;
-        }
+        } catch (const nlohmann::json::exception&) { return false; }
         return detail::WriteXmlFile(doc, ShortTypeName<T>(), path);
     }
 
@@ -41,9 +38,7 @@ public:
         if (!doc) return std::nullopt;
         try {
             return doc->template get<T>();
-        } catch (const nlohmann::json::exception&) {
-            return std::nullopt;
-        }
+        } catch (const nlohmann::json::exception&) { return std::nullopt; }
     }
 };
 

@@ -20,8 +20,7 @@ bool Menu_Achievements::isOpen = false;
 void AchievementReferences::OnClaimButtonPressed() {
     if (!thisAch || thisAch->Claimed || !thisAch->Complete) return;
     if (auto* am = AchievementsManager::instance.get()) std::erase(am->UnseenAchievements, thisAch);
-    if (!SoundManager::SfxMuted())
-        PlayOnce(GetComponent<AudioSource>(), ClaimClip);
+    if (!SoundManager::SfxMuted()) PlayOnce(GetComponent<AudioSource>(), ClaimClip);
     if (GameManager::instance) GameManager::instance->currentStars += thisAch->RewardsCount;
     thisAch->Claimed = true;
     Widgets::Show(ClaimedTick.get(), true);
@@ -30,8 +29,7 @@ void AchievementReferences::OnClaimButtonPressed() {
 }
 
 void Menu_Achievements::ChangeMenuState() {
-    if (!SoundManager::SfxMuted())
-        PlayOnce(GetComponent<AudioSource>(), OpenMenuSFX);
+    if (!SoundManager::SfxMuted()) PlayOnce(GetComponent<AudioSource>(), OpenMenuSFX);
     const bool closing = isOpen;
     if (closing) CloseMenu();
     else OpenMenu();
@@ -44,7 +42,8 @@ void Menu_Achievements::OpenMenu() {
     AchievementsManager* am = AchievementsManager::instance;
     // A copy is ordered: the manager's list keeps the positions its rules are tied to.
     std::vector<AchievementPtr> order = am ? am->Achievements : std::vector<AchievementPtr>{};
-    std::stable_sort(order.begin(), order.end(), [](const AchievementPtr& a, const AchievementPtr& b) { return a->Complete && !b->Complete; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const AchievementPtr& a, const AchievementPtr& b) { return a->Complete && !b->Complete; });
     Widgets::Show(MenuBody.get(), true);
     Widgets::Show(MenuBlackout.get(), true);
     isOpen = true;
@@ -102,29 +101,33 @@ constexpr Vector2 kRowSize{1000, 180};
 
 Prefab RowTemplate() {
     return Prefab{"AchievementRow", [](SceneObject& row) {
-        RectTransform::Of(row).sizeDelta = kRowSize;
-        auto& r = row.AddComponent<AchievementReferences>();
-        row.AddComponent<AudioSource>();
-        r.ClaimClip = SceneKit::sounds.claim;
-        Element(row, "RowBack", "ui/panel", true, {}, {1000, 170});
-        r.Head = Element(row, "Head", "", true, {-400, 0}, {140, 140});
-        r.Lock = Element(row, "Lock", "ui/padlock", true, {-400, 0}, {90, 90});
-        r.Name = Label(row, "Name", "", true, {-20, 40}, 40, {560, 56});
-        r.Desc = Label(row, "Desc", "", true, {-20, -20}, 26, {560, 70});
-        r.Stars = Element(row, "RewardStars", "ui/star", true, {300, 0}, {90, 90});
-        Widgets::SetColor(r.Stars.get(), Color{0.5f, 0.5f, 0.5f, 1});
-        Ref<AchievementReferences> self = r;
-        r.ClaimBttn = ButtonElement(row, "ClaimButton", "ui/button_continue", [self] { if (self) self->OnClaimButtonPressed(); }, {410, 0}, {130, 130});
-        Widgets::SetInteractable(r.ClaimBttn.get(), false);
-        r.ClaimedTick = Element(row, "ClaimedTick", "ui/tick", false, {410, 0}, {120, 120});
-        r.ClaimedEffect = Element(row, "ClaimedEffect", "ui/star", false, {300, 40}, {60, 60});
-        r.ProgressBar = Element(row, "ProgressBar", "ui/timer_bar_back", false, {-20, -70}, {520, 30});
-        r.ProgressBarFill = Element(*r.ProgressBar, "ProgressBarFill", "ui/timer_bar_fill", true, {}, {520, 30});
-        if (auto* image = r.ProgressBarFill->GetComponent<Image>()) {
-            image->type = ImageType::Filled;
-            image->fillMethod = FillMethod::Horizontal;
-        }
-    }};
+                      RectTransform::Of(row).sizeDelta = kRowSize;
+                      auto& r = row.AddComponent<AchievementReferences>();
+                      row.AddComponent<AudioSource>();
+                      r.ClaimClip = SceneKit::sounds.claim;
+                      Element(row, "RowBack", "ui/panel", true, {}, {1000, 170});
+                      r.Head = Element(row, "Head", "", true, {-400, 0}, {140, 140});
+                      r.Lock = Element(row, "Lock", "ui/padlock", true, {-400, 0}, {90, 90});
+                      r.Name = Label(row, "Name", "", true, {-20, 40}, 40, {560, 56});
+                      r.Desc = Label(row, "Desc", "", true, {-20, -20}, 26, {560, 70});
+                      r.Stars = Element(row, "RewardStars", "ui/star", true, {300, 0}, {90, 90});
+                      Widgets::SetColor(r.Stars.get(), Color{0.5f, 0.5f, 0.5f, 1});
+                      Ref<AchievementReferences> self = r;
+                      r.ClaimBttn = ButtonElement(row, "ClaimButton", "ui/button_continue",
+                                                  [self] {
+                                                      if (self) self->OnClaimButtonPressed();
+                                                  },
+                                                  {410, 0}, {130, 130});
+                      Widgets::SetInteractable(r.ClaimBttn.get(), false);
+                      r.ClaimedTick = Element(row, "ClaimedTick", "ui/tick", false, {410, 0}, {120, 120});
+                      r.ClaimedEffect = Element(row, "ClaimedEffect", "ui/star", false, {300, 40}, {60, 60});
+                      r.ProgressBar = Element(row, "ProgressBar", "ui/timer_bar_back", false, {-20, -70}, {520, 30});
+                      r.ProgressBarFill = Element(*r.ProgressBar, "ProgressBarFill", "ui/timer_bar_fill", true, {}, {520, 30});
+                      if (auto* image = r.ProgressBarFill->GetComponent<Image>()) {
+                          image->type = ImageType::Filled;
+                          image->fillMethod = FillMethod::Horizontal;
+                      }
+                  }};
 }
 }  // namespace
 
@@ -134,7 +137,9 @@ Menu_Achievements& Build(ReferenceManager& refs) {
     root.AddComponent<AudioSource>();
     menu.OpenMenuSFX = SceneKit::sounds.whoosh;
     Ref<Menu_Achievements> handler = menu;
-    auto toggle = [handler] { if (handler) handler->ChangeMenuState(); };
+    auto toggle = [handler] {
+        if (handler) handler->ChangeMenuState();
+    };
     menu.MenuBlackout = ButtonElement(root, "MenuBlackout", "", toggle, {}, {1920, 1080});
     Widgets::SetColor(menu.MenuBlackout.get(), Color{0, 0, 0, 0.55f});
     menu.MenuBlackout->SetActive(false);

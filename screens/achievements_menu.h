@@ -3,9 +3,9 @@
 // claim button that turns a completed achievement into stars.
 #include <vector>
 
-#include "engine/audio_source.h"
 #include "core/achievement.h"
 #include "core/reference_manager.h"
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"

@@ -5,14 +5,14 @@
 #include "content/synth.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
+#include "engine/format.h"
+#include "engine/input.h"
+#include "engine/physics/collider2d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
-#include "engine/format.h"
-#include "engine/input.h"
-#include "engine/physics/collider2d.h"
 #include "engine/texture2d.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
@@ -100,8 +100,12 @@ public:
 // An interface element the finger can pick up and move.
 class DragAround : public Component {
 public:
-    void OnTouchDown() override { grab = Canvas::ScreenToCanvas(Input::PointerPosition()) - GetComponent<RectTransform>()->anchoredPosition; }
-    void OnTouchDrag() override { GetComponent<RectTransform>()->anchoredPosition = Canvas::ScreenToCanvas(Input::PointerPosition()) - grab; }
+    void OnTouchDown() override {
+        grab = Canvas::ScreenToCanvas(Input::PointerPosition()) - GetComponent<RectTransform>()->anchoredPosition;
+    }
+    void OnTouchDrag() override {
+        GetComponent<RectTransform>()->anchoredPosition = Canvas::ScreenToCanvas(Input::PointerPosition()) - grab;
+    }
 
 private:
     Vector2 grab;
@@ -178,7 +182,12 @@ void BuildInterface() {
     fillImage->fillMethod = FillMethod::Horizontal;
     fill.AddComponent<FillSweep>();
 
-    struct StarFill { const char* name; FillMethod method; float x; float phase; };
+    struct StarFill {
+        const char* name;
+        FillMethod method;
+        float x;
+        float phase;
+    };
     for (auto f : {StarFill{"Star Vertical", FillMethod::Vertical, 250, 0.3f}, StarFill{"Star Radial", FillMethod::Radial360, 400, 0.6f}}) {
         UIImage(std::string(f.name) + " Empty", bar, "ui/star_empty", {130, 130}, {f.x, 0});
         auto& star = UIImage(f.name, bar, "ui/star", {130, 130}, {f.x, 0});
@@ -247,7 +256,8 @@ void BuildWorld() {
     // Sorting: created back to front in reverse, ordered by sortingOrder.
     Color colours[] = {{1, 0.35f, 0.37f, 1}, {1, 0.82f, 0.25f, 1}, {0.36f, 0.79f, 0.42f, 1}};
     for (int i = 0; i < 3; ++i) {
-        auto& d = Sprite2D("Disc " + std::to_string(i + 1), "showcase/disc", {-6.6f + 0.8f * static_cast<float>(i), 1.6f - 0.5f * static_cast<float>(i)});
+        auto& d = Sprite2D("Disc " + std::to_string(i + 1), "showcase/disc",
+                           {-6.6f + 0.8f * static_cast<float>(i), 1.6f - 0.5f * static_cast<float>(i)});
         d.color = colours[i];
         d.sortingOrder = 3 - i;
     }

@@ -57,9 +57,21 @@ void Build() {
     Label(counter, "StarsAmount", "0000", true, {-15, 0}, 56, {200, 80});
     Element(counter, "RankIcon", "ranks/rank_none", true, {160, 0}, {110, 110});
     Ref<MainMenuScreen> handler = menu;
-    ButtonElement(canvas, "StartButton", "ui/button_play", [handler] { if (handler) handler->StartBttn(); }, {0, -250}, {240, 240});
-    menu.MusicToggle = ButtonElement(canvas, "MusicToggle", "ui/button_music_on", [handler] { if (handler) handler->ToggleMusic(); }, {660, 440});
-    menu.SfxToggle = ButtonElement(canvas, "SfxToggle", "ui/button_sfx_on", [handler] { if (handler) handler->ToggleSFX(); }, {840, 440});
+    ButtonElement(canvas, "StartButton", "ui/button_play",
+                  [handler] {
+                      if (handler) handler->StartBttn();
+                  },
+                  {0, -250}, {240, 240});
+    menu.MusicToggle = ButtonElement(canvas, "MusicToggle", "ui/button_music_on",
+                                     [handler] {
+                                         if (handler) handler->ToggleMusic();
+                                     },
+                                     {660, 440});
+    menu.SfxToggle = ButtonElement(canvas, "SfxToggle", "ui/button_sfx_on",
+                                   [handler] {
+                                       if (handler) handler->ToggleSFX();
+                                   },
+                                   {840, 440});
     LevelUI::RankUpPopup(refs);
     LevelUI::AchievementAlertObject(refs);
 }

@@ -1,14 +1,14 @@
 // Builds "PoliceStation": the hub with its greeters, the door to the town map, the dressing
 // room, home, the star counter and the achievements menu.
 #include "audio/sound_manager.h"
-#include "engine/animator.h"
-#include "engine/physics/collider2d.h"
-#include "engine/ui/graphic.h"
 #include "core/click_collider.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
+#include "engine/animator.h"
+#include "engine/physics/collider2d.h"
+#include "engine/ui/graphic.h"
 #include "screens/achievements_menu.h"
 #include "screens/police_station.h"
 
@@ -18,7 +18,11 @@ using SceneKit::Label;
 
 namespace PoliceStationScene {
 namespace {
-struct Greeter { const char* name; const char* art; const char* line; };
+struct Greeter {
+    const char* name;
+    const char* art;
+    const char* line;
+};
 constexpr Greeter kGreeters[] = {
     {"Officer Kestrel", "station/greeter_01", "Welcome to the police station! Tap the door to go on patrol."},
     {"The Chief", "station/greeter_02", "Hello, officer! The town needs your help today."},
@@ -63,13 +67,19 @@ void Build() {
     ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {-15, 0}, 56, {200, 80});
     Element(counter, "RankIcon", "ranks/rank_none", true, {160, 0}, {110, 110});
     Ref<UIManager> handler = ui;
-    ButtonElement(hud, "HomeButton", "ui/button_home", [handler] { if (handler) handler->ReturnHome(); }, {-860, 300});
+    ButtonElement(hud, "HomeButton", "ui/button_home",
+                  [handler] {
+                      if (handler) handler->ReturnHome();
+                  },
+                  {-860, 300});
     // The dressing-room button calls the operation of the interface it sits under, by name.
     SceneObject& wardrobe = Element(hud, "DressUpButton", "ui/button_dressup", true, {840, -420});
     auto& dress = wardrobe.AddComponent<ClickCollider>();
     dress.CallFunction = true;
     dress.FunctionName = "CustomisationButton";
-    Widgets::SetOnClick(&wardrobe, [tap = Ref<ClickCollider>(dress)] { if (tap) tap->OnTouchDown(); });
+    Widgets::SetOnClick(&wardrobe, [tap = Ref<ClickCollider>(dress)] {
+        if (tap) tap->OnTouchDown();
+    });
     // Once the child has control, a glow and a pointing hand show the way out.
     // The glow rings the door itself; the hand rests on its lower half, pointing up into it.
     toMap.MapOutline = Element(hud, "DoorGlow", "map/icon_outline", false, {875, 0}, {170, 500});
@@ -101,7 +111,8 @@ void Build() {
         anim.AddTransition({.from = "Walk", .to = "Idle", .parameter = "isMoving", .value = false});
         anim.AddTransition({.from = "Talk", .to = "Idle", .parameter = "isTalking", .value = false});
         who.SetActive(false);
-        SceneObject& bubble = Element(hud, std::string("Bubble ") + std::to_string(++index), "ui/speech_bubble", false, {-120, 260}, {760, 300});
+        SceneObject& bubble =
+            Element(hud, std::string("Bubble ") + std::to_string(++index), "ui/speech_bubble", false, {-120, 260}, {760, 300});
         Label(bubble, "BubbleText", g.line, true, {20, 20}, 40, {660, 200});
         AnimationClip pop("PopInBubble", 0.3f);
         pop.AddScaleKey("", 0, {0.2f, 0.2f, 1}).AddScaleKey("", 0.3f, {1, 1, 1});

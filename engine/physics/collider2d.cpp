@@ -43,7 +43,7 @@ bool IsConvex(const std::vector<Vector2>& p) {
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     auto side = [](Vector2 o, Vector2 u, Vector2 v) { return (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x); };
     float d1 = side(p, a, b), d2 = side(p, b, c), d3 = side(p, c, a);
-    bool neg = d1 < 0 || d2 < 0 || d3 < 0, pos = d1 > 0 || d2 > 0 || d3 > 0;
+    bool neg = d1 < 0 || d2 < 0 || d3<0, pos = d1> 0 || d2 > 0 || d3 > 0;
     return !(neg && pos);
 }
 
@@ -310,8 +310,7 @@ Rect Collider2D::bounds() const {
 // ---------------------------------------------------------------------------------------------
 // Shapes
 
-BoxCollider2D::BoxCollider2D(const Def& def)
-    : Collider2D(def.offset, def.isTrigger, def.friction, def.bounciness), boxSize(def.size) {}
+BoxCollider2D::BoxCollider2D(const Def& def) : Collider2D(def.offset, def.isTrigger, def.friction, def.bounciness), boxSize(def.size) {}
 
 void BoxCollider2D::SetSize(Vector2 size) {
     boxSize = size;
@@ -320,7 +319,8 @@ void BoxCollider2D::SetSize(Vector2 size) {
 
 void BoxCollider2D::Pieces(std::vector<Piece>& out) const {
     Vector2 h{boxSize.x * 0.5f, boxSize.y * 0.5f}, o = offset();
-    out.push_back({Piece::Kind::Polygon, {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}}, 0});
+    out.push_back(
+        {Piece::Kind::Polygon, {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}}, 0});
 }
 
 CircleCollider2D::CircleCollider2D(const Def& def)
@@ -352,8 +352,7 @@ void PolygonCollider2D::Pieces(std::vector<Piece>& out) const {
     else Triangulate(pts, out);
 }
 
-EdgeCollider2D::EdgeCollider2D(const Def& def)
-    : Collider2D(def.offset, def.isTrigger, def.friction, def.bounciness), chain(def.points) {}
+EdgeCollider2D::EdgeCollider2D(const Def& def) : Collider2D(def.offset, def.isTrigger, def.friction, def.bounciness), chain(def.points) {}
 
 void EdgeCollider2D::SetPoints(std::vector<Vector2> points) {
     chain = std::move(points);

@@ -16,12 +16,12 @@ struct ContactPoint2D {
 };
 
 struct Collision2D {
-    Collider2D* collider = nullptr;          // the other collider
-    Collider2D* otherCollider = nullptr;     // this object's collider in the pair
-    Rigidbody2D* rigidbody = nullptr;        // the other collider's body, if any
-    Rigidbody2D* otherRigidbody = nullptr;   // this collider's body, if any
-    SceneObject* sceneObject = nullptr;      // the other collider's object
-    std::vector<ContactPoint2D> contacts;    // empty on exit
+    Collider2D* collider = nullptr;         // the other collider
+    Collider2D* otherCollider = nullptr;    // this object's collider in the pair
+    Rigidbody2D* rigidbody = nullptr;       // the other collider's body, if any
+    Rigidbody2D* otherRigidbody = nullptr;  // this collider's body, if any
+    SceneObject* sceneObject = nullptr;     // the other collider's object
+    std::vector<ContactPoint2D> contacts;   // empty on exit
     // The other body's velocity minus this one's; on enter, taken before the step resolved it.
     Vector2 relativeVelocity;
 

@@ -39,7 +39,10 @@ PhysicsSystem* Ready() {
 
 struct Collect : b2QueryCallback {
     std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* f) override { found.push_back(f); return true; }
+    bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+    }
 };
 
 // Every accepted collider containing the point, oldest first.
@@ -62,8 +65,8 @@ bool ValidRay(Vector2 origin, Vector2 direction, float& distance, Vector2& unit)
     bool finite = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(direction.x) && std::isfinite(direction.y);
     float len = finite ? direction.Magnitude() : 0.0f;
     if (!finite || !(len > 1e-6f) || !(distance > 0)) {
-        Log::Warning("Physics2D: a ray needs a direction and a distance above zero (direction {}, {}; distance {}); no hit",
-                     direction.x, direction.y, distance);
+        Log::Warning("Physics2D: a ray needs a direction and a distance above zero (direction {}, {}; distance {}); no hit", direction.x,
+                     direction.y, distance);
         return false;
     }
     unit = direction / len;
@@ -108,8 +111,8 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
     if (!ValidRay(origin, direction, distance, unit)) return out;
     Vector2 end = origin + unit * distance;
     if ((end - origin).SqrMagnitude() <= 0 || !PhysicsSystem::SaneVector(origin)) {
-        Log::Warning("Physics2D: a ray from ({}, {}) of distance {} is too short or too far out to cast; no hit", origin.x,
-                     origin.y, distance);
+        Log::Warning("Physics2D: a ray from ({}, {}) of distance {} is too short or too far out to cast; no hit", origin.x, origin.y,
+                     distance);
         return out;
     }
     PhysicsSystem* sys = Ready();

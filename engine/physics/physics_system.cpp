@@ -51,7 +51,7 @@ struct PhysicsSystem::Pair {
     uint64_t key = 0;
     Ref<Collider2D> a, b;  // a has the lower id
     bool trigger = false;
-    Vector2 relVel;        // b's velocity minus a's when the contact began
+    Vector2 relVel;  // b's velocity minus a's when the contact began
     bool hasRelVel = false;
 };
 
@@ -86,8 +86,7 @@ bool PhysicsSystem::CanTouch(const Collider2D& a, const Collider2D& b) {
     bool kinA = ta == BodyType::Kinematic, kinB = tb == BodyType::Kinematic;
     if (!kinA && !kinB) return false;
     if (a.isTrigger() || b.isTrigger()) return true;
-    return (kinA && a.attachedRigidbody()->useFullKinematicContacts()) ||
-           (kinB && b.attachedRigidbody()->useFullKinematicContacts());
+    return (kinA && a.attachedRigidbody()->useFullKinematicContacts()) || (kinB && b.attachedRigidbody()->useFullKinematicContacts());
 }
 
 // Only records: no game code may run while Box2D is stepping.
@@ -235,8 +234,7 @@ void PhysicsSystem::Step(float dt) {
     CollectTouching(current);
     AddKinematicPairs(current);
     std::sort(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-    current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
-                  current.end());
+    current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }), current.end());
     KeepUnbrokenPairs(current);
     Deliver(current);
     begun.clear();
@@ -256,8 +254,9 @@ void PhysicsSystem::SyncTransforms() {
         float r = t.Rotation();
         if (!moved(p, r, rb->syncedPosition, rb->syncedRotation)) continue;
         if (!SanePose(p, r)) {
-            if (!rb->badPose) Log::Error("Rigidbody2D: \"{}\" was moved to ({}, {}), rotation {}; its body stays where it was",
-                                         rb->sceneObject().name(), p.x, p.y, r);
+            if (!rb->badPose)
+                Log::Error("Rigidbody2D: \"{}\" was moved to ({}, {}), rotation {}; its body stays where it was", rb->sceneObject().name(),
+                           p.x, p.y, r);
             rb->badPose = true;
             continue;
         }
@@ -280,8 +279,9 @@ void PhysicsSystem::SyncTransforms() {
         float r = t.Rotation();
         if (!moved(p, r, c->syncedPosition, c->syncedRotation)) continue;
         if (!SanePose(p, r)) {
-            if (!c->badPose) Log::Error("Collider2D: \"{}\" was moved to ({}, {}), rotation {}; its shape stays where it was",
-                                        c->sceneObject().name(), p.x, p.y, r);
+            if (!c->badPose)
+                Log::Error("Collider2D: \"{}\" was moved to ({}, {}), rotation {}; its shape stays where it was", c->sceneObject().name(),
+                           p.x, p.y, r);
             c->badPose = true;
             continue;
         }
@@ -328,8 +328,14 @@ void PhysicsSystem::PullTransforms() {
         b2Vec2 pos = b->GetPosition();
         if (rb->def.type == BodyType::Dynamic && (rb->def.freezePositionX || rb->def.freezePositionY)) {
             b2Vec2 v = b->GetLinearVelocity();
-            if (rb->def.freezePositionX) { pos.x = rb->frozenPosition.x; v.x = 0; }
-            if (rb->def.freezePositionY) { pos.y = rb->frozenPosition.y; v.y = 0; }
+            if (rb->def.freezePositionX) {
+                pos.x = rb->frozenPosition.x;
+                v.x = 0;
+            }
+            if (rb->def.freezePositionY) {
+                pos.y = rb->frozenPosition.y;
+                v.y = 0;
+            }
             b->SetLinearVelocity(v);
             if (pos.x != b->GetPosition().x || pos.y != b->GetPosition().y) b->SetTransform(pos, b->GetAngle());
         }
@@ -357,7 +363,10 @@ void PhysicsSystem::CollectTouching(std::vector<Pair>& out) {
 void PhysicsSystem::AddKinematicPairs(std::vector<Pair>& out) {
     struct Query : b2QueryCallback {
         std::vector<b2Fixture*> found;
-        bool ReportFixture(b2Fixture* f) override { found.push_back(f); return true; }
+        bool ReportFixture(b2Fixture* f) override {
+            found.push_back(f);
+            return true;
+        }
     } query;
     for (auto* rb : bodies) {
         if (!rb->body || !rb->body->IsEnabled() || rb->def.type != BodyType::Kinematic) continue;
@@ -400,7 +409,11 @@ void PhysicsSystem::KeepUnbrokenPairs(std::vector<Pair>& current) {
 }
 
 void PhysicsSystem::Deliver(std::vector<Pair>& current) {
-    struct Item { Pair pair; int event; bool brief = false; };
+    struct Item {
+        Pair pair;
+        int event;
+        bool brief = false;
+    };
     std::vector<Item> exits, enters, stays;
     std::vector<Pair> previous = std::move(touching);
     for (auto& p : current) {
@@ -413,7 +426,11 @@ void PhysicsSystem::Deliver(std::vector<Pair>& current) {
         }
         if (before) exits.push_back({*before, kExit});
         for (auto& b : begun)
-            if (b.key == p.key) { p.relVel = b.relVel; p.hasRelVel = true; break; }
+            if (b.key == p.key) {
+                p.relVel = b.relVel;
+                p.hasRelVel = true;
+                break;
+            }
         enters.push_back({p, kEnter});
     }
     for (auto& p : previous)
@@ -497,8 +514,7 @@ void PhysicsSystem::DeliverOne(const Pair& p, int event, Collider2D& self, Colli
     }
 
     std::vector<SceneObject*> receivers{&self.sceneObject()};
-    if (auto* rb = self.attachedRigidbody(); rb && &rb->sceneObject() != &self.sceneObject())
-        receivers.push_back(&rb->sceneObject());
+    if (auto* rb = self.attachedRigidbody(); rb && &rb->sceneObject() != &self.sceneObject()) receivers.push_back(&rb->sceneObject());
     for (SceneObject* receiver : receivers) {
         Ref<SceneObject> target(receiver);
         std::vector<Ref<Component>> comps;
@@ -534,9 +550,7 @@ void PhysicsSystem::EndContactsOf(Collider2D& c, bool deliver) {
     }
 }
 
-bool PhysicsSystem::AreTouching(const Collider2D& a, const Collider2D& b) const {
-    return FindPair(touching, PairKey(a, b)) != nullptr;
-}
+bool PhysicsSystem::AreTouching(const Collider2D& a, const Collider2D& b) const { return FindPair(touching, PairKey(a, b)) != nullptr; }
 
 bool PhysicsSystem::IsTouchingLayers(const Collider2D& c, uint32_t layerMask) const {
     for (auto& p : touching) {

@@ -93,8 +93,8 @@ private:
     std::unique_ptr<WorldHitProvider> hitProvider;
     std::vector<Collider2D*> colliders;
     std::vector<Rigidbody2D*> bodies;
-    std::vector<Pair> touching;   // sorted by key
-    std::vector<Begun> begun;     // contacts that began during the running step
+    std::vector<Pair> touching;  // sorted by key
+    std::vector<Begun> begun;    // contacts that began during the running step
     uint32_t lastColliderId = 0;
     float lastDt = 0.02f;
 };

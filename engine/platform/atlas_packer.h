@@ -22,8 +22,14 @@ public:
     void Clear() { pages.clear(); }
 
 private:
-    struct Shelf { int y, height, used; };
-    struct Page { std::vector<Shelf> shelves; int top = 0; bool oversized = false; };
+    struct Shelf {
+        int y, height, used;
+    };
+    struct Page {
+        std::vector<Shelf> shelves;
+        int top = 0;
+        bool oversized = false;
+    };
     int pageSize;
     int gap;
     std::vector<Page> pages;

@@ -1,7 +1,6 @@
 #include "engine/platform/font_lookup.h"
 
 #include <fontconfig/fontconfig.h>
-
 #include <strings.h>
 
 #include "engine/log.h"

@@ -47,7 +47,10 @@ void SdlAudio::Pause(bool paused) {
 }
 
 void SdlAudio::WithLock(const std::function<void()>& change) {
-    if (!device) { change(); return; }
+    if (!device) {
+        change();
+        return;
+    }
     SDL_LockAudioDevice(device);
     change();
     SDL_UnlockAudioDevice(device);

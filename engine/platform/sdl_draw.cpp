@@ -111,7 +111,8 @@ bool SdlDraw::DrawStillMesh(const Renderer& r, const std::vector<int>& meshIndic
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
         std::vector<SDL_Vertex> local = screenVertices;
         for (auto& v : local) v.position = {v.position.x - static_cast<float>(x0), v.position.y - static_cast<float>(y0)};
-        SDL_RenderGeometry(renderer, nullptr, local.data(), static_cast<int>(local.size()), meshIndices.data(), static_cast<int>(meshIndices.size()));
+        SDL_RenderGeometry(renderer, nullptr, local.data(), static_cast<int>(local.size()), meshIndices.data(),
+                           static_cast<int>(meshIndices.size()));
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
@@ -140,8 +141,8 @@ bool SdlDraw::CopyQuad(const SDL_Vertex* q, const AtlasRegion& region) {
     float tw = static_cast<float>(region.textureWidth), th = static_cast<float>(region.textureHeight);
     float u0 = std::min(q[0].tex_coord.x, q[1].tex_coord.x), u1 = std::max(q[0].tex_coord.x, q[1].tex_coord.x);
     float v0 = std::min(q[0].tex_coord.y, q[3].tex_coord.y), v1 = std::max(q[0].tex_coord.y, q[3].tex_coord.y);
-    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), static_cast<int>(std::lround((u1 - u0) * tw)),
-                 static_cast<int>(std::lround((v1 - v0) * th))};
+    SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                 static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
     if (src.w <= 0 || src.h <= 0) return true;
     // The picture's left edge (u0) is at q[0] unless flipped; its bottom (v1) likewise.
     int flip = SDL_FLIP_NONE;
@@ -178,8 +179,10 @@ void SdlDraw::CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, i
 // Colour-modulated and flipped copies are several times slower than plain ones in software, so
 // a sprite drawn with the same tint and flip for a few frames running gets a picture of its own.
 SDL_Texture* SdlDraw::Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color mod, int flip) {
-    TintKey key{texture, src.x, src.y, src.w, src.h,
-                static_cast<uint32_t>(mod.r) << 24 | static_cast<uint32_t>(mod.g) << 16 | static_cast<uint32_t>(mod.b) << 8 | mod.a, flip};
+    TintKey key{
+        texture, src.x, src.y,
+        src.w,   src.h, static_cast<uint32_t>(mod.r) << 24 | static_cast<uint32_t>(mod.g) << 16 | static_cast<uint32_t>(mod.b) << 8 | mod.a,
+        flip};
     TintEntry& e = tinted[key];
     e.lastUsed = frameNumber;
     if (e.texture || e.failed) return e.texture;
@@ -370,7 +373,8 @@ void SdlDraw::Flush() {
             SDL_SetTextureColorMod(batchTexture, 255, 255, 255);
             SDL_SetTextureAlphaMod(batchTexture, 255);
         }
-        SDL_RenderGeometry(renderer, batchTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(), static_cast<int>(indices.size()));
+        SDL_RenderGeometry(renderer, batchTexture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
         ++drawCalls;
     }
     vertices.clear();
@@ -389,7 +393,8 @@ bool SdlDraw::CoversView(const std::vector<DrawItem>& list) {
     Camera* cam = Camera::main();
     Rect b = sr->WorldBounds();
     Vector2 a = cam->WorldToScreenPoint({b.x, b.y + b.height, 0}), c = cam->WorldToScreenPoint({b.x + b.width, b.y, 0});
-    return a.x <= viewport.x + 0.5f && a.y <= viewport.y + 0.5f && c.x >= viewport.x + viewport.width - 0.5f && c.y >= viewport.y + viewport.height - 0.5f;
+    return a.x <= viewport.x + 0.5f && a.y <= viewport.y + 0.5f && c.x >= viewport.x + viewport.width - 0.5f &&
+           c.y >= viewport.y + viewport.height - 0.5f;
 }
 
 void SdlDraw::DrawWorld(const std::vector<DrawItem>& list) {
@@ -433,8 +438,8 @@ void SdlDraw::DrawWorld(const std::vector<DrawItem>& list) {
             screenVertices.push_back({{p.x, p.y}, ToSdl(c), {u, w}});
         }
         // A sliced sprite that is not turned is one picture made once at its size.
-        if (auto* sr = dynamic_cast<const SpriteRenderer*>(item.renderer); sr && sr->drawMode == SpriteDrawMode::Sliced && region.texture &&
-                                                                           DrawSliced(*sr, screenVertices))
+        if (auto* sr = dynamic_cast<const SpriteRenderer*>(item.renderer);
+            sr && sr->drawMode == SpriteDrawMode::Sliced && region.texture && DrawSliced(*sr, screenVertices))
             continue;
         // Sprites are quads; the unrotated ones are plain copies, much cheaper than triangles.
         bool quads = item.renderer->MeshSprite() && region.texture && mesh.indices.size() == mesh.vertices.size() / 4 * 6;
@@ -501,13 +506,23 @@ void SdlDraw::DrawPieces(const Sprite& sprite, Rect r, Color color, bool sliced,
         float l = sprite.borderLeft * borderScale, rt = sprite.borderRight * borderScale;
         float t = sprite.borderTop * borderScale, b = sprite.borderBottom * borderScale;
         float sx = std::min(1.0f, r.width / std::max(l + rt, 1e-3f)), sy = std::min(1.0f, r.height / std::max(t + b, 1e-3f));
-        xs[1] = r.x + l * sx; xs[2] = r.x + r.width - rt * sx; xs[3] = r.x + r.width;
-        ys[1] = r.y + t * sy; ys[2] = r.y + r.height - b * sy; ys[3] = r.y + r.height;
-        us[1] = sprite.borderLeft / sprite.pixelWidth; us[2] = 1 - sprite.borderRight / sprite.pixelWidth; us[3] = 1;
-        vs[1] = sprite.borderTop / sprite.pixelHeight; vs[2] = 1 - sprite.borderBottom / sprite.pixelHeight; vs[3] = 1;
+        xs[1] = r.x + l * sx;
+        xs[2] = r.x + r.width - rt * sx;
+        xs[3] = r.x + r.width;
+        ys[1] = r.y + t * sy;
+        ys[2] = r.y + r.height - b * sy;
+        ys[3] = r.y + r.height;
+        us[1] = sprite.borderLeft / sprite.pixelWidth;
+        us[2] = 1 - sprite.borderRight / sprite.pixelWidth;
+        us[3] = 1;
+        vs[1] = sprite.borderTop / sprite.pixelHeight;
+        vs[2] = 1 - sprite.borderBottom / sprite.pixelHeight;
+        vs[3] = 1;
     } else {
-        xs[1] = r.x + r.width; ys[1] = r.y + r.height;
-        us[1] = 1; vs[1] = 1;
+        xs[1] = r.x + r.width;
+        ys[1] = r.y + r.height;
+        us[1] = 1;
+        vs[1] = 1;
     }
     if (region.texture != batchTexture) Flush();
     batchTexture = region.texture;
@@ -537,4 +552,3 @@ void SdlDraw::DrawText(const std::string& s, const TextStyle& style, Rect r, flo
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
     ++drawCalls;
 }
-

@@ -54,7 +54,8 @@ private:
     void SetClip(const SDL_Rect* clip);
     bool DrawSliced(const SpriteRenderer& sr, const std::vector<SDL_Vertex>& screen);
     // Copies part of a texture modulated by `mod`; `opaque` textures blend only when faded.
-    void CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip, SDL_Color mod = {255, 255, 255, 255}, bool opaque = false);
+    void CopyTexture(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip, SDL_Color mod = {255, 255, 255, 255},
+                     bool opaque = false);
     void Blit(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip);
     SDL_Texture* Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Color mod, int flip);
     // Frees the tinted pictures long unused, those made from `source`, or all of them.
@@ -78,15 +79,33 @@ private:
     int drawCalls = 0;
     bool software = false;
     uint64_t frameNumber = 0;
-    struct SlicedEntry { SDL_Texture* texture = nullptr; uint64_t lastUsed = 0; };
+    struct SlicedEntry {
+        SDL_Texture* texture = nullptr;
+        uint64_t lastUsed = 0;
+    };
     using SlicedKey = std::tuple<std::string, float, int, int, int>;
     std::map<SlicedKey, SlicedEntry> slicedCache;
-    struct RawEntry { SDL_Texture* texture = nullptr; std::weak_ptr<const Texture2D> source; uint64_t lastUsed = 0; };
+    struct RawEntry {
+        SDL_Texture* texture = nullptr;
+        std::weak_ptr<const Texture2D> source;
+        uint64_t lastUsed = 0;
+    };
     std::map<const Texture2D*, RawEntry> rawTextures;
-    struct TintEntry { SDL_Texture* texture = nullptr; int uses = 0; uint64_t lastUsed = 0; bool failed = false; };
+    struct TintEntry {
+        SDL_Texture* texture = nullptr;
+        int uses = 0;
+        uint64_t lastUsed = 0;
+        bool failed = false;
+    };
     using TintKey = std::tuple<SDL_Texture*, int, int, int, int, uint32_t, int>;
     std::map<TintKey, TintEntry> tinted;
     uint64_t atlasGeneration = 0;
-    struct StillMesh { SDL_Texture* texture = nullptr; uint64_t hash = 0; int frames = 0; uint64_t lastUsed = 0; Vector2 origin; };
+    struct StillMesh {
+        SDL_Texture* texture = nullptr;
+        uint64_t hash = 0;
+        int frames = 0;
+        uint64_t lastUsed = 0;
+        Vector2 origin;
+    };
     std::map<const Renderer*, StillMesh> stillMeshes;
 };

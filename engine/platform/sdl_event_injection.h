@@ -4,10 +4,19 @@
 #include "engine/math.h"
 
 enum class InjectedEvent {
-    FocusLost, FocusGained, Minimised, Restored, Close,
-    MouseDown, MouseUp, MouseMove,
+    FocusLost,
+    FocusGained,
+    Minimised,
+    Restored,
+    Close,
+    MouseDown,
+    MouseUp,
+    MouseMove,
     MouseFromTouchDown,  // the copy of a finger SDL makes as a mouse press
-    FingerDown, FingerMove, FingerUp, SecondFingerDown,
+    FingerDown,
+    FingerMove,
+    FingerUp,
+    SecondFingerDown,
     BackKey,
 };
 

@@ -47,12 +47,14 @@ std::vector<uint8_t> ImageCodec::EncodeToPNG(const Texture2D& texture) {
         Log::Error("ImageCodec: cannot encode an empty or malformed {}x{} image", width, height);
         return {};
     }
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return {};
     std::vector<uint8_t> out;
     SDL_RWops* rw = SDL_AllocRW();
-    struct Sink { std::vector<uint8_t>* out; };
+    struct Sink {
+        std::vector<uint8_t>* out;
+    };
     Sink sink{&out};
     rw->hidden.unknown.data1 = &sink;
     rw->write = [](SDL_RWops* ctx, const void* ptr, size_t size, size_t num) -> size_t {
@@ -61,10 +63,15 @@ std::vector<uint8_t> ImageCodec::EncodeToPNG(const Texture2D& texture) {
         s->out->insert(s->out->end(), p, p + size * num);
         return num;
     };
-    rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 { return static_cast<Sint64>(static_cast<Sink*>(ctx->hidden.unknown.data1)->out->size()); };
+    rw->seek = [](SDL_RWops* ctx, Sint64, int) -> Sint64 {
+        return static_cast<Sint64>(static_cast<Sink*>(ctx->hidden.unknown.data1)->out->size());
+    };
     rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
     rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->close = [](SDL_RWops* ctx) -> int { SDL_FreeRW(ctx); return 0; };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
     int rc = IMG_SavePNG_RW(surface, rw, 1);
     SDL_FreeSurface(surface);
     if (rc != 0) {

@@ -37,7 +37,9 @@ public:
     PointerState Pointer() const override { return pointer; }
     bool BackPressed() const override { return backPressed; }
     bool HasAudioDevice() const override { return audio != nullptr; }
-    void SetAudioSource(AudioSource source) override { if (audio) audio->SetSource(std::move(source)); }
+    void SetAudioSource(AudioSource source) override {
+        if (audio) audio->SetSource(std::move(source));
+    }
     void WithAudioLocked(const std::function<void()>& change) override {
         if (audio) audio->WithLock(change);
         else change();
@@ -95,7 +97,10 @@ bool SdlPlatform::Start() {
 bool SdlPlatform::StartWindow() {
     // Sanitizer runs: the GPU drivers' own allocations would read as our leaks.
     bool sanitizing = std::getenv("KP_SANITIZE_RUN") != nullptr;
-    auto set = [](const char* name) { const char* v = std::getenv(name); return v && *v; };
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) {
         Log::Error("Platform: no display (DISPLAY and WAYLAND_DISPLAY are unset); try --offscreen --script FILE");
         return false;
@@ -243,7 +248,10 @@ bool SdlPlatform::PollEvents(World& world) {
             case SDL_FINGERUP:
                 if (!fingerDown || e.tfinger.fingerId != primaryFinger) break;
                 pointer.position = {e.tfinger.x * static_cast<float>(Screen::width), e.tfinger.y * static_cast<float>(Screen::height)};
-                if (e.type == SDL_FINGERUP) { fingerDown = false; pointer.down = false; }
+                if (e.type == SDL_FINGERUP) {
+                    fingerDown = false;
+                    pointer.down = false;
+                }
                 Input::FeedPointer(pointer.down, pointer.position);
                 break;
             default: break;

@@ -14,7 +14,8 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
 std::vector<uint32_t> ToArgb(const std::vector<uint8_t>& rgba) {
     std::vector<uint32_t> out(rgba.size() / 4);
     for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<uint32_t>(rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(rgba[i * 4]) << 16 | static_cast<uint32_t>(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
+        out[i] = static_cast<uint32_t>(rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(rgba[i * 4]) << 16 |
+                 static_cast<uint32_t>(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
     return out;
 }
 
@@ -71,7 +72,8 @@ void SdlSpriteAtlas::Prepare(const Sprite& sprite, float rasterScale) {
     Key key{sprite.name, sprite.pixelsPerUnit};
     // Bounded so that no scale asks for a picture bigger than a few screens.
     float scale = std::clamp(rasterScale, 0.02f, 8.0f);
-    if (sprite.pixelWidth * scale > 4096 || sprite.pixelHeight * scale > 4096) scale = 4096 / std::max(sprite.pixelWidth, sprite.pixelHeight);
+    if (sprite.pixelWidth * scale > 4096 || sprite.pixelHeight * scale > 4096)
+        scale = 4096 / std::max(sprite.pixelWidth, sprite.pixelHeight);
     auto it = entries.find(key);
     // Drawn before at a size close enough: keep it (a slot is never moved or freed mid-scene).
     if (it != entries.end() && (it->second.failed || it->second.scale >= scale * 0.8f)) return;
@@ -112,8 +114,13 @@ void SdlSpriteAtlas::Prepare(const Sprite& sprite, float rasterScale) {
     }
     SDL_Rect dst{slot.x, slot.y, image.width, image.height};
     SDL_UpdateTexture(page, &dst, ToArgb(image.rgba).data(), image.width * 4);
-    entry.region = {page, static_cast<float>(slot.x) / static_cast<float>(tw), static_cast<float>(slot.y) / static_cast<float>(th),
-                    static_cast<float>(slot.x + image.width) / static_cast<float>(tw), static_cast<float>(slot.y + image.height) / static_cast<float>(th), tw, th};
+    entry.region = {page,
+                    static_cast<float>(slot.x) / static_cast<float>(tw),
+                    static_cast<float>(slot.y) / static_cast<float>(th),
+                    static_cast<float>(slot.x + image.width) / static_cast<float>(tw),
+                    static_cast<float>(slot.y + image.height) / static_cast<float>(th),
+                    tw,
+                    th};
     entries[key] = entry;
 }
 

@@ -39,7 +39,11 @@ public:
     uint64_t Generation() const { return generation; }
 
 private:
-    struct Entry { AtlasRegion region; float scale = 0; bool failed = false; };
+    struct Entry {
+        AtlasRegion region;
+        float scale = 0;
+        bool failed = false;
+    };
     using Key = std::pair<std::string, float>;
     void Clear();
     SDL_Texture* PageTexture(int page, int width, int height);

@@ -53,7 +53,9 @@ TTF_Font* SdlTextCache::Font(int pixelSize, int outline) {
 SDL_Surface* SdlTextCache::RenderSurface(const std::string& text, const TextStyle& style) {
     TTF_Font* inner = Font(style.pixelSize, 0);
     if (!inner) return nullptr;
-    int wrapAlign = style.align == TextAlign::Left ? TTF_WRAPPED_ALIGN_LEFT : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT : TTF_WRAPPED_ALIGN_CENTER;
+    int wrapAlign = style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                    : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                      : TTF_WRAPPED_ALIGN_CENTER;
     auto draw = [&](TTF_Font* f, Color c) {
         TTF_SetFontWrappedAlign(f, wrapAlign);
         return style.wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ToSdl(c), static_cast<Uint32>(style.wrapWidth))
@@ -74,7 +76,13 @@ SDL_Surface* SdlTextCache::RenderSurface(const std::string& text, const TextStyl
 
 RenderedText SdlTextCache::Get(const std::string& text, const TextStyle& style) {
     if (!Ok() || text.empty() || style.pixelSize <= 0) return {};
-    Key key{text, style.pixelSize, Pack({style.color.r, style.color.g, style.color.b, 1}), style.outlinePixels, Pack(style.outlineColor), style.wrapWidth, static_cast<int>(style.align)};
+    Key key{text,
+            style.pixelSize,
+            Pack({style.color.r, style.color.g, style.color.b, 1}),
+            style.outlinePixels,
+            Pack(style.outlineColor),
+            style.wrapWidth,
+            static_cast<int>(style.align)};
     auto it = cache.find(key);
     if (it == cache.end()) {
         Entry e;

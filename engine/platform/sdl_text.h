@@ -45,7 +45,10 @@ public:
     int CachedCount() const { return static_cast<int>(cache.size()); }
 
 private:
-    struct Entry { RenderedText text; uint64_t lastUsed = 0; };
+    struct Entry {
+        RenderedText text;
+        uint64_t lastUsed = 0;
+    };
     using Key = std::tuple<std::string, int, uint32_t, int, uint32_t, int, int>;
     TTF_Font* Font(int pixelSize, int outline);
     SDL_Surface* RenderSurface(const std::string& text, const TextStyle& style);

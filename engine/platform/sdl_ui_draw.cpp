@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/platform/sdl_draw.h"
 #include "engine/camera.h"
+#include "engine/platform/sdl_draw.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene_object.h"
 #include "engine/ui/canvas.h"
@@ -37,8 +37,12 @@ Rect Narrowed(const Image& img, Rect r) {
 
 TextAlign Horizontal(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: case TextAnchor::MiddleLeft: case TextAnchor::LowerLeft: return TextAlign::Left;
-        case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight: return TextAlign::Right;
+        case TextAnchor::UpperLeft:
+        case TextAnchor::MiddleLeft:
+        case TextAnchor::LowerLeft: return TextAlign::Left;
+        case TextAnchor::UpperRight:
+        case TextAnchor::MiddleRight:
+        case TextAnchor::LowerRight: return TextAlign::Right;
         default: return TextAlign::Center;
     }
 }
@@ -46,8 +50,12 @@ TextAlign Horizontal(TextAnchor a) {
 // 0 top, 0.5 middle, 1 bottom.
 float Vertical(TextAnchor a) {
     switch (a) {
-        case TextAnchor::UpperLeft: case TextAnchor::UpperCenter: case TextAnchor::UpperRight: return 0;
-        case TextAnchor::LowerLeft: case TextAnchor::LowerCenter: case TextAnchor::LowerRight: return 1;
+        case TextAnchor::UpperLeft:
+        case TextAnchor::UpperCenter:
+        case TextAnchor::UpperRight: return 0;
+        case TextAnchor::LowerLeft:
+        case TextAnchor::LowerCenter:
+        case TextAnchor::LowerRight: return 1;
         default: return 0.5f;
     }
 }
@@ -123,11 +131,12 @@ void SdlDraw::DrawImage(const Image& img, Rect r, Color color, float scale) {
         float tw = static_cast<float>(region.textureWidth), th = static_cast<float>(region.textureHeight);
         float u0 = region.u0 + lo.x * (region.u1 - region.u0), u1 = region.u0 + hi.x * (region.u1 - region.u0);
         float v0 = region.v0 + (1 - hi.y) * (region.v1 - region.v0), v1 = region.v0 + (1 - lo.y) * (region.v1 - region.v0);
-        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), static_cast<int>(std::lround((u1 - u0) * tw)),
-                     static_cast<int>(std::lround((v1 - v0) * th))};
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)),
+                     static_cast<int>(std::lround((u1 - u0) * tw)), static_cast<int>(std::lround((v1 - v0) * th))};
         if (src.w <= 0 || src.h <= 0) return;
         Flush();
-        CopyTexture(region.texture, src, {r.x + lo.x * r.width, r.y + (1 - hi.y) * r.height, (hi.x - lo.x) * r.width, (hi.y - lo.y) * r.height}, 0,
+        CopyTexture(region.texture, src,
+                    {r.x + lo.x * r.width, r.y + (1 - hi.y) * r.height, (hi.x - lo.x) * r.width, (hi.y - lo.y) * r.height}, 0,
                     {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)}, region.opaque);
         return;
     }

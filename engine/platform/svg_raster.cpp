@@ -64,7 +64,8 @@ RasterImage RasteriseSvg(const std::string& path, float scale, std::string& erro
         const uint8_t* data = cairo_image_surface_get_data(surface);
         int stride = cairo_image_surface_get_stride(surface);
         for (int y = 0; y < ph; ++y)
-            Unpremultiply(data + static_cast<ptrdiff_t>(y) * stride, pw, out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(pw) * 4);
+            Unpremultiply(data + static_cast<ptrdiff_t>(y) * stride, pw,
+                          out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(pw) * 4);
     }
     cairo_surface_destroy(surface);
     g_object_unref(handle);

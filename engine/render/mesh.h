@@ -16,7 +16,10 @@ struct Mesh {
     std::vector<MeshVertex> vertices;
     std::vector<int> indices;
 
-    void Clear() { vertices.clear(); indices.clear(); }
+    void Clear() {
+        vertices.clear();
+        indices.clear();
+    }
     // A quad from four corners in order bottom-left, bottom-right, top-right, top-left.
     void AddQuad(const MeshVertex (&corners)[4]);
 };

@@ -19,11 +19,17 @@ std::optional<Rect> MaskFor(const Renderer& r) {
 }  // namespace
 
 std::vector<DrawItem> BuildRenderList() {
-    struct Keyed { int layer, order; float z; uint64_t seq; DrawItem item; };
+    struct Keyed {
+        int layer, order;
+        float z;
+        uint64_t seq;
+        DrawItem item;
+    };
     std::vector<Keyed> keyed;
     for (const Renderer* r : Renderer::Active()) {
         if (!r->isActiveAndEnabled()) continue;
-        keyed.push_back({SortingLayers::Order(r->sortingLayerName), r->sortingOrder, r->transform().Position().z, r->Sequence(), {r, MaskFor(*r)}});
+        keyed.push_back(
+            {SortingLayers::Order(r->sortingLayerName), r->sortingOrder, r->transform().Position().z, r->Sequence(), {r, MaskFor(*r)}});
     }
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return std::tie(a.layer, a.order, b.z, a.seq) < std::tie(b.layer, b.order, a.z, b.seq);

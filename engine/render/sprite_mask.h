@@ -10,7 +10,7 @@
 class SpriteMask : public Component {
 public:
     ~SpriteMask() override;
-    Vector2 size{1, 1};    // world units before the object's scale, centred on its position
+    Vector2 size{1, 1};  // world units before the object's scale, centred on its position
     Vector2 offset{0, 0};
 
     Rect WorldRect() const;

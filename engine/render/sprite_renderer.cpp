@@ -51,14 +51,26 @@ void SpriteRenderer::BuildMesh(Mesh& out) const {
         float ppu = sprite->pixelsPerUnit;
         Cuts(x0, x1, sprite->borderLeft / ppu, sprite->borderRight / ppu, xs);
         Cuts(y0, y1, sprite->borderBottom / ppu, sprite->borderTop / ppu, ys);
-        us[0] = 0; us[1] = sprite->borderLeft / sprite->pixelWidth; us[2] = 1 - sprite->borderRight / sprite->pixelWidth; us[3] = 1;
+        us[0] = 0;
+        us[1] = sprite->borderLeft / sprite->pixelWidth;
+        us[2] = 1 - sprite->borderRight / sprite->pixelWidth;
+        us[3] = 1;
         // v runs down the picture while y runs up.
-        vs[0] = 1; vs[1] = 1 - sprite->borderBottom / sprite->pixelHeight; vs[2] = sprite->borderTop / sprite->pixelHeight; vs[3] = 0;
+        vs[0] = 1;
+        vs[1] = 1 - sprite->borderBottom / sprite->pixelHeight;
+        vs[2] = sprite->borderTop / sprite->pixelHeight;
+        vs[3] = 0;
     }
     int cells = drawMode == SpriteDrawMode::Sliced ? 3 : 1;
     if (cells == 1) {
-        xs[0] = x0; xs[1] = x1; ys[0] = y0; ys[1] = y1;
-        us[0] = 0; us[1] = 1; vs[0] = 1; vs[1] = 0;
+        xs[0] = x0;
+        xs[1] = x1;
+        ys[0] = y0;
+        ys[1] = y1;
+        us[0] = 0;
+        us[1] = 1;
+        vs[0] = 1;
+        vs[1] = 0;
     }
     const Transform& t = transform();
     auto corner = [&](float x, float y, float u, float v) {

@@ -23,8 +23,14 @@ void Button::OnTouchDown() {
     ApplyTint();
 }
 
-void Button::OnTouchEnter() { over = true; ApplyTint(); }
-void Button::OnTouchExit() { over = false; ApplyTint(); }
+void Button::OnTouchEnter() {
+    over = true;
+    ApplyTint();
+}
+void Button::OnTouchExit() {
+    over = false;
+    ApplyTint();
+}
 
 void Button::OnTouchUp() {
     bool wasPressed = pressed;

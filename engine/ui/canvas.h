@@ -13,7 +13,7 @@ class Graphic;
 // One graphic to draw (or hit-test), with its rectangle worked out in a single walk down the tree.
 struct UIDrawItem {
     Graphic* graphic = nullptr;
-    Rect screenRect;      // pixels, x, y the top left corner
+    Rect screenRect;       // pixels, x, y the top left corner
     bool clipped = false;  // a RectMask2D above limits it to clip
     Rect clip;
 };

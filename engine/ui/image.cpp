@@ -53,12 +53,9 @@ std::vector<Vector2> Image::FillShape(FillMethod method, int origin, bool clockw
     amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
     if (amount <= 0) return {};
     switch (method) {
-    case FillMethod::Horizontal:
-        return origin == FillOrigin::Right ? Box(1 - amount, 0, 1, 1) : Box(0, 0, amount, 1);
-    case FillMethod::Vertical:
-        return origin == FillOrigin::Top ? Box(0, 1 - amount, 1, 1) : Box(0, 0, 1, amount);
-    case FillMethod::Radial360:
-        return Radial(origin, clockwise, amount);
+        case FillMethod::Horizontal: return origin == FillOrigin::Right ? Box(1 - amount, 0, 1, 1) : Box(0, 0, amount, 1);
+        case FillMethod::Vertical: return origin == FillOrigin::Top ? Box(0, 1 - amount, 1, 1) : Box(0, 0, 1, amount);
+        case FillMethod::Radial360: return Radial(origin, clockwise, amount);
     }
     return {};
 }

@@ -74,7 +74,8 @@ Vector2 GridLayoutGroup::Arrange(const std::vector<RectTransform*>& children, fl
     int columns = 1;
     if (constraint == Constraint::FixedColumnCount) columns = std::max(1, constraintCount);
     else if (constraint == Constraint::FixedRowCount) columns = (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount);
-    else if (cellSize.x + spacing.x > 0) columns = std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
+    else if (cellSize.x + spacing.x > 0)
+        columns = std::max(1, static_cast<int>(std::floor((innerWidth + spacing.x + 0.001f) / (cellSize.x + spacing.x))));
     columns = std::min(columns, n);
     int rows = (n + columns - 1) / columns;
     for (int i = 0; i < n; ++i) {

@@ -24,7 +24,10 @@ public:
     void ApplyLayout();
 
 protected:
-    struct Placement { Vector2 topLeft; Vector2 size; };
+    struct Placement {
+        Vector2 topLeft;
+        Vector2 size;
+    };
     // Lays the children out in a block from (0, 0) downwards; answers the block's size.
     virtual Vector2 Arrange(const std::vector<RectTransform*>& children, float innerWidth, std::vector<Placement>& out) const = 0;
 

@@ -14,7 +14,10 @@ void Slider::Set(float v, bool notify) {
     if (std::isnan(v)) v = Low();
     v = std::clamp(v, Low(), High());
     if (wholeNumbers) v = std::round(v);
-    if (v == current) { UpdateVisuals(); return; }
+    if (v == current) {
+        UpdateVisuals();
+        return;
+    }
     current = v;
     UpdateVisuals();
     if (notify) onValueChanged.Invoke(current);

@@ -12,7 +12,12 @@ Text::Measurer& CurrentMeasurer() {
 Vector2 RoughMeasure(const std::string& s, int fontSize) {
     size_t lines = 1, longest = 0, current = 0;
     for (unsigned char ch : s) {
-        if (ch == '\n') { ++lines; longest = std::max(longest, current); current = 0; continue; }
+        if (ch == '\n') {
+            ++lines;
+            longest = std::max(longest, current);
+            current = 0;
+            continue;
+        }
         if ((ch & 0xC0) != 0x80) ++current;  // count UTF-8 characters, not bytes
     }
     longest = std::max(longest, current);

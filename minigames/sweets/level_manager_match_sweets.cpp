@@ -141,7 +141,8 @@ void LevelManager_MatchSweets::CompleteLevel(int stars) {
     if (gm && (gm->Lvl1_Difficulty == 3 || gm->Lvl1_Difficulty == 4)) gm->AchievementSpecifics.MatchSweets_HardCompletes += 1;
     LevelManager::CompleteLevel(stars);
     if (!gm) return;
-    if (gm->Lvl1_curMaxDifficulty == gm->Lvl1_Difficulty && gm->Lvl1_curMaxDifficulty <= gm->Lvl1_MaxDifficulty) gm->Lvl1_curMaxDifficulty += 1;
+    if (gm->Lvl1_curMaxDifficulty == gm->Lvl1_Difficulty && gm->Lvl1_curMaxDifficulty <= gm->Lvl1_MaxDifficulty)
+        gm->Lvl1_curMaxDifficulty += 1;
     if (ShowSpeechBubble && gm->Lvl1_Difficulty <= 1) gm->ShowDifficultyBubble = true;
     ShowSpeechBubble = false;
 }

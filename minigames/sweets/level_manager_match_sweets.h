@@ -5,8 +5,8 @@
 // difficulty.
 #include <vector>
 
-#include "engine/audio_source.h"
 #include "core/level_manager.h"
+#include "engine/audio_source.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
 

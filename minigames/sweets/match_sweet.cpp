@@ -179,13 +179,15 @@ bool MatchSweet::isDiagonalOfSpecificSweet(const MatchSweet& s) const {
 bool MatchSweet::isNeighborOfSelectedSweet() const {
     auto* board = Manager();
     if (!board) return false;
-    return std::any_of(board->Selection.begin(), board->Selection.end(), [this](const Ref<MatchSweet>& s) { return s && isNeighborOfSpecificSweet(*s); });
+    return std::any_of(board->Selection.begin(), board->Selection.end(),
+                       [this](const Ref<MatchSweet>& s) { return s && isNeighborOfSpecificSweet(*s); });
 }
 
 bool MatchSweet::isDiagonalOfSelectedSweet() const {
     auto* board = Manager();
     if (!board) return false;
-    return std::any_of(board->Selection.begin(), board->Selection.end(), [this](const Ref<MatchSweet>& s) { return s && isDiagonalOfSpecificSweet(*s); });
+    return std::any_of(board->Selection.begin(), board->Selection.end(),
+                       [this](const Ref<MatchSweet>& s) { return s && isDiagonalOfSpecificSweet(*s); });
 }
 
 int MatchSweet::FirstNonMegaSweet() const {

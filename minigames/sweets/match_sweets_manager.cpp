@@ -105,7 +105,8 @@ Routine MatchSweets_Manager::ConfirmSelection() {
     RestartHint();
 
     size_t length = Selection.size();
-    int megas = static_cast<int>(std::count_if(Selection.begin(), Selection.end(), [](const Ref<MatchSweet>& s) { return s && s->isMegaSweet; }));
+    int megas =
+        static_cast<int>(std::count_if(Selection.begin(), Selection.end(), [](const Ref<MatchSweet>& s) { return s && s->isMegaSweet; }));
     GameManager* gm = GameManager::instance;
     if (gm && gm->unlimitedMatchSweets && length >= SweetRules::kMinChain) {
         thisScoreToAdd += SweetRules::ChainScore(megas, static_cast<int>(length) - megas);
@@ -124,7 +125,8 @@ Routine MatchSweets_Manager::ConfirmSelection() {
             if (auto* animator = player->GetComponent<Animator>()) animator->Play("Cheer");
     }
     if (length >= SweetRules::kMegaChain && !hasMega) {
-        if (length >= SweetRules::kBigChain && AchievementsManager::instance) AchievementsManager::instance->match3_MatchedMoreThan10 = true;
+        if (length >= SweetRules::kBigChain && AchievementsManager::instance)
+            AchievementsManager::instance->match3_MatchedMoreThan10 = true;
         for (size_t i = 0; i < Selection.size(); ++i) {
             Ref<MatchSweet> s = Selection[i];
             if (s) {

@@ -53,15 +53,15 @@ float ColumnX(int column) { return (static_cast<float>(column) - (kColumns - 1) 
 
 Prefab Burst(const char* name, Color tint, float scale) {
     return Prefab{name, [tint, scale](SceneObject& root) {
-        Draw(root, "sweets/sweet_pop", 20, tint);
-        auto& clips = root.AddComponent<ClipPlayer>();
-        AnimationClip pop("Pop", 0.35f);
-        pop.AddScaleKey("", 0, Vector3{0.4f, 0.4f, 1} * scale).AddScaleKey("", 0.35f, Vector3{1.3f, 1.3f, 1} * scale);
-        pop.AddAlphaKey("", 0, 1).AddAlphaKey("", 0.35f, 0);
-        clips.AddClip(std::move(pop));
-        clips.playAutomatically = true;
-        Destroy(root, 0.4f);
-    }};
+                      Draw(root, "sweets/sweet_pop", 20, tint);
+                      auto& clips = root.AddComponent<ClipPlayer>();
+                      AnimationClip pop("Pop", 0.35f);
+                      pop.AddScaleKey("", 0, Vector3{0.4f, 0.4f, 1} * scale).AddScaleKey("", 0.35f, Vector3{1.3f, 1.3f, 1} * scale);
+                      pop.AddAlphaKey("", 0, 1).AddAlphaKey("", 0.35f, 0);
+                      clips.AddClip(std::move(pop));
+                      clips.playAutomatically = true;
+                      Destroy(root, 0.4f);
+                  }};
 }
 
 // Made once per scene: every sweet shares the same clips.
@@ -88,7 +88,8 @@ MatchSweet& MakeSweet(SceneObject& board, int column, int row, const Prefab& pop
     Draw(striped, std::string("sweets/sweet_") + kColours[0] + "_striped", 6);
     striped.SetActive(false);
 
-    o.AddComponent<Rigidbody2D>(Rigidbody2D::Def{.type = BodyType::Static, .gravityScale = 2, .freezePositionX = true, .freezeRotation = true});
+    o.AddComponent<Rigidbody2D>(
+        Rigidbody2D::Def{.type = BodyType::Static, .gravityScale = 2, .freezePositionX = true, .freezeRotation = true});
     o.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {kSweetBox, kSweetBox}});
     o.AddComponent<AudioSource>();
 
@@ -268,7 +269,9 @@ void BuildHud(LevelManager_MatchSweets& level, MatchSweets_Manager& board) {
     SceneObject& shuffle = UI("ShuffleButton", canvasObj, {190, 190}, {-150, 150}, {1, 0});
     Picture(shuffle, "ui/button_shuffle");
     auto& button = shuffle.AddComponent<Button>();
-    button.onClick.AddListener([boardRef] { if (boardRef) boardRef->OnResetBoard(); });
+    button.onClick.AddListener([boardRef] {
+        if (boardRef) boardRef->OnResetBoard();
+    });
     auto& shuffleAnim = shuffle.AddComponent<Animator>();
     shuffleAnim.AddState("New State");
     board.ShuffleButton = button;
@@ -311,7 +314,8 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     // sweets of one colour with a finger on them. It comes and goes with the line.
     SceneObject& demo = UI("TutDemo", *level.TutText1, {700, 200}, {0, -470});
     for (int i = 0; i < 3; ++i)
-        Picture(UI("DemoSweet" + std::to_string(i + 1), demo, {150, 150}, {-200.0f + 200.0f * static_cast<float>(i), 0}), "sweets/sweet_red")
+        Picture(UI("DemoSweet" + std::to_string(i + 1), demo, {150, 150}, {-200.0f + 200.0f * static_cast<float>(i), 0}),
+                "sweets/sweet_red")
             .raycastTarget = false;
     Picture(UI("DemoFinger", demo, {130, 130}, {-160, -70}), "ui/hint_hand").raycastTarget = false;
     level.TutText2 = Caption(tutorial, "TutText2", "Pop the striped sweets shown at the top to win!");
@@ -344,11 +348,15 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     Ref<TutorialPopup> popupRef = tutorialPopup;
     SceneObject& again = UI("TutorialAgainButton", popup, {160, 160}, {-150, 30});
     Picture(again, "ui/button_retry");
-    again.AddComponent<Button>().onClick.AddListener([popupRef] { if (popupRef) popupRef->RestartLevelWithTutorial(1); });
+    again.AddComponent<Button>().onClick.AddListener([popupRef] {
+        if (popupRef) popupRef->RestartLevelWithTutorial(1);
+    });
     Words(UI("AgainText", popup, {280, 60}, {-150, -90}), "Show me again", 36);
     SceneObject& play = UI("TutorialPlayButton", popup, {160, 160}, {150, 30});
     Picture(play, "ui/button_play");
-    play.AddComponent<Button>().onClick.AddListener([popupRef] { if (popupRef) popupRef->RestartLevelNoTutorial(1); });
+    play.AddComponent<Button>().onClick.AddListener([popupRef] {
+        if (popupRef) popupRef->RestartLevelNoTutorial(1);
+    });
     Words(UI("PlayText", popup, {280, 60}, {150, -90}), "Let's play!", 36);
     popup.SetActive(false);
     level.TutPopup = popup;

@@ -91,21 +91,21 @@ Routine Map_Level::OpenWindow(float waitTime) {
 void Map_Level::MarkLevels() {
     auto open = [this](int level) { return level <= difficulty; };
     switch (maxDifficulty) {
-    case 1:
-        Widgets::Show(Diff1.get(), true);
-        if (Diff1_Star1 && Diff1_Text1) MarkLevel(Diff1_Star1.get(), Diff1_Text1.get(), Diff1_Lock1.get(), difficulty >= 1);
-        break;
-    case 2:
-        Widgets::Show(Diff2.get(), true);
-        MarkLevel(Diff2_Star1.get(), Diff2_Text1.get(), Diff2_Lock1.get(), open(1));
-        MarkLevel(Diff2_Star2.get(), Diff2_Text2.get(), Diff2_Lock2.get(), open(2));
-        break;
-    case 3:
-        Widgets::Show(Diff3.get(), true);
-        MarkLevel(Diff3_Star1.get(), Diff3_Text1.get(), Diff3_Lock1.get(), open(1));
-        MarkLevel(Diff3_Star2.get(), Diff3_Text2.get(), Diff3_Lock2.get(), open(2));
-        MarkLevel(Diff3_Star3.get(), Diff3_Text3.get(), Diff3_Lock3.get(), open(3));
-        break;
-    default: break;
+        case 1:
+            Widgets::Show(Diff1.get(), true);
+            if (Diff1_Star1 && Diff1_Text1) MarkLevel(Diff1_Star1.get(), Diff1_Text1.get(), Diff1_Lock1.get(), difficulty >= 1);
+            break;
+        case 2:
+            Widgets::Show(Diff2.get(), true);
+            MarkLevel(Diff2_Star1.get(), Diff2_Text1.get(), Diff2_Lock1.get(), open(1));
+            MarkLevel(Diff2_Star2.get(), Diff2_Text2.get(), Diff2_Lock2.get(), open(2));
+            break;
+        case 3:
+            Widgets::Show(Diff3.get(), true);
+            MarkLevel(Diff3_Star1.get(), Diff3_Text1.get(), Diff3_Lock1.get(), open(1));
+            MarkLevel(Diff3_Star2.get(), Diff3_Text2.get(), Diff3_Lock2.get(), open(2));
+            MarkLevel(Diff3_Star3.get(), Diff3_Text3.get(), Diff3_Lock3.get(), open(3));
+            break;
+        default: break;
     }
 }

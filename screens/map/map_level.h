@@ -3,8 +3,8 @@
 // it, in its locked form while the rank has not unlocked it.
 #include <string>
 
-#include "engine/audio_source.h"
 #include "core/rank.h"
+#include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
@@ -22,8 +22,8 @@ public:
     AudioClipPtr SoundOnClick;  // on the icon's own AudioSource
     const Rank* RankToUnlock = nullptr;
     // The popup's shared difficulty rows.
-    Ref<SceneObject> Diff3, Diff3_Star1, Diff3_Star2, Diff3_Star3, Diff3_Text1, Diff3_Text2, Diff3_Text3, Diff3_Lock1,
-        Diff3_Lock2, Diff3_Lock3;
+    Ref<SceneObject> Diff3, Diff3_Star1, Diff3_Star2, Diff3_Star3, Diff3_Text1, Diff3_Text2, Diff3_Text3, Diff3_Lock1, Diff3_Lock2,
+        Diff3_Lock3;
     Ref<SceneObject> Diff2, Diff2_Star1, Diff2_Star2, Diff2_Text1, Diff2_Text2, Diff2_Lock1, Diff2_Lock2;
     Ref<SceneObject> Diff1, Diff1_Star1, Diff1_Text1, Diff1_Lock1;
     int lvlID = 1;

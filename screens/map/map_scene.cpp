@@ -68,8 +68,8 @@ constexpr std::array<Minigame, GameManager::kSlotCount> kMinigames = {{
 std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // A picture in the world (behind the interface).
-SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, float z = 0,
-                     float scale = 1, bool active = true) {
+SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, float z = 0, float scale = 1,
+                     bool active = true) {
     SceneObject& o = SceneObject::Create(name, parent);
     o.transform.localPosition = {at.x, at.y, z};
     o.transform.localScale = {scale, scale, 1};
@@ -172,11 +172,22 @@ Popup BuildPopup(ReferenceManager& refs) {
     Element(locked, "BigPadlock", "ui/padlock", true, {170, 60}, {130, 130});
 
     Ref<MS_PopupMain> handler = popup;
-    popup.PlayBttn = ButtonElement(popupObj, "PlayBttn", "ui/button_play", [handler] { if (handler) handler->ChangeScene(); }, {0, -280});
+    popup.PlayBttn = ButtonElement(popupObj, "PlayBttn", "ui/button_play",
+                                   [handler] {
+                                       if (handler) handler->ChangeScene();
+                                   },
+                                   {0, -280});
     popup.PlayUnlimitedBttn = ButtonElement(popupObj, "PlayUnlimitedBttn", "ui/button_unlimited",
-                                            [handler] { if (handler) handler->ChangeSceneUnlimited("Match Sweets"); }, {260, -280});
+                                            [handler] {
+                                                if (handler) handler->ChangeSceneUnlimited("Match Sweets");
+                                            },
+                                            {260, -280});
     popup.PlayUnlimitedBttn->SetActive(false);
-    ButtonElement(popupObj, "CloseBttn", "ui/button_close", [handler] { if (handler) handler->ClosePopup(); }, {440, 300}, {120, 120});
+    ButtonElement(popupObj, "CloseBttn", "ui/button_close",
+                  [handler] {
+                      if (handler) handler->ClosePopup();
+                  },
+                  {440, 300}, {120, 120});
     // The first-time hint: a hand pointing at play.
     popup.Mask = Element(popupObj, "PlayHint", "ui/hint_hand", false, {110, -360}, {130, 130});
     if (auto* image = popup.Mask->GetComponent<Image>()) image->raycastTarget = false;
@@ -246,7 +257,13 @@ void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Minigame& m, con
 void BuildVehicles(SceneObject& town) {
     // Each drives along its own street: the green car is drawn from above, nose up, so it
     // drives up the lower half's left-hand road.
-    struct Vehicle { const char* name; const char* art; Vector2 at; float scale; Vector2 drive; };
+    struct Vehicle {
+        const char* name;
+        const char* art;
+        Vector2 at;
+        float scale;
+        Vector2 drive;
+    };
     constexpr Vehicle kVehicles[] = {
         {"PoliceCar", "vehicles/police_car", {-4.2f, -3.9f}, 0.45f, {1.5f, 0}},
         {"Bus", "vehicles/bus", {5.8f, 4.1f}, 0.4f, {1.5f, 0}},
@@ -344,7 +361,11 @@ void Build() {
     Element(counter, "StarIcon", "ui/star", true, {-100, 0}, {88, 88});
     ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {35, 0}, 50, {180, 76});
     Ref<UIManager> hudHandler = ui;
-    ButtonElement(hud, "HomeButton", "ui/button_home", [hudHandler] { if (hudHandler) hudHandler->ReturnHome(); }, {-840, 440}, {140, 140});
+    ButtonElement(hud, "HomeButton", "ui/button_home",
+                  [hudHandler] {
+                      if (hudHandler) hudHandler->ReturnHome();
+                  },
+                  {-840, 440}, {140, 140});
 
     // Right beside the sweets icon, so the news is read as that minigame's.
     SceneObject& bubble = Element(hud, "DifficultySpeechBubble", "map/difficulty_bubble", false, {-435, 225}, {300, 216});

@@ -98,8 +98,7 @@ void Map_SelectionMenu::UpdateMap() {
         }
     }
 
-    if (!RankNamed(*gm, kSergeant) && SoundManager::instance)
-        StartRoutine(SoundManager::instance->PlayDialogue(0.5f, TapOnScreen));
+    if (!RankNamed(*gm, kSergeant) && SoundManager::instance) StartRoutine(SoundManager::instance->PlayDialogue(0.5f, TapOnScreen));
 }
 
 void Map_SelectionMenu::Unlock(int index) {
@@ -183,7 +182,9 @@ void Map_SelectionMenu::UpdateOutlineMarkers() {
         Transform* parent = outline ? outline->transform.Parent() : nullptr;
         Map_Level* level = parent ? parent->sceneObject().GetComponent<Map_Level>() : nullptr;
         if (!level) continue;
-        auto child = [outline](int i) { return i < outline->transform.ChildCount() ? &outline->transform.GetChild(i).sceneObject() : nullptr; };
+        auto child = [outline](int i) {
+            return i < outline->transform.ChildCount() ? &outline->transform.GetChild(i).sceneObject() : nullptr;
+        };
         if (gm->CurMaxDifficulty(level->lvlID) > 1) {
             // The bag scanner's outline sits over its art, so it goes altogether.
             if (level->lvlID == 7) {

@@ -2,8 +2,8 @@
 
 #include "core/widgets.h"
 #include "engine/log.h"
-#include "engine/scene_object.h"
 #include "engine/random.h"
+#include "engine/scene_object.h"
 
 void MS_Car::Start() {
     if (anims.empty()) {

@@ -30,14 +30,32 @@ void MS_LevelPopup::CheckLevel(int slot) {
     const int m = gm->CurMaxDifficulty(slot);
     const std::string& name = sceneObject().name();
     if (slot != 5) {
-        if (name == "Star1" && m == 1) { Select({1}); AssignDifficulty(1); }
-        if (name == "Star2" && m == 2) { Select({1, 2}, {3}); AssignDifficulty(2); }
-        if (name == "Star3" && m > 2) { Select({1, 2, 3}); AssignDifficulty(3); }
+        if (name == "Star1" && m == 1) {
+            Select({1});
+            AssignDifficulty(1);
+        }
+        if (name == "Star2" && m == 2) {
+            Select({1, 2}, {3});
+            AssignDifficulty(2);
+        }
+        if (name == "Star3" && m > 2) {
+            Select({1, 2, 3});
+            AssignDifficulty(3);
+        }
         // A one-level minigame stays playable at its level once it is done.
-        if (name == "Star6" && m >= 1) { Select({6}); AssignDifficulty(1); }
+        if (name == "Star6" && m >= 1) {
+            Select({6});
+            AssignDifficulty(1);
+        }
     }
-    if (name == "Star4" && m == 1) { Select({4}, {5}); AssignDifficulty(1); }
-    if (name == "Star5" && m > 1) { Select({4, 5}); AssignDifficulty(2); }
+    if (name == "Star4" && m == 1) {
+        Select({4}, {5});
+        AssignDifficulty(1);
+    }
+    if (name == "Star5" && m > 1) {
+        Select({4, 5});
+        AssignDifficulty(2);
+    }
 }
 
 void MS_LevelPopup::AssignDifficulty(int difficulty) {
@@ -49,10 +67,23 @@ void MS_LevelPopup::OnTouchDown() {
     if (!SoundManager::SfxMuted() && gm)
         if (auto* source = gm->GetComponent<AudioSource>()) source->PlayOneShot(ClickSound);
     const std::string& name = sceneObject().name();
-    if (name == "Star1") { Select({1}, {2, 3}); AssignDifficulty(1); }
-    else if (name == "Star2") { Select({1, 2}, {3}); AssignDifficulty(2); }
-    else if (name == "Star3") { Select({1, 2, 3}); AssignDifficulty(3); }
-    else if (name == "Star4") { Select({4}, {5}); AssignDifficulty(1); }
-    else if (name == "Star5") { Select({4, 5}); AssignDifficulty(2); }
-    else if (name == "Star6") { Select({6}); AssignDifficulty(1); }
+    if (name == "Star1") {
+        Select({1}, {2, 3});
+        AssignDifficulty(1);
+    } else if (name == "Star2") {
+        Select({1, 2}, {3});
+        AssignDifficulty(2);
+    } else if (name == "Star3") {
+        Select({1, 2, 3});
+        AssignDifficulty(3);
+    } else if (name == "Star4") {
+        Select({4}, {5});
+        AssignDifficulty(1);
+    } else if (name == "Star5") {
+        Select({4, 5});
+        AssignDifficulty(2);
+    } else if (name == "Star6") {
+        Select({6});
+        AssignDifficulty(1);
+    }
 }

@@ -13,13 +13,13 @@
 
 SceneObject* MS_PopupMain::Star(int k) const {
     switch (k) {
-    case 1: return Star1.get();
-    case 2: return Star2.get();
-    case 3: return Star3.get();
-    case 4: return Star4.get();
-    case 5: return Star5.get();
-    case 6: return Star6.get();
-    default: return nullptr;
+        case 1: return Star1.get();
+        case 2: return Star2.get();
+        case 3: return Star3.get();
+        case 4: return Star4.get();
+        case 5: return Star5.get();
+        case 6: return Star6.get();
+        default: return nullptr;
     }
 }
 
@@ -35,8 +35,7 @@ void MS_PopupMain::OnEnable() {
     loading = false;
     Widgets::Show(Mask.get(), false);
     GameManager* gm = GameManager::instance;
-    if (gm && gm->isFirstTimeMinigameOpened && MapSelect && lvlID >= 1 &&
-        lvlID <= static_cast<int>(MapSelect->lvlOutlines.size())) {
+    if (gm && gm->isFirstTimeMinigameOpened && MapSelect && lvlID >= 1 && lvlID <= static_cast<int>(MapSelect->lvlOutlines.size())) {
         SceneObject* outline = MapSelect->lvlOutlines[static_cast<size_t>(lvlID - 1)].get();
         Transform* parent = outline ? outline->transform.Parent() : nullptr;
         Map_Level* level = parent ? parent->sceneObject().GetComponent<Map_Level>() : nullptr;

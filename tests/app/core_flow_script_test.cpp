@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "app/spawn.h"
@@ -15,7 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 class CoreFlowScript : public ::testing::Test {
 protected:
-
     SpawnResult Run(const std::string& script, const std::vector<std::string>& args) {
         std::string path = dir + "/play.txt";
         std::ofstream(path) << script;
@@ -35,21 +33,30 @@ protected:
 TEST_F(CoreFlowScript, BootMenuHubAndTheDoorThenASecondRunReadsTheSave) {
     const std::string shots = dir + "/shots";
     fs::create_directories(shots);
-    auto first = Run("wait-for StartButton 8\n"
-                     "expect-scene MainMenu\n"
-                     "screenshot " + shots + "/01_main_menu.png\n"
-                     "tap StartButton\n"
-                     "wait-for MapDoor 5\n"
-                     "expect-scene PoliceStation\n"
-                     "wait 2.5\n"
-                     "screenshot " + shots + "/02_police_station.png\n"
-                     "tap MapDoor\n"
-                     "wait-for Town 8\n"
-                     "expect-scene MinigameSelection\n"
-                     "screenshot " + shots + "/03_the_map.png\n"
-                     "dump-state " + dir + "/first.json\n"
-                     "quit\n",
-                     {"--offscreen", "--window", "960x540"});
+    auto first =
+        Run("wait-for StartButton 8\n"
+            "expect-scene MainMenu\n"
+            "screenshot " +
+                shots +
+                "/01_main_menu.png\n"
+                "tap StartButton\n"
+                "wait-for MapDoor 5\n"
+                "expect-scene PoliceStation\n"
+                "wait 2.5\n"
+                "screenshot " +
+                shots +
+                "/02_police_station.png\n"
+                "tap MapDoor\n"
+                "wait-for Town 8\n"
+                "expect-scene MinigameSelection\n"
+                "screenshot " +
+                shots +
+                "/03_the_map.png\n"
+                "dump-state " +
+                dir +
+                "/first.json\n"
+                "quit\n",
+            {"--offscreen", "--window", "960x540"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     for (const char* shot : {"01_main_menu.png", "02_police_station.png", "03_the_map.png"})
         EXPECT_TRUE(fs::exists(shots + "/" + shot)) << shot;

@@ -1,14 +1,14 @@
 // The command line: options parsed into settings, anything else refused with a reason.
-#include <gtest/gtest.h>
-
 #include "app/options.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
 TEST(ProgramOptions, GoodCommandLines) {
     std::string error;
-    auto o = ParseOptions({"--headless", "--frames", "5", "--data-dir", "/tmp/x", "--settings", "s.json", "--scene", "Loading",
-                           "--seed", "7", "--window", "800x600", "--fullscreen", "--script", "play.txt"},
+    auto o = ParseOptions({"--headless", "--frames", "5", "--data-dir", "/tmp/x", "--settings", "s.json", "--scene", "Loading", "--seed",
+                           "7", "--window", "800x600", "--fullscreen", "--script", "play.txt"},
                           error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -30,7 +30,10 @@ TEST(ProgramOptions, GoodCommandLines) {
 }
 
 TEST(ProgramOptions, BadCommandLinesAreRefusedWithAReason) {
-    struct Case { std::vector<std::string> args; const char* mentions; };
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
     const Case cases[] = {
         {{"--bogus"}, "unknown option \"--bogus\""},
         {{"frames"}, "unknown option"},
@@ -54,8 +57,8 @@ TEST(ProgramOptions, BadCommandLinesAreRefusedWithAReason) {
 
 TEST(ProgramOptions, UsageListsEveryOption) {
     std::string usage = UsageText();
-    for (const char* option : {"--data-dir", "--settings", "--scene", "--fullscreen", "--window", "--headless", "--offscreen",
-                               "--frames", "--seed", "--script", "--help"})
+    for (const char* option : {"--data-dir", "--settings", "--scene", "--fullscreen", "--window", "--headless", "--offscreen", "--frames",
+                               "--seed", "--script", "--help"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

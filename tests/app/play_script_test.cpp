@@ -5,10 +5,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "app/spawn.h"
 #include "engine/platform/png_file.h"
@@ -18,7 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 class PlayScript : public ::testing::Test {
 protected:
-
     std::string Script(const std::string& text) {
         std::string path = dir + "/play.txt";
         std::ofstream(path) << text;
@@ -91,7 +89,10 @@ TEST_F(PlayScript, HeadlessShowcaseSpeaksThenSoundsTheSiren) {
 }
 
 TEST_F(PlayScript, FailedExpectationsSayWhatWasExpectedAndFound) {
-    struct Case { std::string script; std::string message; };
+    struct Case {
+        std::string script;
+        std::string message;
+    };
     for (const auto& c : {Case{"expect-scene MainMenu\n", "expected scene \"MainMenu\", found \"EngineShowcase\""},
                           Case{"wait-for Nobody 0.1\n", "expected \"Nobody\" to be active within 0.1 s"},
                           Case{"tap Nobody\n", "expected an active object named \"Nobody\""}}) {

@@ -11,7 +11,10 @@ using testing_support::Wait;
 
 namespace {
 
-struct Run { int code; std::string out, err; };
+struct Run {
+    int code;
+    std::string out, err;
+};
 
 Run RunGame(const std::vector<std::string>& args) {
     testing_support::TempDir dir;

@@ -1,26 +1,27 @@
-#include <gtest/gtest.h>
-
 #include "app/script_command.h"
+
+#include <gtest/gtest.h>
 
 TEST(ScriptParse, EveryVerb) {
     std::string error;
-    auto cmds = ParseScript("# a play-through\n"
-                            "tap Play Button\n"
-                            "tap 0.5 0.25   # the middle, a quarter down\n"
-                            "\n"
-                            "press\n"
-                            "press \"Road 1\"\n"
-                            "drag-to Bin 1.5\n"
-                            "drag-to 0.1 0.9 0\n"
-                            "release\n"
-                            "wait 2.5\n"
-                            "wait-for Level Complete\n"
-                            "wait-for \"Road 1\" 3\n"
-                            "screenshot out/shot one.png\n"
-                            "expect-scene MinigameSelection\n"
-                            "dump-state state.json\n"
-                            "quit\n",
-                            error);
+    auto cmds = ParseScript(
+        "# a play-through\n"
+        "tap Play Button\n"
+        "tap 0.5 0.25   # the middle, a quarter down\n"
+        "\n"
+        "press\n"
+        "press \"Road 1\"\n"
+        "drag-to Bin 1.5\n"
+        "drag-to 0.1 0.9 0\n"
+        "release\n"
+        "wait 2.5\n"
+        "wait-for Level Complete\n"
+        "wait-for \"Road 1\" 3\n"
+        "screenshot out/shot one.png\n"
+        "expect-scene MinigameSelection\n"
+        "dump-state state.json\n"
+        "quit\n",
+        error);
     ASSERT_TRUE(cmds) << error;
     using V = ScriptVerb;
     std::vector<ScriptCommand> want = {
@@ -44,17 +45,16 @@ TEST(ScriptParse, EveryVerb) {
 }
 
 TEST(ScriptParse, BadLinesNameTheLineAndTheFault) {
-    struct Case { const char* text; const char* error; };
-    for (auto c : {Case{"wait 1\nfly away\n", "line 2: unknown verb \"fly\""},
-                   Case{"wait soon\n", "line 1: \"soon\" is not a number of seconds"},
-                   Case{"wait\n", "line 1: wait needs SECONDS"},
-                   Case{"tap\n", "line 1: needs an object name or X Y"},
-                   Case{"tap 1.5 0.5\n", "line 1: X and Y are fractions of the screen"},
-                   Case{"drag-to Bin\n", "line 1: drag-to needs a target"},
-                   Case{"\n\ndrag-to Bin -1\n", "line 3: \"-1\" is not a number of seconds"},
-                   Case{"release now\n", "line 1: release takes nothing"},
-                   Case{"tap \"Road 1\n", "line 1: a quote is not closed"},
-                   Case{"screenshot\n", "line 1: screenshot needs a FILE"}}) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (auto c :
+         {Case{"wait 1\nfly away\n", "line 2: unknown verb \"fly\""}, Case{"wait soon\n", "line 1: \"soon\" is not a number of seconds"},
+          Case{"wait\n", "line 1: wait needs SECONDS"}, Case{"tap\n", "line 1: needs an object name or X Y"},
+          Case{"tap 1.5 0.5\n", "line 1: X and Y are fractions of the screen"}, Case{"drag-to Bin\n", "line 1: drag-to needs a target"},
+          Case{"\n\ndrag-to Bin -1\n", "line 3: \"-1\" is not a number of seconds"}, Case{"release now\n", "line 1: release takes nothing"},
+          Case{"tap \"Road 1\n", "line 1: a quote is not closed"}, Case{"screenshot\n", "line 1: screenshot needs a FILE"}}) {
         std::string error;
         EXPECT_FALSE(ParseScript(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;

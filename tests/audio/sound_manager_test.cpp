@@ -43,7 +43,10 @@ TEST(SoundManager, RepeatingRequestsKeepTheirPeriod) {
     request.RequestingSound = RequestSound::soundType::PS_Character;
     request.repeat = true;
     request.repeatTime = 5;
-    struct Check { float at; int heard; };
+    struct Check {
+        float at;
+        int heard;
+    };
     float now = 0;
     for (auto c : {Check{1.9f, 0}, Check{2.1f, 1}, Check{6.9f, 1}, Check{7.1f, 2}, Check{11.9f, 2}, Check{12.1f, 3}}) {
         f.h.Advance(c.at - now);

@@ -1,8 +1,9 @@
+#include "content/game_data.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "content/game_data.h"
 #include "engine/harness.h"
 
 TEST(GameData, TenRanksWithRisingThresholdsAndIcons) {

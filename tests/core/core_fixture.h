@@ -46,14 +46,15 @@ public:
         Log::SetConsole(false);
         const FixtureRanks* ranks = &fixtureRanks;
         SceneKit::gameManagerTemplate = Prefab{"GameManager", [ranks](SceneObject& root) {
-            auto& gm = root.AddComponent<GameManager>();
-            gm.Ranks = ranks->list;
-            gm.nextRank = ranks->list[0];
-            gm.RankUp = TestClip("RankUp");
-            gm.firstTimeMinigameScreen = true;
-            for (int slot = 1; slot <= GameManager::kSlotCount; ++slot) gm.TutorialMode(slot) = slot != 8;
-            root.AddComponent<AudioSource>();
-        }};
+                                                   auto& gm = root.AddComponent<GameManager>();
+                                                   gm.Ranks = ranks->list;
+                                                   gm.nextRank = ranks->list[0];
+                                                   gm.RankUp = TestClip("RankUp");
+                                                   gm.firstTimeMinigameScreen = true;
+                                                   for (int slot = 1; slot <= GameManager::kSlotCount; ++slot)
+                                                       gm.TutorialMode(slot) = slot != 8;
+                                                   root.AddComponent<AudioSource>();
+                                               }};
     }
     ~CoreFixture() { SceneKit::gameManagerTemplate = {}; }
 
@@ -70,8 +71,8 @@ public:
     void MakeSoundManager() {
         SceneObject& o = SceneObject::Create("SoundManager");
         auto& sm = SoundManager::AddTo(o);
-        for (ClipList* list : {&sm.MM_Welcome, &sm.PS_Character, &sm.RankUp, &sm.HurryUp, &sm.NearlyThere, &sm.OutOfTime,
-                               &sm.ThanksKestrel, &sm.CompletedLevel})
+        for (ClipList* list : {&sm.MM_Welcome, &sm.PS_Character, &sm.RankUp, &sm.HurryUp, &sm.NearlyThere, &sm.OutOfTime, &sm.ThanksKestrel,
+                               &sm.CompletedLevel})
             list->push_back(TestClip("voice"));
         sm.HurryUp = {TestClip("HurryUp")};
         sm.NearlyThere = {TestClip("NearlyThere")};

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/sound_log.h"
-
 #include "core/widgets.h"
 #include "engine/analytics.h"
 #include "tests/core/core_fixture.h"
+#include "tests/core/sound_log.h"
 
 TEST(GameManager, FirstStartLoadsNothingThenTheNextStartReadsTheFirstSave) {
     CoreFixture f;
@@ -29,12 +28,34 @@ TEST(GameManager, FirstStartLoadsNothingThenTheNextStartReadsTheFirstSave) {
     EXPECT_EQ(f.gm().currentRank, f.rank(1));
     f.gm().SaveAll();
     EXPECT_EQ(f.h.prefs().saveCount, 1);
-    for (const char* key : {"Current Stars", "Current Rank", "Lvl_1 - Difficulty", "Lvl_11 - Difficulty", "ClothingName",
-                            "ClothingID", "didChangeRankLastGame", "MatchHighScore", "lvl1Tut", "lvl11Tut", "firstTimeTut",
-                            "achievementAlert", "DrivingTestCrashCount", "EasyCompletes", "MediumCompletes", "HardCompletes",
-                            "MatchSweets_HardCompletes", "MegaSweetsUsed", "DrivingTestSpeedStarCount", "Minigame1",
-                            "Minigame10", "curSuit", "currentEasyWins", "currentMediumWins", "currentHardWins", "hasRated",
-                            "ShownRateMeMinigame", "ShownRateMeCustomise"})
+    for (const char* key : {"Current Stars",
+                            "Current Rank",
+                            "Lvl_1 - Difficulty",
+                            "Lvl_11 - Difficulty",
+                            "ClothingName",
+                            "ClothingID",
+                            "didChangeRankLastGame",
+                            "MatchHighScore",
+                            "lvl1Tut",
+                            "lvl11Tut",
+                            "firstTimeTut",
+                            "achievementAlert",
+                            "DrivingTestCrashCount",
+                            "EasyCompletes",
+                            "MediumCompletes",
+                            "HardCompletes",
+                            "MatchSweets_HardCompletes",
+                            "MegaSweetsUsed",
+                            "DrivingTestSpeedStarCount",
+                            "Minigame1",
+                            "Minigame10",
+                            "curSuit",
+                            "currentEasyWins",
+                            "currentMediumWins",
+                            "currentHardWins",
+                            "hasRated",
+                            "ShownRateMeMinigame",
+                            "ShownRateMeCustomise"})
         EXPECT_TRUE(f.h.prefs().HasKey(key)) << key;
     EXPECT_EQ(f.h.prefs().GetInt("Current Rank"), 1);
 
@@ -61,7 +82,10 @@ TEST(GameManager, LoadingTheStoredRank) {
     CoreFixture f;
     f.Boot();
     GameManager& gm = f.gm();
-    struct Case { int stored; const Rank *last, *current, *next; };
+    struct Case {
+        int stored;
+        const Rank *last, *current, *next;
+    };
     const Rank* sentinel = f.rank(3);
     // Rank 1 keeps the earlier lastRank; the final rank leaves nothing to reach; a rank outside
     // the list changes nothing.
@@ -213,7 +237,10 @@ TEST(GameManager, StarCounterAndRankIcon) {
     f.h.Step();
     EXPECT_EQ(Widgets::GetText(&stars), "0000");
     EXPECT_EQ(Widgets::GetSprite(&icon), defaultIcon);
-    struct Case { int stars; const char* shown; };
+    struct Case {
+        int stars;
+        const char* shown;
+    };
     for (auto c : {Case{7, "0007"}, Case{12, "0012"}, Case{12345, "12345"}}) {
         f.gm().currentStars = c.stars;
         f.gm().AssignStarsToUI();

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/sound_log.h"
-
 #include "core/core_scenes.h"
 #include "core/level_screens.h"
 #include "core/widgets.h"
 #include "engine/time.h"
 #include "tests/core/core_fixture.h"
+#include "tests/core/sound_log.h"
 #include "tests/core/test_minigame.h"
 
 namespace {
@@ -29,7 +28,11 @@ struct LevelFixture : CoreFixture {
 }  // namespace
 
 TEST(StarAward, TableOfCases) {
-    struct Case { int stars, difficulty; bool dbl, tpl; int award; };
+    struct Case {
+        int stars, difficulty;
+        bool dbl, tpl;
+        int award;
+    };
     for (auto c : {Case{5, 1, false, false, 1}, Case{5, 2, true, true, 12}, Case{5, 3, false, true, 9}, Case{3, 1, true, false, 6},
                    Case{2, 3, false, false, 2}, Case{1, 3, true, false, 2}, Case{5, 4, false, false, 4}})
         EXPECT_EQ(StarAward(c.stars, c.difficulty, c.dbl, c.tpl), c.award) << c.stars << "/" << c.difficulty;
@@ -37,7 +40,13 @@ TEST(StarAward, TableOfCases) {
 
 TEST(StarAward, IconsByRewardDifficultyAndBonus) {
     using Kind = StarIcons::Kind;
-    struct Case { int stars, difficulty; bool dbl, tpl; Kind kind; int count; bool single; };
+    struct Case {
+        int stars, difficulty;
+        bool dbl, tpl;
+        Kind kind;
+        int count;
+        bool single;
+    };
     for (auto c : {Case{5, 1, false, false, Kind::Plain, 1, true}, Case{5, 2, true, true, Kind::Triple, 2, false},
                    Case{5, 3, true, false, Kind::Double, 3, false}, Case{3, 1, true, false, Kind::Double, 3, false},
                    Case{2, 1, true, true, Kind::Plain, 2, false}, Case{1, 2, false, true, Kind::Plain, 1, true},
@@ -66,7 +75,9 @@ TEST(LevelCompletion, ReachingARankExactly) {
     EXPECT_EQ(f.Text(f.wellDone().curRank), " ");  // no second fill
     EXPECT_TRUE(f.Shown(f.wellDone().Balloons));
     EXPECT_TRUE(f.Shown(f.gm().RankUpUI));
-    EXPECT_EQ(Widgets::GetText(f.gm().RankUpUI->transform.Find("NewRank") ? &f.gm().RankUpUI->transform.Find("NewRank")->sceneObject() : nullptr), "Patrolman");
+    EXPECT_EQ(
+        Widgets::GetText(f.gm().RankUpUI->transform.Find("NewRank") ? &f.gm().RankUpUI->transform.Find("NewRank")->sceneObject() : nullptr),
+        "Patrolman");
     EXPECT_EQ(f.Obj("RankProgressBG"), nullptr);
     EXPECT_NE(f.Obj("ContinueButton"), nullptr);
     EXPECT_EQ(f.Text(f.wellDone().RankStars), "10/20");
@@ -116,7 +127,10 @@ TEST(LevelCompletion, AtTheFinalRankTheAwardIsAddedAtOnce) {
 }
 
 TEST(LevelCompletion, NextIsTheFinalRank) {
-    struct Case { int stars; bool reaches; };
+    struct Case {
+        int stars;
+        bool reaches;
+    };
     for (auto c : {Case{70, false}, Case{78, true}}) {
         LevelFixture f(60, 3);
         f.gm().currentStars = c.stars;

@@ -76,7 +76,9 @@ TEST(Ranks, PopupCloseRebuildsTheScene) {
 }
 
 TEST(Ranks, DressUpRankBoard) {
-    struct Case { int rank; };
+    struct Case {
+        int rank;
+    };
     for (auto c : {Case{10}, Case{3}}) {
         CoreFixture f;
         f.Boot();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/core/sound_log.h"
-
 #include "content/scene_catalogue.h"
 #include "core/click_collider.h"
 #include "core/core_scenes.h"
@@ -12,6 +10,7 @@
 #include "engine/application.h"
 #include "screens/police_station.h"
 #include "tests/core/core_fixture.h"
+#include "tests/core/sound_log.h"
 
 namespace {
 // The real game from its boot scene, with the real templates and scenes.

@@ -20,9 +20,12 @@ inline void RegisterTestMinigame(const std::string& name, float overallTime = 60
         levelObj.AddComponent<AudioSource>();
         level.OverallTime = overallTime;
         level.Difficulty = difficulty;
-        level.TimerTicking = std::make_shared<AudioClip>(AudioClip{.name = "TimerTicking", .sampleRate = 10, .channels = 1, .samples = std::vector<float>(10)});
-        level.FailSFX = std::make_shared<AudioClip>(AudioClip{.name = "FailSFX", .sampleRate = 10, .channels = 1, .samples = std::vector<float>(10)});
-        level.CompletedSFX = std::make_shared<AudioClip>(AudioClip{.name = "CompletedSFX", .sampleRate = 10, .channels = 1, .samples = std::vector<float>(10)});
+        level.TimerTicking = std::make_shared<AudioClip>(
+            AudioClip{.name = "TimerTicking", .sampleRate = 10, .channels = 1, .samples = std::vector<float>(10)});
+        level.FailSFX =
+            std::make_shared<AudioClip>(AudioClip{.name = "FailSFX", .sampleRate = 10, .channels = 1, .samples = std::vector<float>(10)});
+        level.CompletedSFX = std::make_shared<AudioClip>(
+            AudioClip{.name = "CompletedSFX", .sampleRate = 10, .channels = 1, .samples = std::vector<float>(10)});
         refs.Level = levelObj;
         LevelUI::Build(refs, level);
     });

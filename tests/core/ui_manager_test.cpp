@@ -1,8 +1,9 @@
+#include "core/ui_manager.h"
+
 #include <gtest/gtest.h>
 
 #include "core/core_scenes.h"
 #include "core/scene_kit.h"
-#include "core/ui_manager.h"
 #include "core/widgets.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/scroll_rect.h"

@@ -70,10 +70,12 @@ public:
 
     // Waits for the scene, noting every scene passed on the way (the loading scene among them).
     bool WaitForScene(const std::string& name, float seconds = 10) {
-        return h.RunUntil([&] {
-            if (scenesSeen.empty() || scenesSeen.back() != Scene()) scenesSeen.push_back(Scene());
-            return Scene() == name;
-        }, seconds);
+        return h.RunUntil(
+            [&] {
+                if (scenesSeen.empty() || scenesSeen.back() != Scene()) scenesSeen.push_back(Scene());
+                return Scene() == name;
+            },
+            seconds);
     }
     // Whether `after` was passed straight after `before`.
     bool Passed(const std::string& before, const std::string& after) const {
@@ -161,8 +163,7 @@ public:
         for (auto& o : board()->Objectives)
             if (o && !o->isComplete && !o->isLocked && o->thisSweetOnBoard) wanted.push_back(o->thisSweetOnBoard.get());
         auto touching = [](MatchSweet* a, MatchSweet* b) {
-            return a != b && a->ColourIndex() == b->ColourIndex() &&
-                   (a->isNeighborOfSpecificSweet(*b) || a->isDiagonalOfSpecificSweet(*b));
+            return a != b && a->ColourIndex() == b->ColourIndex() && (a->isNeighborOfSpecificSweet(*b) || a->isDiagonalOfSpecificSweet(*b));
         };
         // Objective sweets in the chain first; otherwise the chain nearest them, so that what
         // falls in around them brings new neighbours.
@@ -171,7 +172,8 @@ public:
             for (auto* s : chain) {
                 if (std::count(wanted.begin(), wanted.end(), s)) n += 100;
                 float nearest = 100;
-                for (auto* w : wanted) nearest = std::min(nearest, std::abs(Where(s).x - Where(w).x) + 0.5f * std::abs(Where(s).y - Where(w).y));
+                for (auto* w : wanted)
+                    nearest = std::min(nearest, std::abs(Where(s).x - Where(w).x) + 0.5f * std::abs(Where(s).y - Where(w).y));
                 n -= nearest;
             }
             return n;
@@ -278,8 +280,8 @@ public:
         auto* ui = refs() && refs()->WellDoneScreen ? refs()->WellDoneScreen->GetComponent<UI_WellDoneScreen>() : nullptr;
         if (!ui) return 0;
         int n = 0;
-        for (auto* s : {&ui->Star_1, &ui->Star_2, &ui->Star_3, &ui->DoubleStar1, &ui->DoubleStar2, &ui->DoubleStar3,
-                        &ui->TripleStar1, &ui->TripleStar2, &ui->TripleStar3})
+        for (auto* s : {&ui->Star_1, &ui->Star_2, &ui->Star_3, &ui->DoubleStar1, &ui->DoubleStar2, &ui->DoubleStar3, &ui->TripleStar1,
+                        &ui->TripleStar2, &ui->TripleStar3})
             n += Shown(*s) ? 1 : 0;
         return n;
     }
@@ -303,7 +305,7 @@ public:
     int shuffles = 0;
     float fillWhenShown = -1, fillAtContinue = -1;
     int starsShown = 0;
-    int promotionsSeen = 0;  // promotion popups closed
+    int promotionsSeen = 0;    // promotion popups closed
     bool bannerShown = false;  // the well-done screen's new-rank banner at continue
     std::filesystem::path shots;
     std::vector<std::string> scenesSeen;

@@ -83,7 +83,8 @@ TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
         EXPECT_EQ(gm.Lvl1_curMaxDifficulty, 2);
         if (attempt == 1) {
             ASSERT_TRUE(p.h.Tap("RetryButton"));
-            ASSERT_TRUE(p.h.RunUntil([&] { return !PlayThrough::Shown(ReferenceManager::Main()->TryAgainScreen) && SceneObject::Find("Level"); }, 10));
+            ASSERT_TRUE(p.h.RunUntil(
+                [&] { return !PlayThrough::Shown(ReferenceManager::Main()->TryAgainScreen) && SceneObject::Find("Level"); }, 10));
             ASSERT_EQ(PlayThrough::Scene(), "Level 1 - Match 3");
             p.h.Advance(1);
             p.Shot("retry");

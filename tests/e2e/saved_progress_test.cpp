@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "app/spawn.h"
@@ -19,9 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 class SavedProgress : public ::testing::Test {
 protected:
-    void SetUp() override {
-        fs::create_directories(dir + "/data");
-    }
+    void SetUp() override { fs::create_directories(dir + "/data"); }
 
     SpawnResult Run(const std::string& script, const std::vector<std::string>& args) {
         std::string path = dir + "/play.txt";
@@ -72,23 +69,28 @@ TEST_F(SavedProgress, StarsWonAreReadByTheProgramOnItsNextRuns) {
     fs::remove_all(shots);
     fs::create_directories(shots);
     auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
-    auto first = Run("wait-for StartButton 8\n"
-                     "expect-scene MainMenu\n"
-                     "wait 1\n" + shot("01-main-menu.png") +
-                     "tap StartButton\n"
-                     "wait-for MapDoor 5\n"
-                     "expect-scene PoliceStation\n"
-                     "wait 2.5\n" + shot("02-police-station.png") +
-                     "tap MapDoor\n"
-                     "wait-for MapIcon1 5\n"
-                     "expect-scene MinigameSelection\n"
-                     "wait 1\n" + shot("03-map.png") +
-                     "tap MapIcon1\n"
-                     "wait-for PlayBttn 2\n"
-                     "wait 0.5\n" + shot("04-sweets-popup.png") +
-                     "dump-state " + dir + "/first.json\n"
-                     "quit\n",
-                     {"--offscreen", "--window", "960x540"});
+    auto first =
+        Run("wait-for StartButton 8\n"
+            "expect-scene MainMenu\n"
+            "wait 1\n" +
+                shot("01-main-menu.png") +
+                "tap StartButton\n"
+                "wait-for MapDoor 5\n"
+                "expect-scene PoliceStation\n"
+                "wait 2.5\n" +
+                shot("02-police-station.png") +
+                "tap MapDoor\n"
+                "wait-for MapIcon1 5\n"
+                "expect-scene MinigameSelection\n"
+                "wait 1\n" +
+                shot("03-map.png") +
+                "tap MapIcon1\n"
+                "wait-for PlayBttn 2\n"
+                "wait 0.5\n" +
+                shot("04-sweets-popup.png") + "dump-state " + dir +
+                "/first.json\n"
+                "quit\n",
+            {"--offscreen", "--window", "960x540"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
     for (const char* name : {"01-main-menu.png", "02-police-station.png", "03-map.png", "04-sweets-popup.png"})
         EXPECT_TRUE(fs::exists(shots / name)) << name;
@@ -103,17 +105,20 @@ TEST_F(SavedProgress, StarsWonAreReadByTheProgramOnItsNextRuns) {
     EXPECT_EQ(Object(seen, "Diff3_Lock3")["active"], true);
 
     // The second run reads the save, then goes to the hub and home again by its home button.
-    auto second = Run("wait-for StartButton 8\n"
-                      "dump-state " + dir + "/second.json\n"
-                      "tap StartButton\n"
-                      "wait-for MapDoor 5\n"
-                      "expect-scene PoliceStation\n"
-                      "wait 1\n"
-                      "tap HomeButton\n"
-                      "wait-for StartButton 5\n"
-                      "expect-scene MainMenu\n"
-                      "quit\n",
-                      {"--headless"});
+    auto second =
+        Run("wait-for StartButton 8\n"
+            "dump-state " +
+                dir +
+                "/second.json\n"
+                "tap StartButton\n"
+                "wait-for MapDoor 5\n"
+                "expect-scene PoliceStation\n"
+                "wait 1\n"
+                "tap HomeButton\n"
+                "wait-for StartButton 5\n"
+                "expect-scene MainMenu\n"
+                "quit\n",
+            {"--headless"});
     ASSERT_EQ(second.exitCode, 0) << second.err;
     auto again = State(dir + "/second.json");
     ASSERT_FALSE(again.is_discarded());

@@ -1,9 +1,10 @@
+#include "engine/analytics.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "engine/analytics.h"
 #include "engine/harness.h"
 #include "engine/log.h"
 

@@ -1,9 +1,10 @@
 // Application: web addresses are opened only with the schemes the game uses.
+#include "engine/application.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/application.h"
 #include "engine/log.h"
 #include "tests/support/process.h"
 
@@ -11,8 +12,14 @@ namespace {
 
 TEST(ApplicationOpenURL, OnlyTheGamesSchemesReachTheOpener) {
     std::vector<std::string> opened;
-    Application::SetUrlOpener([&](const std::string& url) { opened.push_back(url); return true; });
-    struct Case { std::string url; bool allowed; };
+    Application::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        std::string url;
+        bool allowed;
+    };
     const Case cases[] = {
         {"https://example.com/privacy", true},
         {"http://example.com", true},

@@ -97,17 +97,16 @@ TEST_F(Lifecycle, OneFrameRunsEveryPhaseInOrder) {
     // 20 ms: exactly one physics step in the frame.
     journal.clear();
     h.world().Frame(20000);
-    EXPECT_THAT(journal, ElementsAre("sys.PollEvents", "A.Start", "A.FixedUpdate", "sys.FixedStep", "sys.TouchDispatch",
-                                     "A.Update", "routine.NextFrame", "sys.Animate", "A.LateUpdate", "routine.EndOfFrame",
-                                     "sys.EndFrame"));
+    EXPECT_THAT(journal, ElementsAre("sys.PollEvents", "A.Start", "A.FixedUpdate", "sys.FixedStep", "sys.TouchDispatch", "A.Update",
+                                     "routine.NextFrame", "sys.Animate", "A.LateUpdate", "routine.EndOfFrame", "sys.EndFrame"));
 
     // Destruction and the scene load come at the end, after the end-of-frame routines.
     journal.clear();
     a.leaveNow = true;
     h.world().Frame(20000);
     EXPECT_THAT(journal, ElementsAre("sys.PollEvents", "A.FixedUpdate", "sys.FixedStep", "sys.TouchDispatch", "A.Update",
-                                     "routine.NextFrame", "sys.Animate", "A.LateUpdate", "routine.EndOfFrame", "A.OnDisable",
-                                     "A.OnDestroy", "scene.Build", "sys.EndFrame"));
+                                     "routine.NextFrame", "sys.Animate", "A.LateUpdate", "routine.EndOfFrame", "A.OnDisable", "A.OnDestroy",
+                                     "scene.Build", "sys.EndFrame"));
     EXPECT_EQ(SceneObject::Find("A"), nullptr);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Lifecycle Next");
 }
@@ -118,8 +117,8 @@ TEST_F(Lifecycle, OnCreateWaitsUntilTheTemplateIsBuilt) {
                       SceneObject::Create("Child", root).AddComponent<Recorder>(journal, "child");
                   }};
     Instantiate(prefab);
-    EXPECT_THAT(journal, ElementsAre("root.OnCreate", "root.sees child yes, later object no", "root.OnEnable",
-                                     "child.OnCreate", "child.OnEnable"));
+    EXPECT_THAT(journal,
+                ElementsAre("root.OnCreate", "root.sees child yes, later object no", "root.OnEnable", "child.OnCreate", "child.OnEnable"));
 }
 
 TEST_F(Lifecycle, OnCreateWaitsUntilTheSceneIsBuilt) {
@@ -128,8 +127,8 @@ TEST_F(Lifecycle, OnCreateWaitsUntilTheSceneIsBuilt) {
         SceneObject::Create("Built Later").AddComponent<Recorder>(journal, "later");
     });
     ASSERT_TRUE(h.LoadScene("Lifecycle Scene"));
-    EXPECT_THAT(journal, ElementsAre("first.OnCreate", "first.sees child no, later object yes", "first.OnEnable",
-                                     "later.OnCreate", "later.OnEnable"));
+    EXPECT_THAT(journal, ElementsAre("first.OnCreate", "first.sees child no, later object yes", "first.OnEnable", "later.OnCreate",
+                                     "later.OnEnable"));
 }
 
 TEST_F(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
@@ -142,8 +141,8 @@ TEST_F(Lifecycle, InactiveObjectIsCreatedWhenFirstActivated) {
     EXPECT_TRUE(journal.empty());
     panel.SetActive(true);
     h.Step();
-    EXPECT_THAT(Without(journal, ".FixedUpdate"), ElementsAre("panel.OnCreate", "panel.OnEnable", "panel.Start", "panel.Update",
-                                                      "panel.LateUpdate"));
+    EXPECT_THAT(Without(journal, ".FixedUpdate"),
+                ElementsAre("panel.OnCreate", "panel.OnEnable", "panel.Start", "panel.Update", "panel.LateUpdate"));
 }
 
 TEST_F(Lifecycle, StartComesBeforeTheFirstUpdateOfALateComponent) {
@@ -160,10 +159,9 @@ TEST_F(Lifecycle, ComponentsMadeDuringStartStartInTheSameFrame) {
     SceneObject::Create("Spawner").AddComponent<Spawner>(journal, "spawner");
     SceneObject::Create("Other").AddComponent<Recorder>(journal, "other");
     h.Step();
-    EXPECT_THAT(journal, ElementsAre("spawner.OnCreate", "spawner.OnEnable", "other.OnCreate", "other.OnEnable",
-                                     "spawner.Start", "new.OnCreate", "new.OnEnable", "other.Start", "new.Start",
-                                     "spawner.Update", "other.Update", "new.Update", "spawner.LateUpdate", "other.LateUpdate",
-                                     "new.LateUpdate"));
+    EXPECT_THAT(journal, ElementsAre("spawner.OnCreate", "spawner.OnEnable", "other.OnCreate", "other.OnEnable", "spawner.Start",
+                                     "new.OnCreate", "new.OnEnable", "other.Start", "new.Start", "spawner.Update", "other.Update",
+                                     "new.Update", "spawner.LateUpdate", "other.LateUpdate", "new.LateUpdate"));
 }
 
 TEST_F(Lifecycle, StartOrderFollowsTheTreeUnlessAnOrderIsDeclared) {
@@ -195,22 +193,38 @@ TEST_F(Lifecycle, EnableAndDisableFollowActiveAndEnabledFlags) {
     auto& child = SceneObject::Create("Child", parent);
     auto& rec = child.AddComponent<Recorder>(journal, "c");
     h.Step();
-    struct Case { const char* what; std::function<void()> act; std::vector<std::string> expected; };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::string> expected;
+    };
     const Case cases[] = {
         {"deactivate", [&] { child.SetActive(false); }, {"c.OnDisable"}},
         {"deactivate again", [&] { child.SetActive(false); }, {}},
         {"activate", [&] { child.SetActive(true); }, {"c.OnEnable"}},
         {"disable", [&] { rec.SetEnabled(false); }, {"c.OnDisable"}},
-        {"activate parent while disabled", [&] { parent.SetActive(false); parent.SetActive(true); }, {}},
+        {"activate parent while disabled",
+         [&] {
+             parent.SetActive(false);
+             parent.SetActive(true);
+         },
+         {}},
         {"enable", [&] { rec.SetEnabled(true); }, {"c.OnEnable"}},
         {"deactivate parent", [&] { parent.SetActive(false); }, {"c.OnDisable"}},
-        {"activate child under inactive parent", [&] { child.SetActive(false); child.SetActive(true); }, {}},
+        {"activate child under inactive parent",
+         [&] {
+             child.SetActive(false);
+             child.SetActive(true);
+         },
+         {}},
         {"activate parent", [&] { parent.SetActive(true); }, {"c.OnEnable"}},
-        {"move under an inactive parent", [&] {
+        {"move under an inactive parent",
+         [&] {
              auto& off = SceneObject::Create("Off");
              off.SetActive(false);
              child.transform.SetParent(&off.transform);
-         }, {"c.OnDisable"}},
+         },
+         {"c.OnDisable"}},
     };
     for (const auto& c : cases) {
         journal.clear();
@@ -237,7 +251,12 @@ TEST_F(Lifecycle, DisabledComponentIsCreatedButNotStartedUntilEnabled) {
 }
 
 TEST(LifecycleFixedStep, FixedUpdateRunsPerFixedStepOfScaledTime) {
-    struct Case { float timeScale; int frames; int64_t frameMicros; int fixedUpdates; };
+    struct Case {
+        float timeScale;
+        int frames;
+        int64_t frameMicros;
+        int fixedUpdates;
+    };
     const Case cases[] = {
         {1.0f, 60, Harness::kFrameMicros, 50},  // 60 frames of 1/60 s: 1.00002 s
         {2.0f, 60, Harness::kFrameMicros, 100},
@@ -263,6 +282,7 @@ class PrivateTicks : public Component {
 public:
     explicit PrivateTicks(Journal& j) : journal(&j) {}
     Journal* journal;
+
 private:
     void Update() override { journal->push_back("private.Update"); }
     void LateUpdate() override { journal->push_back("private.LateUpdate"); }
@@ -279,8 +299,8 @@ TEST_F(Lifecycle, TicksReachPrivateAndInheritedOverrides) {
     obj.AddComponent<InheritsTicks>(journal, "inherits");
     journal.clear();
     h.world().Frame(20000);
-    EXPECT_THAT(Without(journal, ".Start"), ElementsAre("inherits.FixedUpdate", "private.Update", "inherits.Update",
-                                                        "private.LateUpdate", "inherits.LateUpdate"));
+    EXPECT_THAT(Without(journal, ".Start"),
+                ElementsAre("inherits.FixedUpdate", "private.Update", "inherits.Update", "private.LateUpdate", "inherits.LateUpdate"));
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
@@ -293,8 +313,9 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_TRUE(journal.empty());
     h.Step();
     // Still ticked in the frame it was destroyed in; every OnDisable comes before any OnDestroy.
-    EXPECT_THAT(Without(journal, ".FixedUpdate"), ElementsAre("parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate",
-                                     "parent.OnDisable", "child.OnDisable", "parent.OnDestroy", "child.OnDestroy"));
+    EXPECT_THAT(Without(journal, ".FixedUpdate"),
+                ElementsAre("parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate", "parent.OnDisable", "child.OnDisable",
+                            "parent.OnDestroy", "child.OnDestroy"));
 }
 
 TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {

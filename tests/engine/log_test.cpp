@@ -1,9 +1,10 @@
 // The engine log: placeholders, levels, the file sink and the capture sink.
+#include "engine/log.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "engine/log.h"
 #include "tests/support/process.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // A writer killed with SIGKILL in the middle of Save(), again and again: the file always opens and
 // holds one whole generation of keys, never a mix of two.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <chrono>

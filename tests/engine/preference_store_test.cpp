@@ -1,4 +1,6 @@
 // The preference store: the same behaviour in memory and in SQLite, durability, damaged files.
+#include "engine/preference_store.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -8,7 +10,6 @@
 #include <memory>
 
 #include "engine/log.h"
-#include "engine/preference_store.h"
 #include "tests/support/process.h"
 
 using testing_support::ReadFile;
@@ -61,10 +62,12 @@ TEST_P(PreferenceStoreBoth, DeleteKeyAndDeleteAll) {
     EXPECT_EQ(store->KeyCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, PreferenceStoreBoth,
-                         ::testing::Values(StoreKind{"Memory", [](const std::string&) { return std::unique_ptr<PreferenceStore>(new MemoryPreferenceStore); }},
-                                           StoreKind{"Sqlite", [](const std::string& path) { return std::unique_ptr<PreferenceStore>(new SqlitePreferenceStore(path)); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PreferenceStoreBoth,
+    ::testing::Values(StoreKind{"Memory", [](const std::string&) { return std::unique_ptr<PreferenceStore>(new MemoryPreferenceStore); }},
+                      StoreKind{"Sqlite",
+                                [](const std::string& path) { return std::unique_ptr<PreferenceStore>(new SqlitePreferenceStore(path)); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class PreferenceStoreFile : public ::testing::Test {
 protected:
@@ -149,22 +152,29 @@ TEST_F(PreferenceStoreFile, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
         for (int i = 0; i < 400; ++i) store.SetString("key " + std::to_string(i), std::string(200, 'x'));
         ASSERT_TRUE(store.Save());
     };
-    struct Case { const char* what; std::function<void()> damage; };
+    struct Case {
+        const char* what;
+        std::function<void()> damage;
+    };
     const Case cases[] = {
-        {"garbage bytes", [this] {
+        {"garbage bytes",
+         [this] {
              std::ofstream out(Path(), std::ios::binary);
              for (int i = 0; i < 8192; ++i) out.put(static_cast<char>((i * 7919) % 251));
          }},
         {"not a database", [this] { std::ofstream(Path()) << "{\"Current Stars\": 12}\n"; }},
-        {"truncated", [&] {
+        {"truncated",
+         [&] {
              writeValid();
              std::filesystem::resize_file(Path(), std::filesystem::file_size(Path()) / 2);
          }},
-        {"header only", [&] {
+        {"header only",
+         [&] {
              writeValid();
              std::filesystem::resize_file(Path(), 100);
          }},
-        {"pages overwritten", [&] {
+        {"pages overwritten",
+         [&] {
              writeValid();
              std::fstream f(Path(), std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(4096 * 3);

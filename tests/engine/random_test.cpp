@@ -1,16 +1,19 @@
 // Random: integer ranges exclude the upper bound, float ranges include both, seeds repeat.
+#include "engine/random.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 #include <vector>
 
-#include "engine/random.h"
-
 namespace {
 
 TEST(RandomRange, IntegerRangeIncludesTheLowerAndExcludesTheUpperBound) {
-    struct Case { int min, max; std::set<int> values; };
+    struct Case {
+        int min, max;
+        std::set<int> values;
+    };
     const Case cases[] = {
         {0, 3, {0, 1, 2}}, {5, 6, {5}}, {-3, -1, {-3, -2}}, {7, 7, {7}}, {2, 1, {2}},
     };
@@ -23,7 +26,9 @@ TEST(RandomRange, IntegerRangeIncludesTheLowerAndExcludesTheUpperBound) {
 }
 
 TEST(RandomRange, FloatRangeIncludesBothBounds) {
-    struct Case { float min, max; };
+    struct Case {
+        float min, max;
+    };
     // Ranges one or two steps of a float wide must give each bound; none may step outside.
     const Case cases[] = {
         {1.0f, std::nextafter(1.0f, 2.0f)},

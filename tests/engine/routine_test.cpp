@@ -127,7 +127,10 @@ protected:
 };
 
 TEST(RoutineCases, ScaledSecondsEndOnTheExactFrame) {
-    struct Case { float seconds, timeScale; int64_t endFrame; };
+    struct Case {
+        float seconds, timeScale;
+        int64_t endFrame;
+    };
     // 1.5 s at 1/60 s frames ends on frame 90, not 91: game time is kept in whole microseconds.
     const Case cases[] = {{1.5f, 1, 90}, {1.5f, 0.5f, 180}, {1.0f, 2, 30}, {0.0f, 1, 1}, {0.25f, 1, 15}};
     for (const auto& c : cases) {
@@ -197,8 +200,8 @@ TEST_F(Routines, AwaitedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     // A routine runs at once up to its first wait, through the routines it awaits.
     EXPECT_THAT(journal, ElementsAre("parent begins", "child begins"));
     h.Step(40);
-    EXPECT_THAT(journal, ElementsAre("parent begins", "child begins", "child ends 30", "parent resumes 30", "parent ends 30",
-                                     "grandparent ends"));
+    EXPECT_THAT(journal,
+                ElementsAre("parent begins", "child begins", "child ends 30", "parent resumes 30", "parent ends 30", "grandparent ends"));
 }
 
 // Each way a routine stops: it never resumes, and its frame (and those it awaits) is freed at once.
@@ -306,7 +309,10 @@ bool probeFreedDuringCall = false;
 
 Routine UntilThatStopsItself(Host* host, void (*stop)(Host&)) {
     FrameGuard guard;
-    std::shared_ptr<int> probe(new int(0), [](int* p) { probeFreed = true; delete p; });
+    std::shared_ptr<int> probe(new int(0), [](int* p) {
+        probeFreed = true;
+        delete p;
+    });
     WaitUntil wait{[host, stop, probe = std::move(probe)] {
         stop(*host);
         (void)probe;
@@ -317,7 +323,10 @@ Routine UntilThatStopsItself(Host* host, void (*stop)(Host&)) {
 }
 
 TEST(RoutineCases, PredicateThatStopsItsOwnRoutineOutlivesTheCall) {
-    struct Case { const char* how; void (*stop)(Host&); };
+    struct Case {
+        const char* how;
+        void (*stop)(Host&);
+    };
     const Case cases[] = {
         {"stop all", [](Host& host) { host.StopAllRoutines(); }},
         {"object deactivated", [](Host& host) { host.sceneObject().SetActive(false); }},

@@ -77,7 +77,12 @@ TEST_F(SceneObjects, InstantiatingATemplateWithoutABuilderLogsAndGivesAnEmptyCop
 TEST_F(SceneObjects, FindFollowsRenameActivationAndDestruction) {
     auto& holder = SceneObject::Create("Holder");
     auto& thief = SceneObject::Create("Thief", holder);
-    struct Case { const char* what; std::function<void()> act; const char* name; SceneObject* expected; };
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* name;
+        SceneObject* expected;
+    };
     const Case cases[] = {
         {"created", [] {}, "Thief", &thief},
         {"exact name only", [] {}, "thief", nullptr},

@@ -1,10 +1,11 @@
 // Settings: read from a JSON file; a missing or malformed file keeps what was there.
+#include "engine/settings.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "engine/log.h"
-#include "engine/settings.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -38,7 +39,10 @@ TEST_F(SettingsFile, ReadsDottedPathsWithTypedDefaults) {
 
 TEST_F(SettingsFile, BadFilesAreLoggedAndKeepThePreviousSettings) {
     ASSERT_TRUE(Settings::Load(Write("good.json", R"({"name": "Kestrel Police"})")));
-    struct Case { const char* what; std::string path; };
+    struct Case {
+        const char* what;
+        std::string path;
+    };
     const Case cases[] = {
         {"missing file", dir / "absent.json"},
         {"not JSON", Write("bad.json", "{\"name\": ")},

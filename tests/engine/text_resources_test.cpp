@@ -1,4 +1,6 @@
 // Text resources: files under assets/resources/, looked up by name without extension.
+#include "engine/text_resources.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
-#include "engine/text_resources.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -33,15 +34,14 @@ TEST_F(TextResourceFiles, FoundByNameWithoutExtension) {
 }
 
 TEST_F(TextResourceFiles, MissingOrUnsafeNamesAnswerEmptyAndLog) {
-    struct Case { const char* name; LogLevel level; };
+    struct Case {
+        const char* name;
+        LogLevel level;
+    };
     const Case cases[] = {
-        {"Missing", LogLevel::Warning},
-        {"keys", LogLevel::Warning},          // exact names only
-        {"Folder Only", LogLevel::Warning},   // a folder is not a resource
-        {"Notifications", LogLevel::Warning},
-        {"../secret", LogLevel::Error},
-        {"/etc/passwd", LogLevel::Error},
-        {"", LogLevel::Error},
+        {"Missing", LogLevel::Warning},       {"keys", LogLevel::Warning},  // exact names only
+        {"Folder Only", LogLevel::Warning},                                 // a folder is not a resource
+        {"Notifications", LogLevel::Warning}, {"../secret", LogLevel::Error}, {"/etc/passwd", LogLevel::Error}, {"", LogLevel::Error},
     };
     for (const auto& c : cases) {
         ScopedLogCapture log;

@@ -1,15 +1,20 @@
 // The game clock and the headless harness that steps it.
+#include "engine/time.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "engine/harness.h"
-#include "engine/time.h"
 
 namespace {
 
 TEST(GameClock, FrameTimesFollowTheTimeScale) {
-    struct Case { float timeScale; float deltaTime; float timeAfter60; };
+    struct Case {
+        float timeScale;
+        float deltaTime;
+        float timeAfter60;
+    };
     const Case cases[] = {{1, 0.016667f, 1.00002f}, {0.5f, 0.008334f, 0.50004f}, {2, 0.033334f, 2.00004f}, {0, 0, 0}};
     for (const auto& c : cases) {
         Harness h;

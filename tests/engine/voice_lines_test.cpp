@@ -1,7 +1,8 @@
+#include "engine/voice_lines.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "engine/voice_lines.h"
 
 TEST(VoiceLines, BuiltLinesLoadTrimmed) {
     VoiceLines::ClearCache();
@@ -29,7 +30,7 @@ TEST(TrimSilence, CutsBothEndsKeepingAMargin) {
     AudioClip c;
     c.sampleRate = 1000;
     c.channels = 2;
-    c.samples.assign(200, 0.0f);  // 100 stereo frames
+    c.samples.assign(200, 0.0f);                                                     // 100 stereo frames
     for (int f = 40; f < 60; ++f) c.samples[static_cast<size_t>(f * 2 + 1)] = 0.5f;  // loud on the right only
     AudioClip t = TrimSilence(c, 0.01f, 0.005f);
     EXPECT_EQ(t.FrameCount(), 20 + 2 * 5);

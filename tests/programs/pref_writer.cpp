@@ -8,7 +8,10 @@
 #include "engine/preference_store.h"
 
 int main(int argc, char** argv) {
-    if (argc < 3) { std::fprintf(stderr, "usage: pref_writer FILE KEYS\n"); return 2; }
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: pref_writer FILE KEYS\n");
+        return 2;
+    }
     Log::SetConsole(false);
     SqlitePreferenceStore store(argv[1]);
     int keys = std::atoi(argv[2]);

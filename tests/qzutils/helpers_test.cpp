@@ -32,7 +32,10 @@ TEST(QZMaths, SmootherStepAppliesTheCurveCountTimes) {
 }
 
 TEST(Generic, TextsAndShortcuts) {
-    struct Case { double seconds; const char* text; };
+    struct Case {
+        double seconds;
+        const char* text;
+    };
     for (auto c : {Case{3725, "01h02m05s"}, Case{0, "00h00m00s"}, Case{86400 + 61, "00h01m01s"}, Case{59.9996, "00h01m00s"}})
         EXPECT_EQ(Generic::SecondsToTimeFormat(c.seconds), c.text) << c.seconds;
     EXPECT_EQ(Generic::FixURL(R"(https:\/\/x.example\/a\/b)"), "https://x.example/a/b");
@@ -42,7 +45,8 @@ TEST(Generic, TextsAndShortcuts) {
 enum class Channel { Daily, ThreeDaily, Monthly, Weekly, Count };
 
 TEST(Generic, EnumValuesInDeclarationOrder) {
-    EXPECT_EQ(Generic::GetEnumValues<Channel>(), (std::vector<Channel>{Channel::Daily, Channel::ThreeDaily, Channel::Monthly, Channel::Weekly}));
+    EXPECT_EQ(Generic::GetEnumValues<Channel>(),
+              (std::vector<Channel>{Channel::Daily, Channel::ThreeDaily, Channel::Monthly, Channel::Weekly}));
 }
 
 TEST(Generic, FrameTimeByMode) {
@@ -124,7 +128,8 @@ TEST(TransformExtension, ChildrenFromTheLast) {
     b.SetActive(false);
     a.AddComponent<Marker>();
     c.AddComponent<Marker>();
-    EXPECT_EQ(TransformExtension::AllChildren(parent.transform, false), (std::vector<Transform*>{&c.transform, &b.transform, &a.transform}));
+    EXPECT_EQ(TransformExtension::AllChildren(parent.transform, false),
+              (std::vector<Transform*>{&c.transform, &b.transform, &a.transform}));
     EXPECT_EQ(TransformExtension::AllChildren(parent.transform, true), (std::vector<Transform*>{&c.transform, &a.transform}));
     EXPECT_EQ(TransformExtension::AllChildrenOfType<Marker>(parent.transform, false).size(), 2u);
     // Two children listed: the first two in child order are A and B, and only A has one.
@@ -180,6 +185,7 @@ TEST(PauseController, CountsPausesAndSetsTheTimeScale) {
 class Counter : public Singleton<Counter> {
 public:
     int setUps = 0;
+
 protected:
     void Constructor() override { ++setUps; }
 };
@@ -233,6 +239,7 @@ TEST(Singleton, InactiveOnesAreFoundAndExtraCopiesGo) {
 class Panel : public PopUpActivator<Panel> {
 public:
     int opened = 0;
+
 protected:
     void Open() override {
         ++opened;

@@ -32,7 +32,8 @@ using QZUtils::MGJsonHelper;
 using QZUtils::XmlSerializer;
 
 TEST(JsonHelper, BatchTextRoundTripsExactly) {
-    std::string text = R"([{"id":"a","weight":3,"chance":0.25,"enabled":false,"tags":["x"]},{"id":"b","weight":1,"chance":0.5,"enabled":true,"tags":[]}])";
+    std::string text =
+        R"([{"id":"a","weight":3,"chance":0.25,"enabled":false,"tags":["x"]},{"id":"b","weight":1,"chance":0.5,"enabled":true,"tags":[]}])";
     auto list = JsonHelper<Slot>::FromJsonBatch(text);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].id, "a");

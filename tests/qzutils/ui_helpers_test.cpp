@@ -76,7 +76,7 @@ TEST_F(QZUIWidgets, AnchorsMoveToTheCornersWithoutMovingTheElement) {
     EXPECT_NEAR(after.width, before.width, 1e-3);
     EXPECT_EQ(child.sizeDelta, Vector2{});
     EXPECT_EQ(child.anchoredPosition, Vector2{});
-    EXPECT_NEAR(child.anchorMin.x, 0.5f, 1e-5);  // (400 + 100 - 100) / 800
+    EXPECT_NEAR(child.anchorMin.x, 0.5f, 1e-5);   // (400 + 100 - 100) / 800
     EXPECT_NEAR(child.anchorMax.y, 0.75f, 1e-5);  // (200 + 50 + 50) / 400
     // The panel stretches with the canvas now, and the child with the panel.
     UI::AnchorsToCorners({nullptr, &child});  // stops at the missing one: nothing changes
@@ -165,7 +165,10 @@ TEST_F(QZUIWidgets, TheClockWigglesAsItRunsOut) {
     for (const char* state : {"New State", "Wiggle", "Wiggle2"}) animator.AddState(state);
     auto& clock = clockObject.AddComponent<QZUtils::ClockInvoker>();
     clock.Clock = animator;
-    struct Case { float fill; const char* state; };
+    struct Case {
+        float fill;
+        const char* state;
+    };
     for (auto c : {Case{0.3f, "Wiggle"}, Case{0.5f, "Wiggle"}, Case{0.1f, "Wiggle2"}, Case{0.25f, "Wiggle2"}, Case{0.8f, "New State"},
                    Case{0.0f, "New State"}}) {
         image.SetFillAmount(c.fill);

@@ -41,7 +41,8 @@ protected:
             res.status = 404;
             res.set_content("gone", "text/plain");
         });
-        r.Get("/kilo", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(1536, 'k'), "application/octet-stream"); });
+        r.Get("/kilo",
+              [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(1536, 'k'), "application/octet-stream"); });
         r.Get("/no-head", [](const httplib::Request& req, httplib::Response& res) {
             if (req.method == "HEAD") res.status = 500;
             else res.set_content("body anyway", "text/plain");
@@ -74,7 +75,8 @@ protected:
 TEST_F(WebRequestTest, QueuedDownloadsRunStrictlyInOrder) {
     std::vector<std::string> answers;
     for (std::string name : {"a", "b", "c"})
-        WebRequest::DownloadData(server.Url("/" + name), WebRequest::TextCallback([&](const std::string& url, const std::string& text, bool failed) {
+        WebRequest::DownloadData(server.Url("/" + name),
+                                 WebRequest::TextCallback([&](const std::string& url, const std::string& text, bool failed) {
                                      EXPECT_FALSE(failed) << url;
                                      answers.push_back(text);
                                  }));
@@ -89,7 +91,8 @@ TEST_F(WebRequestTest, QueuedDownloadsRunStrictlyInOrder) {
 TEST_F(WebRequestTest, AnHttpErrorFailsThatRequestAndTheQueueMovesOn) {
     ScopedLogCapture log;
     std::vector<std::tuple<std::string, std::string, bool>> results;
-    auto record = WebRequest::TextCallback([&](const std::string& url, const std::string& text, bool failed) { results.emplace_back(url, text, failed); });
+    auto record = WebRequest::TextCallback(
+        [&](const std::string& url, const std::string& text, bool failed) { results.emplace_back(url, text, failed); });
     auto first = WebRequest::DownloadData(server.Url("/missing"), record);
     WebRequest::DownloadData(server.Url("/a"), record);
     ASSERT_TRUE(StepUntil(h, [&] { return results.size() == 2; }));
@@ -123,7 +126,8 @@ TEST_F(WebRequestTest, TheSizeProbeLogsTheContentLength) {
 TEST_F(WebRequestTest, AFailedProbeDoesNotStopTheRequest) {
     ScopedLogCapture log;
     std::string answer;
-    WebRequest::DownloadData(server.Url("/no-head"), WebRequest::TextCallback([&](const std::string&, const std::string& text, bool failed) {
+    WebRequest::DownloadData(server.Url("/no-head"),
+                             WebRequest::TextCallback([&](const std::string&, const std::string& text, bool failed) {
                                  if (!failed) answer = text;
                              }));
     ASSERT_TRUE(StepUntil(h, [&] { return !answer.empty(); }));
@@ -204,7 +208,8 @@ TEST_F(WebRequestTest, ANeverAnsweringServerTimesOutWhileFramesRun) {
                              }));
     int frames = 0;
     // The probe and the request each wait out the timeout.
-    ASSERT_TRUE(StepUntil(h, [&] { return called; }, 6, &frames));
+    ASSERT_TRUE(StepUntil(
+        h, [&] { return called; }, 6, &frames));
     EXPECT_TRUE(failed);
     EXPECT_GT(frames, 60);
     EXPECT_TRUE(log->Contains("Web request failed @\"" + server.Url("/hang") + "\"", LogLevel::Error));

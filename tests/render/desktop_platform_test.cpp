@@ -24,7 +24,9 @@
 #include "engine/ui/rect_transform.h"
 
 namespace {
-struct Rgb { int r, g, b; };
+struct Rgb {
+    int r, g, b;
+};
 
 class OffscreenDraw : public ::testing::Test {
 protected:

@@ -30,7 +30,10 @@ TEST(SvgRaster, MissingAndBrokenFilesSayWhy) {
 }
 
 TEST(SvgRaster, UnpremultiplyTable) {
-    struct Case { uint8_t b, g, r, a; uint8_t outR, outG, outB, outA; };
+    struct Case {
+        uint8_t b, g, r, a;
+        uint8_t outR, outG, outB, outA;
+    };
     for (auto c : {Case{0, 0, 128, 128, 255, 0, 0, 128}, Case{10, 20, 30, 255, 30, 20, 10, 255}, Case{5, 5, 5, 0, 0, 0, 0, 0},
                    Case{1, 1, 1, 2, 128, 128, 128, 2}}) {
         uint8_t in[4] = {c.b, c.g, c.r, c.a}, out[4];
@@ -52,7 +55,8 @@ TEST(AtlasPacker, ShelvesFillPagesWithoutOverlap) {
         EXPECT_LE(slots[i].y + slots[i].height, 256);
         for (size_t j = 0; j < i; ++j) {
             const auto &a = slots[i], &b = slots[j];
-            bool apart = a.page != b.page || a.x + a.width + 2 <= b.x || b.x + b.width + 2 <= a.x || a.y + a.height + 2 <= b.y || b.y + b.height + 2 <= a.y;
+            bool apart = a.page != b.page || a.x + a.width + 2 <= b.x || b.x + b.width + 2 <= a.x || a.y + a.height + 2 <= b.y ||
+                         b.y + b.height + 2 <= a.y;
             EXPECT_TRUE(apart) << i << " overlaps " << j;
         }
     }

@@ -1,10 +1,11 @@
+#include "engine/render/render_list.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
 #include "engine/harness.h"
 #include "engine/log.h"
 #include "engine/render/line_renderer.h"
-#include "engine/render/render_list.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_mask.h"
 #include "engine/render/sprite_renderer.h"
@@ -176,6 +177,11 @@ TEST(LineRendererMesh, LocalPointsFollowTheObject) {
 }
 
 TEST(CameraList, SurvivesAWorldTornDownWithItsCamera) {
-    { Harness h; SceneObject::Create("Main Camera").AddComponent<Camera>(); h.Step(); EXPECT_NE(Camera::main(), nullptr); }
+    {
+        Harness h;
+        SceneObject::Create("Main Camera").AddComponent<Camera>();
+        h.Step();
+        EXPECT_NE(Camera::main(), nullptr);
+    }
     EXPECT_EQ(Camera::main(), nullptr);
 }

@@ -1,7 +1,8 @@
+#include "screens/achievements_menu.h"
+
 #include <gtest/gtest.h>
 
 #include "core/widgets.h"
-#include "screens/achievements_menu.h"
 #include "tests/core/core_fixture.h"
 
 namespace {

@@ -102,6 +102,7 @@ public:
         Settings::SetJson(merged);
     }
     ~ScopedSettings() { Settings::SetJson(saved); }
+
 private:
     nlohmann::json saved;
 };

@@ -22,8 +22,7 @@ extern char** environ;
 namespace testing_support {
 
 // The one place a child is started: `argv[0]` is the program, `setUp` redirects its output.
-inline pid_t SpawnArgv(std::vector<std::string> argv, char** env,
-                       const std::function<void(posix_spawn_file_actions_t&)>& setUp) {
+inline pid_t SpawnArgv(std::vector<std::string> argv, char** env, const std::function<void(posix_spawn_file_actions_t&)>& setUp) {
     if (argv.empty()) return -1;
     std::vector<char*> pointers;
     for (auto& a : argv) pointers.push_back(a.data());
@@ -133,8 +132,14 @@ inline SpawnResult RunProgram(const std::vector<std::string>& argv, const std::v
     char errPattern[] = "/tmp/kp-spawn-err-XXXXXX";
     int outFd = mkstemp(outPattern), errFd = mkstemp(errPattern);
     if (outFd < 0 || errFd < 0) {
-        if (outFd >= 0) { close(outFd); unlink(outPattern); }
-        if (errFd >= 0) { close(errFd); unlink(errPattern); }
+        if (outFd >= 0) {
+            close(outFd);
+            unlink(outPattern);
+        }
+        if (errFd >= 0) {
+            close(errFd);
+            unlink(errPattern);
+        }
         return result;
     }
 

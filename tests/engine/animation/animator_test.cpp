@@ -1,6 +1,7 @@
+#include "engine/animator.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/animator.h"
 #include "engine/harness.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
@@ -73,9 +74,7 @@ TEST(Animator, TransitionsTableOfCases) {
         anim.SetBool("hurt", c.hurt);
         h.Step(20);
         EXPECT_EQ(anim.CurrentState(), c.expected) << c.name;
-        if (anim.IsInState("Cheer")) {
-            EXPECT_GT(anim.NormalizedTime(), 0.3f) << "an any-state transition never re-enters its own state";
-        }
+        if (anim.IsInState("Cheer")) { EXPECT_GT(anim.NormalizedTime(), 0.3f) << "an any-state transition never re-enters its own state"; }
     }
 }
 

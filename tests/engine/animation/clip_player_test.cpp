@@ -1,7 +1,8 @@
+#include "engine/clip_player.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/animation_system.h"
-#include "engine/clip_player.h"
 #include "engine/harness.h"
 #include "engine/log.h"
 #include "engine/scene_object.h"
@@ -117,12 +118,18 @@ TEST(ClipPlayer, EveryKindOfTrackReachesItsTarget) {
     auto blue = NamedSprite("cars/blue");
 
     AnimationClip clip{"Flicker", 1};
-    clip.AddRotationKey("", 0, 0).AddRotationKey("", 1, 90)
-        .AddScaleKey("Body", 0, {1, 1, 1}).AddScaleKey("Body", 1, {2, 3, 1})
-        .AddColorKey("Body", 0, Color::White()).AddColorKey("Body", 1, Color::Black())
-        .AddAlphaKey("Body/Light", 0, 1).AddAlphaKey("Body/Light", 1, 0)
-        .AddActiveKey("Body/Light", 0, true).AddActiveKey("Body/Light", 0.75f, false)
-        .AddSpriteKey("Body", 0, red).AddSpriteKey("Body", 0.5f, blue)
+    clip.AddRotationKey("", 0, 0)
+        .AddRotationKey("", 1, 90)
+        .AddScaleKey("Body", 0, {1, 1, 1})
+        .AddScaleKey("Body", 1, {2, 3, 1})
+        .AddColorKey("Body", 0, Color::White())
+        .AddColorKey("Body", 1, Color::Black())
+        .AddAlphaKey("Body/Light", 0, 1)
+        .AddAlphaKey("Body/Light", 1, 0)
+        .AddActiveKey("Body/Light", 0, true)
+        .AddActiveKey("Body/Light", 0.75f, false)
+        .AddSpriteKey("Body", 0, red)
+        .AddSpriteKey("Body", 0.5f, blue)
         .AddPositionKey("Missing/Child", 0, {5, 5});  // no such object: skipped
     auto& player = car.AddComponent<ClipPlayer>();
     player.AddClip(clip);
@@ -135,7 +142,7 @@ TEST(ClipPlayer, EveryKindOfTrackReachesItsTarget) {
     EXPECT_FLOAT_EQ(tint.color.a, 1);  // colour keys carry their own alpha
     EXPECT_NEAR(lightTint.color.a, 0.6, 0.01);
     EXPECT_FLOAT_EQ(lightTint.color.r, 1);  // alpha keys leave the rest of the colour
-    EXPECT_EQ(tint.sprite, red);  // sprites and the active flag step, never blend
+    EXPECT_EQ(tint.sprite, red);            // sprites and the active flag step, never blend
     EXPECT_TRUE(light.activeSelf());
 
     h.Step(12);  // 0.6 s
@@ -151,7 +158,10 @@ TEST(ClipPlayer, EventsFireOncePerPass) {
     int starts = 0, halves = 0;
     AnimationClip loop = Slide("Selected", true);
     loop.AddEvent(0, [&](SceneObject&) { ++starts; });
-    loop.AddEvent(0.5f, [&](SceneObject& animated) { EXPECT_EQ(&animated, &obj); ++halves; });
+    loop.AddEvent(0.5f, [&](SceneObject& animated) {
+        EXPECT_EQ(&animated, &obj);
+        ++halves;
+    });
     auto& player = obj.AddComponent<ClipPlayer>();
     player.AddClip(loop);
     player.Play("Selected");

@@ -1,10 +1,11 @@
+#include "engine/audio_source.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 #include <vector>
 
-#include "engine/audio_source.h"
 #include "engine/audio_system.h"
 #include "engine/harness.h"
 #include "engine/log.h"
@@ -41,8 +42,8 @@ TEST(AudioSource, PitchChangesHowLongAClipPlays) {
         int rate;
         float seconds;
     };
-    for (auto c : {Case{1, 48000, 1}, Case{2, 48000, 0.5f}, Case{0.5f, 48000, 2}, Case{4, 48000, 0.5f},
-                   Case{0.1f, 48000, 2}, Case{1, 22050, 1}, Case{2, 22050, 0.5f}}) {
+    for (auto c : {Case{1, 48000, 1}, Case{2, 48000, 0.5f}, Case{0.5f, 48000, 2}, Case{4, 48000, 0.5f}, Case{0.1f, 48000, 2},
+                   Case{1, 22050, 1}, Case{2, 22050, 0.5f}}) {
         Harness h;
         auto& sweet = SceneObject::Create("Sweet");
         auto& source = sweet.AddComponent<AudioSource>(AudioSource::Def{.clip = Level("Pop", 1, 0.5f, c.rate)});

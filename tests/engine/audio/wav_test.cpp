@@ -1,3 +1,5 @@
+#include "engine/wav.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 
 #include "engine/harness.h"
 #include "engine/log.h"
-#include "engine/wav.h"
 
 namespace {
 

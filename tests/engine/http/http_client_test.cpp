@@ -24,7 +24,8 @@ protected:
         });
         r.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             std::string out = req.get_header_value("Content-Type") + "|" + req.body;
-            for (auto& [name, file] : req.files) out += "|" + name + "=" + file.content + (file.filename.empty() ? "" : "@" + file.filename);
+            for (auto& [name, file] : req.files)
+                out += "|" + name + "=" + file.content + (file.filename.empty() ? "" : "@" + file.filename);
             res.set_content(out, "text/plain");
         });
         r.Put("/echo", [](const httplib::Request& req, httplib::Response& res) {
@@ -36,9 +37,8 @@ protected:
             res.set_header("Set-Cookie", "session=abc; Path=/");
             res.set_content("set", "text/plain");
         });
-        r.Get("/cookie", [](const httplib::Request& req, httplib::Response& res) {
-            res.set_content(req.get_header_value("Cookie"), "text/plain");
-        });
+        r.Get("/cookie",
+              [](const httplib::Request& req, httplib::Response& res) { res.set_content(req.get_header_value("Cookie"), "text/plain"); });
         r.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(5000, 'x'), "text/plain"); });
         r.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             int now = ++slowOpen;
@@ -55,7 +55,9 @@ protected:
     // Sends and steps frames until the answer is in.
     std::shared_ptr<HttpRequest> Fetch(std::shared_ptr<HttpRequest> request, double seconds = 5) {
         EXPECT_TRUE(HttpClient::Send(request));
-        EXPECT_TRUE(StepUntil(h, [&] { return request->isDone(); }, seconds)) << request->url;
+        EXPECT_TRUE(StepUntil(
+            h, [&] { return request->isDone(); }, seconds))
+            << request->url;
         return request;
     }
 
@@ -82,7 +84,10 @@ TEST_F(HttpClientTest, HeadHasHeadersButNoBody) {
 }
 
 TEST_F(HttpClientTest, UploadsCarryTheirBodies) {
-    struct Case { std::shared_ptr<HttpRequest> request; std::string expected; };
+    struct Case {
+        std::shared_ptr<HttpRequest> request;
+        std::string expected;
+    };
     std::vector<Case> cases = {
         {HttpRequest::PostForm(server.Url("/echo"), {{"name", "Kes trel"}, {"rank", "1&2"}}),
          "application/x-www-form-urlencoded|name=Kes%20trel&rank=1%262"},
@@ -93,7 +98,8 @@ TEST_F(HttpClientTest, UploadsCarryTheirBodies) {
         EXPECT_EQ(r->response().code, 200) << c.request->method;
         EXPECT_EQ(r->response().Text(), c.expected) << c.request->method;
     }
-    auto multipart = Fetch(HttpRequest::PostMultipart(server.Url("/echo"), {{"field", "v1", "", ""}, {"file", "data", "a.txt", "text/plain"}}));
+    auto multipart =
+        Fetch(HttpRequest::PostMultipart(server.Url("/echo"), {{"field", "v1", "", ""}, {"file", "data", "a.txt", "text/plain"}}));
     EXPECT_NE(multipart->response().Text().find("multipart/form-data"), std::string::npos);
     EXPECT_NE(multipart->response().Text().find("|field=v1"), std::string::npos);
     EXPECT_NE(multipart->response().Text().find("|file=data@a.txt"), std::string::npos);
@@ -145,7 +151,8 @@ TEST_F(HttpClientTest, ANeverAnsweringServerTimesOutWhileFramesRun) {
     HttpClient::Send(r, [&](HttpRequest& done) { called = done.response().networkError; });
     int frames = 0;
     auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(StepUntil(h, [&] { return r->isDone(); }, 5, &frames));
+    EXPECT_TRUE(StepUntil(
+        h, [&] { return r->isDone(); }, 5, &frames));
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_TRUE(called);
     EXPECT_NE(r->response().error.find("imed out"), std::string::npos) << r->response().error;
@@ -227,7 +234,10 @@ TEST_F(HttpClientTest, ConnectionsPerHostAreCapped) {
 }
 
 TEST(HttpUrls, SecretQueryValuesAreMasked) {
-    struct Case { const char* in; const char* out; };
+    struct Case {
+        const char* in;
+        const char* out;
+    };
     for (auto c : {Case{"https://geo.example/v1?api-key=s3cret&lang=en", "https://geo.example/v1?api-key=***&lang=en"},
                    Case{"https://x.example/?lang=en&TOKEN=abc#top", "https://x.example/?lang=en&TOKEN=***#top"},
                    Case{"https://user:pw@x.example/a?key=1", "https://user:***@x.example/a?key=***"},
@@ -237,7 +247,10 @@ TEST(HttpUrls, SecretQueryValuesAreMasked) {
 }
 
 TEST(HttpUrls, OnlyAbsoluteHttpAddressesAreValid) {
-    struct Case { const char* url; bool valid; };
+    struct Case {
+        const char* url;
+        bool valid;
+    };
     for (auto c : {Case{"http://127.0.0.1/a.png", true}, Case{"HTTPS://example.com/x", true}, Case{"ftp://example.com/a.png", false},
                    Case{"images/a.png", false}, Case{"/a.png", false}, Case{"http://", false}, Case{"http://exa mple.com/", false},
                    Case{"", false}, Case{"file:///etc/passwd", false}})

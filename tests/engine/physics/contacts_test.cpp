@@ -33,7 +33,12 @@ TEST(PhysicsContacts, CollisionCarriesOtherColliderPointsAndVelocity) {
     struct Grab : Component {
         Collision2D first;
         bool got = false;
-        void OnCollisionEnter2D(const Collision2D& c) override { if (!got) { first = c; got = true; } }
+        void OnCollisionEnter2D(const Collision2D& c) override {
+            if (!got) {
+                first = c;
+                got = true;
+            }
+        }
     };
     auto& grab = box.AddComponent<Grab>();
     ASSERT_TRUE(h.RunUntil([&] { return grab.got; }, 2));
@@ -74,13 +79,19 @@ TEST(PhysicsContacts, TriggerBeginStayEveryStepEnd) {
 // Which pairs touch: a body is needed, and triggers on kinematic bodies count.
 TEST(PhysicsContacts, WhichPairsTouch) {
     enum Kind { None, Static, Kinematic, Dynamic };
-    struct Case { Kind a; bool aTrigger; Kind b; bool bTrigger; bool touch; };
-    for (auto c : {Case{None, false, None, false, false}, Case{None, true, None, false, false},
-                   Case{None, true, Static, false, false}, Case{None, false, Dynamic, false, true},
-                   Case{None, true, Dynamic, false, true}, Case{None, true, Kinematic, false, true},
-                   Case{None, false, Kinematic, true, true}, Case{None, false, Kinematic, false, false},
-                   Case{Kinematic, true, Kinematic, false, true}, Case{Kinematic, false, Kinematic, false, false},
-                   Case{Kinematic, false, Dynamic, false, true}, Case{Dynamic, true, Dynamic, true, true}}) {
+    struct Case {
+        Kind a;
+        bool aTrigger;
+        Kind b;
+        bool bTrigger;
+        bool touch;
+    };
+    for (auto c :
+         {Case{None, false, None, false, false}, Case{None, true, None, false, false}, Case{None, true, Static, false, false},
+          Case{None, false, Dynamic, false, true}, Case{None, true, Dynamic, false, true}, Case{None, true, Kinematic, false, true},
+          Case{None, false, Kinematic, true, true}, Case{None, false, Kinematic, false, false},
+          Case{Kinematic, true, Kinematic, false, true}, Case{Kinematic, false, Kinematic, false, false},
+          Case{Kinematic, false, Dynamic, false, true}, Case{Dynamic, true, Dynamic, true, true}}) {
         Harness h;
         auto make = [](const char* name, Kind k, bool trigger, Vector2 at) -> Collider2D& {
             auto& o = SceneObject::Create(name);

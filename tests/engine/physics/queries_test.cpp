@@ -24,9 +24,9 @@ TEST(PhysicsQueries, RaycastFirstHitAndMiss) {
     EXPECT_NEAR(hit.fraction, 0.25f, 1e-4);
     EXPECT_NEAR(hit.point.x, 2.5f, 1e-4);
     EXPECT_NEAR(hit.normal.x, -1, 1e-4);
-    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 2));     // too short
-    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}, 10));   // other way
-    EXPECT_TRUE(Physics2D::Raycast({0, 0}, {5, 0}, 10));     // direction need not be unit
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 2));    // too short
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {-1, 0}, 10));  // other way
+    EXPECT_TRUE(Physics2D::Raycast({0, 0}, {5, 0}, 10));    // direction need not be unit
 }
 
 TEST(PhysicsQueries, RayStartingInsideReportsItAtDistanceZero) {
@@ -81,7 +81,10 @@ TEST(PhysicsQueries, ZeroLengthRaysAreRefused) {
     Harness h;
     Post("Post", 0);
     ScopedLogCapture logs;
-    struct Case { Vector2 dir; float distance; };
+    struct Case {
+        Vector2 dir;
+        float distance;
+    };
     for (auto c : {Case{{0, 0}, 5}, Case{{1, 0}, 0}, Case{{1, 0}, -1}, Case{{NAN, 0}, 1}}) {
         EXPECT_FALSE(Physics2D::Raycast({0, 0}, c.dir, c.distance));
         EXPECT_TRUE(Physics2D::RaycastAll({0, 0}, c.dir, c.distance).empty());

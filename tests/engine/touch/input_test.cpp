@@ -1,16 +1,21 @@
+#include "engine/input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/harness.h"
-#include "engine/input.h"
 
 TEST(Input, PhasesAndTouchCountAcrossATouch) {
     Harness h;
     EXPECT_EQ(Input::TouchCount(), 0);
-    struct Frame { bool down; Vector2 at; TouchPhase phase; bool wentDown, wentUp, held; };
-    for (auto f : {Frame{true, {10, 10}, TouchPhase::Began, true, false, true},
-                   Frame{true, {10, 10}, TouchPhase::Stationary, false, false, true},
-                   Frame{true, {30, 15}, TouchPhase::Moved, false, false, true},
-                   Frame{false, {30, 15}, TouchPhase::Ended, false, true, false}}) {
+    struct Frame {
+        bool down;
+        Vector2 at;
+        TouchPhase phase;
+        bool wentDown, wentUp, held;
+    };
+    for (auto f :
+         {Frame{true, {10, 10}, TouchPhase::Began, true, false, true}, Frame{true, {10, 10}, TouchPhase::Stationary, false, false, true},
+          Frame{true, {30, 15}, TouchPhase::Moved, false, false, true}, Frame{false, {30, 15}, TouchPhase::Ended, false, true, false}}) {
         Input::FeedPointer(f.down, f.at);
         h.Step();
         ASSERT_EQ(Input::TouchCount(), 1);

@@ -1,17 +1,18 @@
+#include "engine/touch_dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
 #include "engine/harness.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/touch_dispatch.h"
+#include "engine/touch/touch_fixture.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
-#include "engine/ui/layout_group.h"
-#include "engine/touch/touch_fixture.h"
 
 namespace {
 // Two world areas side by side: "A" on the left half of the screen, "B" on the right.
@@ -77,11 +78,9 @@ TEST(TouchDispatch, EnterOverEachFrameAndExit) {
     t.h.Step(2);
     t.h.ReleaseScreen({1500, 500});
     std::vector<std::string> expected = {
-        "A down", "A enter", "A over",       // press frame
-        "A drag", "A over", "A drag", "A over", "A drag", "A over",
-        "A drag", "A exit", "B enter", "B over",  // moved onto B
-        "A drag", "B over", "A drag", "B over",
-        "A up", "B exit",                    // the finger lifts
+        "A down", "A enter", "A over",                                                                         // press frame
+        "A drag", "A over",  "A drag", "A over", "A drag", "A over", "A drag", "A exit", "B enter", "B over",  // moved onto B
+        "A drag", "B over",  "A drag", "B over", "A up",   "B exit",                                           // the finger lifts
     };
     EXPECT_EQ(t.log.lines, expected);
     t.log.lines.clear();
@@ -239,7 +238,10 @@ TEST(TouchDispatch, HandlerMayDestroyOrHideTheObject) {
         bool destroy;
         int ups = 0;
         explicit Vanish(bool d) : destroy(d) {}
-        void OnTouchDown() override { if (destroy) Destroy(sceneObject()); else sceneObject().SetActive(false); }
+        void OnTouchDown() override {
+            if (destroy) Destroy(sceneObject());
+            else sceneObject().SetActive(false);
+        }
         void OnTouchUp() override { ++ups; }
     };
     for (bool destroy : {true, false}) {
@@ -260,9 +262,15 @@ TEST(TouchDispatch, HandlerMayDestroyOrHideTheObject) {
 }
 
 TEST(TouchDispatch, TouchHooksAreKnownFromTheType) {
-    struct Plain : Component { void Update() override {} };
-    class Private : public Component { void OnTouchOver() override {} };
-    struct Derived : TouchRecorder { using TouchRecorder::TouchRecorder; };
+    struct Plain : Component {
+        void Update() override {}
+    };
+    class Private : public Component {
+        void OnTouchOver() override {}
+    };
+    struct Derived : TouchRecorder {
+        using TouchRecorder::TouchRecorder;
+    };
     Harness h;
     TouchLog log;
     auto& o = SceneObject::Create("O");

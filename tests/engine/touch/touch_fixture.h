@@ -38,7 +38,11 @@ private:
 // area is enabled, as a collider does.
 class FakeWorldHit : public PointerHitProvider {
 public:
-    struct Area { Ref<SceneObject> object; Rect screen; bool enabled = true; };
+    struct Area {
+        Ref<SceneObject> object;
+        Rect screen;
+        bool enabled = true;
+    };
     FakeWorldHit() { Register(this); }
     ~FakeWorldHit() override { Unregister(this); }
     int HitPriority() const override { return 100; }

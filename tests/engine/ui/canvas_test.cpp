@@ -1,10 +1,11 @@
+#include "engine/ui/canvas.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
 #include "engine/harness.h"
 #include "engine/screen.h"
 #include "engine/touch_dispatch.h"
-#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
@@ -24,7 +25,10 @@ void ExpectRect(Rect r, Rect want, const char* what) {
 
 TEST(Canvas, ReferenceResolutionFitsTheViewport) {
     // A 200 x 100 element in the top right corner of the canvas, 20 units in from both edges.
-    struct Case { int w, h; Rect element; };
+    struct Case {
+        int w, h;
+        Rect element;
+    };
     for (auto c : {Case{1920, 1080, {1700, 20, 200, 100}},
                    Case{1280, 720, {1280 - 20 * 2.0f / 3 - 200 * 2.0f / 3, 20 * 2.0f / 3, 200 * 2.0f / 3, 100 * 2.0f / 3}},
                    // 21:9: bars of 320 pixels left and right, the canvas at full height.

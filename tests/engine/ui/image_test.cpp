@@ -1,10 +1,11 @@
+#include "engine/ui/image.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/harness.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace {
@@ -27,7 +28,9 @@ bool Has(const std::vector<Vector2>& pts, Vector2 p) {
 TEST(ImageFill, AmountStaysWithinZeroToOne) {
     Harness h;
     auto& img = SceneObject::Create("Bar").AddComponent<Image>();
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     for (auto c : {Case{0.4f, 0.4f}, Case{-3, 0}, Case{1.5f, 1}, Case{NAN, 0}, Case{INFINITY, 1}, Case{1, 1}}) {
         img.SetFillAmount(c.in);
         EXPECT_EQ(img.fillAmount(), c.out) << c.in;
@@ -35,7 +38,12 @@ TEST(ImageFill, AmountStaysWithinZeroToOne) {
 }
 
 TEST(ImageFill, StripsFromEachEdge) {
-    struct Case { FillMethod method; int origin; float amount; Rect box; };
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        Rect box;
+    };
     for (auto c : {Case{FillMethod::Horizontal, FillOrigin::Left, 0.25f, {0, 0, 0.25f, 1}},
                    Case{FillMethod::Horizontal, FillOrigin::Right, 0.25f, {0.75f, 0, 0.25f, 1}},
                    Case{FillMethod::Vertical, FillOrigin::Bottom, 0.6f, {0, 0, 1, 0.6f}},

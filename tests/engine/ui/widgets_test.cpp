@@ -51,7 +51,7 @@ TEST(Slider, DragSetsTheValue) {
     s.h.DragToScreen(s.At(0.725f), 0.2f);
     EXPECT_NEAR(s.slider->value(), 2.9f, 1e-3);
     EXPECT_EQ(static_cast<int>(s.slider->value()), 2);  // the views truncate
-    s.h.DragToScreen(s.At(1.5f), 0.1f);  // past the end
+    s.h.DragToScreen(s.At(1.5f), 0.1f);                 // past the end
     EXPECT_EQ(s.slider->value(), 4);
     s.h.Release();
     EXPECT_NEAR(s.slider->fillRect->anchorMax.x, 1, 1e-5);
@@ -68,7 +68,9 @@ TEST(Slider, WholeNumbersClampingAndListeners) {
     s.heard.clear();
     s.slider->SetValue(2.2f);  // rounds to the same value: no change heard
     EXPECT_TRUE(s.heard.empty());
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     for (auto c : {Case{7, 4}, Case{-1, 0}, Case{NAN, 0}, Case{3.6f, 4}}) {
         s.slider->SetValue(c.in);
         EXPECT_EQ(s.slider->value(), c.out) << c.in;
@@ -132,8 +134,12 @@ TEST(LayoutGroup, RowWithSpacingPaddingAndAlignment) {
     std::vector<RectTransform*> labels;
     for (int i = 0; i < 3; ++i) labels.push_back(CreateUIObject(std::to_string(i), row, {100, 50}).GetComponent<RectTransform>());
     // The row's left edge is at canvas x 460, its top at 640.
-    struct Case { TextAnchor align; float firstX, top; };
-    for (auto c : {Case{TextAnchor::UpperLeft, 470, 610}, Case{TextAnchor::MiddleCenter, 460 + 10 + (990 - 340) / 2.0f, 640 - 30 - (170 - 50) / 2.0f},
+    struct Case {
+        TextAnchor align;
+        float firstX, top;
+    };
+    for (auto c : {Case{TextAnchor::UpperLeft, 470, 610},
+                   Case{TextAnchor::MiddleCenter, 460 + 10 + (990 - 340) / 2.0f, 640 - 30 - (170 - 50) / 2.0f},
                    Case{TextAnchor::LowerRight, 460 + 1000 - 340, 490}}) {
         group.childAlignment = c.align;
         for (int i = 0; i < 3; ++i) {

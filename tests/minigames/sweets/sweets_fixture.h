@@ -10,8 +10,8 @@
 #include "engine/animator.h"
 #include "engine/audio_source.h"
 #include "engine/audio_system.h"
-#include "engine/ui/button.h"
 #include "engine/scene_manager.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "minigames/sweets/level_manager_match_sweets.h"
 #include "minigames/sweets/match_sweet.h"
@@ -21,9 +21,17 @@
 #include "minigames/sweets/sweets_scene.h"
 #include "tests/core/core_fixture.h"
 
-struct Cell { int column, row; };
+struct Cell {
+    int column, row;
+};
 
-struct SweetsMode { int difficulty = 1; bool unlimited = false; bool tutorial = false; float overallTime = 90; bool paint = true; };
+struct SweetsMode {
+    int difficulty = 1;
+    bool unlimited = false;
+    bool tutorial = false;
+    float overallTime = 90;
+    bool paint = true;
+};
 
 struct SweetsFixture : CoreFixture {
     SweetsFixture() : SweetsFixture(SweetsMode{}) {}
@@ -101,9 +109,12 @@ struct SweetsFixture : CoreFixture {
         return sweets;
     }
     bool AllResting() {
-        return std::all_of(board().AllSweets.begin(), board().AllSweets.end(), [](auto& s) { return s->isSettled && SweetRules::IsRow(s->ColumnPosition); });
+        return std::all_of(board().AllSweets.begin(), board().AllSweets.end(),
+                           [](auto& s) { return s->isSettled && SweetRules::IsRow(s->ColumnPosition); });
     }
-    bool Settle(float seconds = 6) { return h.RunUntil([this] { return AllResting() && gm().playerHasControl; }, seconds); }
+    bool Settle(float seconds = 6) {
+        return h.RunUntil([this] { return AllResting() && gm().playerHasControl; }, seconds);
+    }
     // Each column holds its five rows once more.
     bool ColumnsWhole() {
         for (int c = 0; c < SweetsScene::kColumns; ++c)

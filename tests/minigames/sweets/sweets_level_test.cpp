@@ -53,7 +53,8 @@ TEST(SweetsStart, MarkersTakeTheDealtColoursAndTheDifficultysCount) {
             ASSERT_TRUE(o->thisSweetOnBoard);
             EXPECT_TRUE(o->thisSweetOnBoard->isObjective);
             // The sweets had their random colours before the markers copied them.
-            EXPECT_EQ(o->GetComponent<Image>()->sprite, o->thisSweetOnBoard->Sweets[static_cast<size_t>(o->thisSweetOnBoard->ColourIndex())]);
+            EXPECT_EQ(o->GetComponent<Image>()->sprite,
+                      o->thisSweetOnBoard->Sweets[static_cast<size_t>(o->thisSweetOnBoard->ColourIndex())]);
             EXPECT_TRUE(Shown(o->thisSweetOnBoard->ObjectiveSprite));
             EXPECT_TRUE(Shown(o->thisSweetOnBoard->Mask));
         }
@@ -162,8 +163,8 @@ TEST(SweetsLevel, PoppingEveryMarkerClearsTheBoardTopRowFirstAndCompletes) {
     for (int r = 1; r <= 5; ++r) {
         std::vector<MatchSweet*> row;
         for (auto& s : f.level().*(std::array{&LevelManager_MatchSweets::sweeties1, &LevelManager_MatchSweets::sweeties2,
-                                            &LevelManager_MatchSweets::sweeties3, &LevelManager_MatchSweets::sweeties4,
-                                            &LevelManager_MatchSweets::sweeties5}[static_cast<size_t>(r - 1)]))
+                                              &LevelManager_MatchSweets::sweeties3, &LevelManager_MatchSweets::sweeties4,
+                                              &LevelManager_MatchSweets::sweeties5}[static_cast<size_t>(r - 1)]))
             row.push_back(s.get());
         auto pops = f.Plays("pop", row);
         ASSERT_EQ(pops.size(), row.size()) << r;
@@ -174,7 +175,8 @@ TEST(SweetsLevel, PoppingEveryMarkerClearsTheBoardTopRowFirstAndCompletes) {
     }
     for (int r = 1; r < 5; ++r) EXPECT_GT(first[static_cast<size_t>(r)], last[static_cast<size_t>(r + 1)]) << r;
     size_t total = 0;
-    for (auto* row : {&f.level().sweeties1, &f.level().sweeties2, &f.level().sweeties3, &f.level().sweeties4, &f.level().sweeties5}) total += row->size();
+    for (auto* row : {&f.level().sweeties1, &f.level().sweeties2, &f.level().sweeties3, &f.level().sweeties4, &f.level().sweeties5})
+        total += row->size();
     EXPECT_EQ(total, f.board().AllSweets.size());
     f.h.Advance(1.2f);
     // The cleared sweets stay above the board.
@@ -185,7 +187,13 @@ TEST(SweetsLevel, PoppingEveryMarkerClearsTheBoardTopRowFirstAndCompletes) {
 }
 
 TEST(SweetsLevel, CompletionUnlocksTheNextDifficultyAndAsksForTheBubble) {
-    struct Case { int difficulty, curMax; bool bubble; int wantMax; bool wantBubble; int hardCompletes; };
+    struct Case {
+        int difficulty, curMax;
+        bool bubble;
+        int wantMax;
+        bool wantBubble;
+        int hardCompletes;
+    };
     for (auto c : {Case{1, 1, true, 2, true, 0}, Case{1, 3, true, 3, true, 0}, Case{3, 3, false, 4, false, 1},
                    Case{2, 2, true, 3, false, 0}, Case{2, 3, false, 3, false, 0}}) {
         SweetsFixture f(SweetsMode{.difficulty = c.difficulty});

@@ -3,13 +3,13 @@
 #include "content/game_data.h"
 #include "core/core_scenes.h"
 #include "core/widgets.h"
+#include "engine/color_target.h"
 #include "engine/physics/collider2d.h"
 #include "engine/scene_manager.h"
 #include "screens/map/map_level.h"
 #include "screens/map/map_scene.h"
 #include "screens/map/map_selection_menu.h"
 #include "screens/map/ms_popup_main.h"
-#include "engine/color_target.h"
 #include "tests/core/core_fixture.h"
 #include "tests/core/sound_log.h"
 
@@ -62,7 +62,10 @@ public:
         h.Advance(0.3f);
         return popup().sceneObject().activeSelf();
     }
-    void ClosePopup() { Widgets::Click(SceneObject::Find("CloseBttn")); h.Step(); }
+    void ClosePopup() {
+        Widgets::Click(SceneObject::Find("CloseBttn"));
+        h.Step();
+    }
     bool Selected(int star) { return Widgets::ImageEnabled(popup().Star(star)); }
     static bool Shown(const char* name) { return SceneObject::Find(name) != nullptr; }
     static int Heard(const std::string& clip) { return SoundLog::Count(clip); }

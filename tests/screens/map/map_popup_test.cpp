@@ -13,13 +13,21 @@ struct PopupFixture : MapFixture {
         SetRank(9);  // "Chief Constable": slots 1 to 9 unlocked, not the top rank
         gm().hasPlayedCarWash = true;
     }
-    bool RowShown(int levels) { return popup().Star(levels == 3 ? 1 : levels == 2 ? 4 : 6)->transform.Parent()->Parent()->sceneObject().activeSelf(); }
+    bool RowShown(int levels) {
+        return popup().Star(levels == 3 ? 1 : levels == 2 ? 4 : 6)->transform.Parent()->Parent()->sceneObject().activeSelf();
+    }
     bool StarShown(int star) { return popup().Star(star)->activeSelf(); }
 };
 }  // namespace
 
 TEST(MapPopup, PreselectsTheHighestUnlockedLevelForEachRow) {
-    struct Case { int slot, curMax; int rowLevels; std::vector<int> selected, notSelected; int difficulty; std::vector<int> open, locked; };
+    struct Case {
+        int slot, curMax;
+        int rowLevels;
+        std::vector<int> selected, notSelected;
+        int difficulty;
+        std::vector<int> open, locked;
+    };
     const Case cases[] = {
         {1, 1, 3, {1}, {2, 3}, 1, {1}, {2, 3}},
         {1, 2, 3, {1, 2}, {3}, 2, {1, 2}, {3}},
@@ -172,7 +180,6 @@ TEST(MapPopup, UnlimitedPlayOnlyForTheSweetsAtTheTopRank) {
     EXPECT_EQ(f.h.analytics().Count("UnlimitedLevel", "Started", "LevelName"), 1);
     ASSERT_TRUE(f.h.RunUntil([] { return SceneManager::ActiveSceneName() == "Loading"; }, 2));
     EXPECT_EQ(f.gm().SceneToLoad, "Level 1 - Match 3");
-
 }
 
 TEST(MapPopup, IconTapsWaitForControlAndOneOpeningAtATime) {

@@ -13,11 +13,14 @@ TEST(MapTown, LevelBubbleShowsOneStarForEachLevelDone) {
     bubble.Star1 = SceneObject::Create("S1", o);
     bubble.Star2 = SceneObject::Create("S2", o);
     bubble.Star3 = SceneObject::Create("S3", o);
-    struct Case { int thisLvl, curMax; bool s1, s2, s3; };
+    struct Case {
+        int thisLvl, curMax;
+        bool s1, s2, s3;
+    };
     // 0 stars after nothing done; counts beyond three leave the stars as they were.
-    for (Case c : {Case{2, 1, false, false, false}, Case{2, 2, true, false, false}, Case{2, 3, true, true, false},
-                   Case{2, 4, true, true, true}, Case{2, 9, true, true, true}, Case{11, 2, true, false, false},
-                   Case{12, 1, true, false, false}}) {
+    for (Case c :
+         {Case{2, 1, false, false, false}, Case{2, 2, true, false, false}, Case{2, 3, true, true, false}, Case{2, 4, true, true, true},
+          Case{2, 9, true, true, true}, Case{11, 2, true, false, false}, Case{12, 1, true, false, false}}) {
         bubble.thisLvl = c.thisLvl;
         if (c.thisLvl <= 11) f.gm().CurMaxDifficulty(c.thisLvl) = c.curMax;
         f.h.Step();
