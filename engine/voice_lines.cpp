@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/wav.h"
 
@@ -21,12 +22,6 @@ std::map<std::string, AudioClipPtr>& Cache() {
 bool SafeId(const std::string& id) {
     return !id.empty() && id.size() <= 64 &&
            std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
-std::string ProgramDirectory() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
 }
 }  // namespace
 
@@ -54,17 +49,7 @@ AudioClip TrimSilence(const AudioClip& clip, float threshold, float keepSeconds)
 }
 
 namespace VoiceLines {
-std::string Directory() {
-    if (const char* env = std::getenv("KP_VOICE_DIR"); env && *env) return env;
-    std::string beside = ProgramDirectory() + "/voice";
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside;
-#ifdef KP_BUILD_VOICE_DIR
-    return KP_BUILD_VOICE_DIR;
-#else
-    return beside;
-#endif
-}
+std::string Directory() { return Assets::VoiceDir(); }
 
 AudioClipPtr Load(const std::string& id) {
     auto& cache = Cache();
