@@ -316,9 +316,7 @@ void BuildWorld() {
 }
 }  // namespace
 
-void RegisterEngineShowcase() {
-    SceneCatalogue::Register("EngineShowcase", [] {
-        BuildWorld();
-        BuildInterface();
-    });
+void EngineShowcase::Build() {
+    BuildWorld();
+    BuildInterface();
 }

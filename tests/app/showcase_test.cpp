@@ -11,7 +11,7 @@
 
 TEST(EngineShowcase, ButtonSliderAndDrag) {
     Harness h;
-    RegisterEngineShowcase();
+    SceneCatalogue::Register(EngineShowcase::kSceneName, EngineShowcase::Build);
     ASSERT_TRUE(h.LoadScene("EngineShowcase"));
     h.Step(2);
 
