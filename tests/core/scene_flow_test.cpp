@@ -174,6 +174,7 @@ TEST(SceneFlow, TapWithoutControlOnlySoundsAndMasks) {
 
 TEST(SceneFlow, ClickColliderCallsOnlyRegisteredOperationsUpItsParents) {
     CoreFixture f;
+    SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
     f.Boot();
     UIManager::RegisterCallables();
     SceneObject& ui = SceneObject::Create("UI");
