@@ -24,7 +24,7 @@ TEST(Activities, EverySlotOnceEveryFlagOnceEveryNameArtAndLineReal) {
             EXPECT_TRUE(slots.insert(a.slot).second) << "slot " << a.slot << " twice";
             EXPECT_EQ(Activities::BySlot(a.slot), &a);
         }
-        if (a.completionFlag != 0) EXPECT_TRUE(flags.insert(a.completionFlag).second) << "flag " << a.completionFlag << " twice";
+        if (a.completionFlag != 0) { EXPECT_TRUE(flags.insert(a.completionFlag).second) << "flag " << a.completionFlag << " twice"; }
         EXPECT_EQ(Activities::ByScene(a.scene), &a);
         EXPECT_GE(a.difficulties, 1) << a.scene;
         EXPECT_LE(a.difficulties, 3) << a.scene;
