@@ -131,7 +131,7 @@ std::string Assets::Problem() {
     std::string missing;
     if (!HasSettings(Root())) missing = Root() + "/settings.json";
     else if (!fs::is_directory(Path("art"), ec)) missing = Path("art");
-    else if (!HasWav(VoiceDir())) missing = "the voice clips (*.wav) in " + VoiceDir();
+    else if (!HasWav(VoiceDir())) missing = "voice clips (*.wav) in " + VoiceDir();
     if (missing.empty()) return {};
     std::string text = "the game's data is missing: no " + missing + ".";
     if (!Env("KP_ASSETS_DIR") && !Env("KP_VOICE_DIR")) {
