@@ -17,3 +17,7 @@ void ClearCache();
 // The clip without its leading and trailing near-silence (below `threshold`), keeping a few
 // milliseconds so the edges do not click.
 AudioClip TrimSilence(const AudioClip& clip, float threshold = 0.01f, float keepSeconds = 0.01f);
+
+// The clip at another sample rate, low-passed below the new rate's half first so nothing folds
+// back as noise. The build stores the spoken lines at 16 kHz, which keeps speech clear.
+AudioClip Resample(const AudioClip& clip, int sampleRate);

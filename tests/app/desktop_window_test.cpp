@@ -26,7 +26,7 @@ TEST(DesktopWindow, OpensAsThePlayerLeftIt) {
     };
     const Step steps[] = {
         {{"--window", "900x600"}, "Platform: window 900x600"},
-        {{}, "Platform: window 900x600"},  // remembered
+        {{}, "Platform: window 900x600"},                      // remembered
         {{"--fullscreen"}, "Platform: full screen 1280x720"},  // the display's real size
         {{}, "Platform: full screen 1280x720"},
         {{"--window", "800x450"}, "Platform: window 800x450"},  // a size asked for means a window
