@@ -8,7 +8,11 @@
 
 #include "app/script_runner.h"
 #include "content/scene_catalogue.h"
+#include "engine/ads_sdk.h"
 #include "engine/analytics.h"
+#include "engine/desktop_ads_sdk.h"
+#include "engine/local_notifications.h"
+#include "engine/platform/desktop_bus.h"
 #include "engine/animation_system.h"
 #include "engine/application.h"
 #include "engine/audio_system.h"
@@ -75,6 +79,16 @@ private:
     Platform& platform;
 };
 
+// The desktop's reminders look at their schedule once a frame, knowing whether the game is in front.
+class DesktopNotificationsSystem : public EngineSystem {
+public:
+    explicit DesktopNotificationsSystem(DesktopLocalNotifications& n) : notifications(n) {}
+    void EndFrame() override { notifications.Tick(World::Get().IsPaused()); }
+
+private:
+    DesktopLocalNotifications& notifications;
+};
+
 int RunFrames(const Options& options, Platform& platform, ScriptRunner* script) {
     World& world = World::Get();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -123,6 +137,11 @@ int RunGame(const Options& options) {
     PreferenceStore::SetActive(&store);
     FileAnalytics analytics(Application::persistentDataPath() + "/analytics.jsonl");
     Analytics::SetActive(&analytics);
+    DesktopAdsSdk ads;
+    AdsSdk::SetActive(&ads);
+    DesktopLocalNotifications notifications;
+    LocalNotifications::SetActive(&notifications);
+    if (!Application::isHeadless) DesktopBus::StartNetworkWatch();
 
     int code = 0;
     {
@@ -140,6 +159,7 @@ int RunGame(const Options& options) {
             platform->SetAudioSource([mixer](float* out, int frames) { mixer->Mix(out, frames); });
         }
         world.AddSystem<HttpPollSystem>();
+        world.AddSystem<DesktopNotificationsSystem>(notifications);
         RegisterGameScenes();
         ProgramHost host(*platform);
         std::unique_ptr<ScriptRunner> script;
@@ -155,8 +175,11 @@ int RunGame(const Options& options) {
         platform->SetAudioSource(nullptr);
     }
     store.Save();
+    DesktopBus::StopNetworkWatch();
     PreferenceStore::SetActive(nullptr);
     Analytics::SetActive(nullptr);
+    AdsSdk::SetActive(nullptr);
+    LocalNotifications::SetActive(nullptr);
     Log::RemoveSink(fileLog);
     platform.reset();
     return code;

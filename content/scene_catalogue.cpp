@@ -1,6 +1,8 @@
 #include "content/scene_catalogue.h"
 
+#include "audio/sound_manager.h"
 #include "content/game_templates.h"
+#include "core/ads_hooks.h"
 #include "core/core_scenes.h"
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
@@ -8,9 +10,15 @@
 #include "screens/engine_showcase.h"
 #include "screens/map/map_scene.h"
 #include "screens/screen_scenes.h"
+#include "services/parental_gate.h"
+#include "services/services.h"
 
 void RegisterGameScenes() {
     GameTemplates::Install();
+    // The scene flow reaches the services through its hooks; the gate speaks unless effects are muted.
+    AdsHooks::EnsureAdvertObjects = Services::EnsureServiceObjects;
+    AdsHooks::ShowInterstitial = Services::ShowInterstitial;
+    ParentalGate::voiceMuted = [] { return SoundManager::SfxMuted(); };
     UIManager::RegisterCallables();
     RegisterEngineShowcase();
     SceneCatalogue::Register(kBootScene, CoreScenes::BuildBoot);

@@ -4,9 +4,8 @@ namespace {
 class NullAdvert : public Advert {
 public:
     using Advert::Advert;
-    void Load(const AdRequest&) override {
-        if (events.failedToLoad) events.failedToLoad("no advert network");
-    }
+    // Never loads and never fails: without a network there is nothing to retry.
+    void Load(const AdRequest&) override {}
     bool IsLoaded() const override { return false; }
     void Show() override {}
 };

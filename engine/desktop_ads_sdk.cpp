@@ -58,7 +58,10 @@ public:
     void Load(const AdRequest& request) override {
         std::string server = Settings::GetString("ads.serverUrl");
         if (server.empty()) {
-            Fail("no advert server is set (\"ads.serverUrl\")");
+            // No advert network at all: the advert never loads, and nothing retries in a loop.
+            static bool told = false;
+            if (!told) Log::Info("DesktopAdsSdk: no advert server is set (\"ads.serverUrl\"): no adverts");
+            told = true;
             return;
         }
         if (inFlight) return;  // one load at a time; the running one answers
