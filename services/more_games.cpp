@@ -32,6 +32,8 @@ std::string MoreGamesManager::FeedUrl() { return Settings::GetString("moreGames.
 
 void MoreGamesManager::OnCreate() {
     packageName = PluginInterface::GetPackageName();
+    // The cached page is there at once, online or not; the poll only asks the network.
+    GetMoreGames(false);
     StartRoutine(PeriodicallyTryGettingJSON());
 }
 
