@@ -30,7 +30,6 @@ ScreenOrientation screenOrientation = ScreenOrientation::LandscapeLeft;
 std::function<bool(const std::string&)> urlOpener;
 Application::LinkGate linkGate;
 
-
 // Desktop: hand http(s) and mailto addresses to xdg-open with an argument vector.
 bool SpawnOpener(const std::string& url) {
     std::string prog = "xdg-open";

@@ -104,7 +104,8 @@ public:
 
     void CardClosed(int64_t openMicros) {
         card = {};
-        bool paid = kind == AdKind::Rewarded && openMicros >= Time::ToMicros(static_cast<float>(Settings::GetDouble("ads.rewardSeconds", 5)));
+        bool paid =
+            kind == AdKind::Rewarded && openMicros >= Time::ToMicros(static_cast<float>(Settings::GetDouble("ads.rewardSeconds", 5)));
         if (paid && events.rewardEarned) events.rewardEarned();
         if (events.closed) events.closed();
     }
@@ -167,7 +168,6 @@ private:
         });
         card = root;
         picture.reset();  // the card holds it; an advert is shown once
-
     }
 
     std::shared_ptr<HttpRequest> inFlight;
@@ -198,7 +198,9 @@ void DesktopAdsSdk::Initialize(std::function<void()> onComplete) {
     if (onComplete) MainThread::Post(std::move(onComplete));
 }
 
-std::shared_ptr<Advert> DesktopAdsSdk::Create(AdKind kind, const std::string& unitId) { return std::make_shared<DesktopAdvert>(kind, unitId); }
+std::shared_ptr<Advert> DesktopAdsSdk::Create(AdKind kind, const std::string& unitId) {
+    return std::make_shared<DesktopAdvert>(kind, unitId);
+}
 
 std::string DesktopAdsSdk::RequestUrl(const std::string& server, AdKind kind, const std::string& unitId, const AdRequest& request) {
     std::string base = server;

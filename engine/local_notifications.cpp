@@ -123,7 +123,11 @@ std::vector<DesktopLocalNotifications::Entry> DesktopLocalNotifications::LoadSch
 void DesktopLocalNotifications::SaveSchedule(const std::vector<Entry>& entries) {
     nlohmann::json doc = nlohmann::json::array();
     for (auto& e : entries)
-        doc.push_back({{"id", e.id}, {"channel", e.channel}, {"title", e.title}, {"text", e.text}, {"fire", e.fireSeconds},
+        doc.push_back({{"id", e.id},
+                       {"channel", e.channel},
+                       {"title", e.title},
+                       {"text", e.text},
+                       {"fire", e.fireSeconds},
                        {"repeatHours", e.repeatHours}});
     PreferenceStore::Active().SetString(kScheduleKey, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }

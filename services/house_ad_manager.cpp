@@ -216,8 +216,9 @@ Routine QZHouseAdManager::DownloadImageForAdvert(QZHouseAdPtr advert) {
     m_IsDownloadingImage = true;
     std::string savePath = PictureCache::PicturePath(advert->slotId, advert->updateTime);
     auto answer = std::make_shared<std::optional<PictureCache::Picture>>();
-    PictureCache::Load(savePath, "QZHouseAdManager.GetLocalImage() - Error loading image: ",
-                       [answer](PictureCache::Picture p) { *answer = std::move(p); });
+    PictureCache::Load(savePath, "QZHouseAdManager.GetLocalImage() - Error loading image: ", [answer](PictureCache::Picture p) {
+        *answer = std::move(p);
+    });
     WaitUntil cached{[answer] { return answer->has_value(); }};
     co_await std::move(cached);
     if (**answer) {
@@ -268,7 +269,9 @@ std::shared_ptr<QZHouseAdSlot> QZHouseAdManager::GetAdsWithSlotID(const std::str
     return made;
 }
 
-QZHouseAdPtr QZHouseAdManager::GetAdFromSlot(const std::string& slot, AdvertType adType) { return GetAdsWithSlotID(slot)->GetNextAdvert(adType); }
+QZHouseAdPtr QZHouseAdManager::GetAdFromSlot(const std::string& slot, AdvertType adType) {
+    return GetAdsWithSlotID(slot)->GetNextAdvert(adType);
+}
 
 QZHouseAdPtr QZHouseAdManager::GetAdvertAtSlot(const std::string& slot, bool allowNullImage) {
     if (m_AdvertList.empty()) return nullptr;

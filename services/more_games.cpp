@@ -98,8 +98,8 @@ void MoreGamesManager::LoadFromCache() {
     for (auto& ad : adverts) {
         std::weak_ptr<QZHouseAd> weak = ad;
         Ref<MoreGamesManager> self = *this;
-        PictureCache::Load(PictureCache::PicturePath(ad->slotId, ad->updateTime), "MGManager: MGManager.GetLocalImage() - Error loading image: ",
-                           [weak, self](PictureCache::Picture picture) {
+        PictureCache::Load(PictureCache::PicturePath(ad->slotId, ad->updateTime),
+                           "MGManager: MGManager.GetLocalImage() - Error loading image: ", [weak, self](PictureCache::Picture picture) {
                                auto advert = weak.lock();
                                if (!advert || !self) return;
                                if (picture && !advert->image) advert->image = picture;
@@ -198,8 +198,9 @@ Routine MoreGamesManager::DownloadImageForAdvert(QZHouseAdPtr advert) {
     isDownloadingImg = true;
     std::string savePath = PictureCache::PicturePath(advert->slotId, advert->updateTime);
     auto answer = std::make_shared<std::optional<PictureCache::Picture>>();
-    PictureCache::Load(savePath, "MGManager: MGManager.GetLocalImage() - Error loading image: ",
-                       [answer](PictureCache::Picture p) { *answer = std::move(p); });
+    PictureCache::Load(savePath, "MGManager: MGManager.GetLocalImage() - Error loading image: ", [answer](PictureCache::Picture p) {
+        *answer = std::move(p);
+    });
     WaitUntil cached{[answer] { return answer->has_value(); }};
     co_await std::move(cached);
     if (**answer) {

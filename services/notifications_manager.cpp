@@ -1,9 +1,10 @@
 #include "services/notifications_manager.h"
 
+#include <sys/utsname.h>
+
 #include <memory>
 #include <regex>
 #include <sstream>
-#include <sys/utsname.h>
 
 #include "engine/local_notifications.h"
 #include "engine/platform_bridge.h"
@@ -19,8 +20,9 @@ using QZUtils::EditorDebug;
 namespace QZPlugins {
 
 namespace {
-constexpr NotificationsManager::NotificationType kTypes[] = {NotificationsManager::NotificationType::Daily, NotificationsManager::NotificationType::ThreeDaily,
-                                                             NotificationsManager::NotificationType::Monthly, NotificationsManager::NotificationType::Weekly};
+constexpr NotificationsManager::NotificationType kTypes[] = {
+    NotificationsManager::NotificationType::Daily, NotificationsManager::NotificationType::ThreeDaily,
+    NotificationsManager::NotificationType::Monthly, NotificationsManager::NotificationType::Weekly};
 
 std::string OperatingSystem() {
     utsname u{};

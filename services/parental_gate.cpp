@@ -41,7 +41,8 @@ void ParentalGate::Install() {
 
 std::string ParentalGate::InWords(int n) {
     static const char* kOnes[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
-    static const char* kTeens[] = {"ten", "eleven", "twelve", "thirteen", "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* kTeens[] = {"ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                   "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
     static const char* kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
     if (n < 0 || n > 99) return std::to_string(n);
     if (n < 10) return kOnes[n];

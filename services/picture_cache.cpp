@@ -26,7 +26,9 @@ std::string SafeName(const std::string& slotId) {
     return out.empty() ? "advert" : out;
 }
 
-std::string PicturePath(const std::string& slotId, int updateTime) { return Folder() + SafeName(slotId) + std::to_string(updateTime) + ".png"; }
+std::string PicturePath(const std::string& slotId, int updateTime) {
+    return Folder() + SafeName(slotId) + std::to_string(updateTime) + ".png";
+}
 
 bool Usable(const Texture2D& image) { return image.width > 20 && image.height > 20; }
 

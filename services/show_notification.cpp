@@ -21,7 +21,8 @@ std::tm Local(ShowNotification::Clock::time_point t) {
 
 std::chrono::seconds FromFields(int year, int month, int day, int hour, int minute, int second) {
     using namespace std::chrono;
-    auto days = sys_days(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::day{static_cast<unsigned>(day)});
+    auto days =
+        sys_days(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::day{static_cast<unsigned>(day)});
     auto epoch = sys_days(std::chrono::year{1} / January / 1);
     return duration_cast<seconds>(days - epoch) + hours(hour) + minutes(minute) + seconds(second);
 }
@@ -126,8 +127,10 @@ void ShowNotification::SetTimedNotification(int id, int hoursDelay, const std::s
     if (NativeManager* native = PluginInterface::NativeInstance()) native->SetNotification(id, seconds, title, content);
 }
 
-void ShowNotification::SetRepeatingNotification(int id, int hoursDelay, int hoursRepeat, const std::string& title, const std::string& content) {
+void ShowNotification::SetRepeatingNotification(int id, int hoursDelay, int hoursRepeat, const std::string& title,
+                                                const std::string& content) {
     auto when = ServiceClock::Now() + std::chrono::hours(hoursDelay);
     long long seconds = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
-    if (NativeManager* native = PluginInterface::NativeInstance()) native->SetNotificationRepeating(id, seconds, hoursRepeat, title, content);
+    if (NativeManager* native = PluginInterface::NativeInstance())
+        native->SetNotificationRepeating(id, seconds, hoursRepeat, title, content);
 }

@@ -11,6 +11,8 @@
 //   GET /_log, POST /_log/clear          every request so far, as JSON lines
 // Feeds name their pictures with "{base}", replaced by this server's own address.
 #include <httplib.h>
+#include <librsvg/rsvg.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
@@ -22,9 +24,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
-
-#include <librsvg/rsvg.h>
 
 namespace {
 std::string contentDir = KP_SERVICE_CONTENT_DIR;

@@ -132,8 +132,8 @@ bool FromNetworkManager(sd_bus* bus, NetworkReachability& out) {
         return true;
     }
     char* type = nullptr;
-    r = sd_bus_get_property_string(bus, "org.freedesktop.NetworkManager", "/org/freedesktop/NetworkManager", "org.freedesktop.NetworkManager",
-                                   "PrimaryConnectionType", &error, &type);
+    r = sd_bus_get_property_string(bus, "org.freedesktop.NetworkManager", "/org/freedesktop/NetworkManager",
+                                   "org.freedesktop.NetworkManager", "PrimaryConnectionType", &error, &type);
     sd_bus_error_free(&error);
     std::string kind = r >= 0 && type ? type : "";
     free(type);
@@ -157,15 +157,16 @@ void Worker::Watch() {
 }
 }  // namespace
 
-void DesktopBus::Notify(const std::string& appName, const std::string& title, const std::string& body, std::function<void(uint32_t)> shown) {
+void DesktopBus::Notify(const std::string& appName, const std::string& title, const std::string& body,
+                        std::function<void(uint32_t)> shown) {
     TheWorker().Post([appName, title, body, shown = std::move(shown)] {
         uint32_t id = 0;
         if (sd_bus* bus = TheWorker().Session()) {
             sd_bus_error error = SD_BUS_ERROR_NULL;
             sd_bus_message* reply = nullptr;
-            int r = sd_bus_call_method(bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications", "org.freedesktop.Notifications",
-                                       "Notify", &error, &reply, "susssasa{sv}i", appName.c_str(), 0u, "", title.c_str(), body.c_str(), 0,
-                                       0, -1);
+            int r = sd_bus_call_method(bus, "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
+                                       "org.freedesktop.Notifications", "Notify", &error, &reply, "susssasa{sv}i", appName.c_str(), 0u, "",
+                                       title.c_str(), body.c_str(), 0, 0, -1);
             if (r >= 0) sd_bus_message_read(reply, "u", &id);
             else {
                 std::string why = error.message ? error.message : strerror(-r);

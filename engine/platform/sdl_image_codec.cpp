@@ -88,7 +88,9 @@ bool ImageCodec::PeekSize(const void* data, size_t size, int& width, int& height
 std::optional<Texture2D> ImageCodec::Decode(const std::vector<uint8_t>& bytes, int maxSide) {
     return DecodeRaw(bytes.data(), bytes.size(), maxSide);
 }
-std::optional<Texture2D> ImageCodec::Decode(const std::string& bytes, int maxSide) { return DecodeRaw(bytes.data(), bytes.size(), maxSide); }
+std::optional<Texture2D> ImageCodec::Decode(const std::string& bytes, int maxSide) {
+    return DecodeRaw(bytes.data(), bytes.size(), maxSide);
+}
 
 std::vector<uint8_t> ImageCodec::EncodeToPNG(const Texture2D& texture) {
     const int width = texture.width, height = texture.height;

@@ -101,7 +101,8 @@ TEST_F(ConsentForm, ASilentServerHoldsNoFrameAndThePollAsksAgain) {
     MakeForm();
     int frames = 0;
     // Frames keep coming while the first request hangs; the poll's second attempt follows 5 s later.
-    EXPECT_FALSE(StepUntil(h, [] { return QZConsentForm::downloadedEEALocation; }, 0.3, &frames));
+    EXPECT_FALSE(StepUntil(
+        h, [] { return QZConsentForm::downloadedEEALocation; }, 0.3, &frames));
     EXPECT_GT(frames, 20);
     h.Advance(5.5f);
     EXPECT_TRUE(Until([&] { return Server().RequestsTo("/fault/silent").size() >= 2; }));

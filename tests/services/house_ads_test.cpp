@@ -1,5 +1,3 @@
-#include "services/house_ad_manager.h"
-
 #include <filesystem>
 #include <fstream>
 
@@ -9,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "services/ad_renderer.h"
 #include "services/house_ad.h"
+#include "services/house_ad_manager.h"
 #include "services/picture_cache.h"
 #include "services_fixture.h"
 
@@ -30,9 +29,7 @@ protected:
         return !list.empty() && !Manager().m_IsDownloadingImage &&
                std::all_of(list.begin(), list.end(), [](const QZHouseAdPtr& a) { return !a->active || a->image; });
     }
-    bool Downloaded() {
-        return !Manager().m_IsDownloadingNewXML && h.prefs().HasKey("TimeOfLastAdvertUpdate") && AllPictures();
-    }
+    bool Downloaded() { return !Manager().m_IsDownloadingNewXML && h.prefs().HasKey("TimeOfLastAdvertUpdate") && AllPictures(); }
     static std::string Xml(std::initializer_list<std::string> ads) {
         std::string out = "<container slotid=\"x\">";
         for (auto& a : ads) out += a;
@@ -56,9 +53,11 @@ TEST_F(HouseAds, OneAdvertPerSlotIdANewUpdateTimeReplacesTheOld) {
         int updateTime;
         const char* adurl;
     };
-    for (Case c : {Case{R"(<ad slotid="A" updatetime="1" adurl="two.b"/>)", 1, "one.a"}, Case{R"(<ad slotid="A" updatetime="2" adurl="two.b"/>)", 2, "two.b"}}) {
+    for (Case c : {Case{R"(<ad slotid="A" updatetime="1" adurl="two.b"/>)", 1, "one.a"},
+                   Case{R"(<ad slotid="A" updatetime="2" adurl="two.b"/>)", 2, "two.b"}}) {
         QZHouseAdManager m;
-        m.ParseXmlFile(Xml({R"(<ad slotid="A" updatetime="1" adurl="one.a" hd="true" x="1.5" active="1"/>)", c.second, R"(<ad slotid="B"/>)"}));
+        m.ParseXmlFile(
+            Xml({R"(<ad slotid="A" updatetime="1" adurl="one.a" hd="true" x="1.5" active="1"/>)", c.second, R"(<ad slotid="B"/>)"}));
         ASSERT_EQ(m.m_AdvertList.size(), 2u);
         EXPECT_EQ(m.m_AdvertList[0]->updateTime, c.updateTime);
         EXPECT_EQ(m.m_AdvertList[0]->adURL, c.adurl);
@@ -69,7 +68,8 @@ TEST_F(HouseAds, OneAdvertPerSlotIdANewUpdateTimeReplacesTheOld) {
 
 TEST_F(HouseAds, SlotsHoldTheirAdvertsReversedAndFallbacksOnlyWhenAskedFor) {
     QZHouseAdManager& m = Manager();
-    m.ParseXmlFile(Xml({R"(<ad slotid="Menu1" adurl="a.one"/>)", R"(<ad slotid="Menu2" adurl="a.two"/>)", R"(<ad slotid="MenuFallBack" adurl="a.fb"/>)"}));
+    m.ParseXmlFile(Xml(
+        {R"(<ad slotid="Menu1" adurl="a.one"/>)", R"(<ad slotid="Menu2" adurl="a.two"/>)", R"(<ad slotid="MenuFallBack" adurl="a.fb"/>)"}));
     std::vector<std::string> menu, fallback;
     for (int i = 0; i < 2; ++i) menu.push_back(m.GetAdFromSlot("Menu", AdvertType::FullScreen)->slotId);
     std::sort(menu.begin(), menu.end());
@@ -107,7 +107,8 @@ TEST_F(HouseAds, ARendererNeverShowsThisAppAndFallsBackToItsDefaultPage) {
     EXPECT_EQ(Application::lastOpenedURL(), "market://details?id=com.qzgames.default");
     EXPECT_TRUE(log->Contains("open default Ad"));
 
-    m.ParseXmlFile(Xml({R"(<ad slotid="Menu1" adurl="com.kestrel.police" active="1"/>)", R"(<ad slotid="MenuFallBack" adurl="com.qzgames.tractor" active="1"/>)"}));
+    m.ParseXmlFile(Xml({R"(<ad slotid="Menu1" adurl="com.kestrel.police" active="1"/>)",
+                        R"(<ad slotid="MenuFallBack" adurl="com.qzgames.tractor" active="1"/>)"}));
     m.m_AdSlots.clear();  // as after a download: slots are built again
     QZAdRenderer& r = Renderer("Menu");
     r.sceneObject().SetActive(true);
@@ -132,7 +133,8 @@ TEST_F(HouseAds, PictureNamesFromTheFeedStayInsideTheCacheFolder) {
         fs::path p(path);
         SCOPED_TRACE(path);
         EXPECT_EQ(p.parent_path().string() + "/", PictureCache::Folder());
-        EXPECT_EQ(p.filename().string().find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-."), std::string::npos);
+        EXPECT_EQ(p.filename().string().find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-."),
+                  std::string::npos);
         EXPECT_LE(p.filename().string().size(), 64u + 1 + 4);
         EXPECT_EQ(p.filename().string().find(".."), std::string::npos);
     }
@@ -144,8 +146,9 @@ TEST_F(HouseAds, StoreLinksOpenOnlyForAnAppIdentifier) {
         std::string adurl;
         bool opens;
     };
-    for (const Case& c : {Case{"com.qzgames.fire_engine", true}, Case{"a.b", true}, Case{"noDots", false}, Case{"com..x", false},
-                          Case{"com.x&referrer=evil", false}, Case{"https://evil.example/x", false}, Case{"com.x\n", false}, Case{"", false}}) {
+    for (const Case& c :
+         {Case{"com.qzgames.fire_engine", true}, Case{"a.b", true}, Case{"noDots", false}, Case{"com..x", false},
+          Case{"com.x&referrer=evil", false}, Case{"https://evil.example/x", false}, Case{"com.x\n", false}, Case{"", false}}) {
         SCOPED_TRACE(c.adurl);
         std::vector<std::string> opened;
         Application::SetUrlOpener([&](const std::string& url) {
@@ -193,13 +196,16 @@ TEST_F(HouseAds, ServerFaultsKeepTheCacheAndHoldNoFrame) {
     for (std::string kind : {"404", "500", "garbage", "cut", "silent"}) {
         SCOPED_TRACE(kind);
         Services::ResetRun();
-        Use(R"({"services":{"timeoutSeconds":1},"keys":{"HouseAds":{"AndroidLink":")" + Server().Url("/fault/" + kind + "/houseads") + R"("}}})");
+        Use(R"({"services":{"timeoutSeconds":1},"keys":{"HouseAds":{"AndroidLink":")" + Server().Url("/fault/" + kind + "/houseads") +
+            R"("}}})");
         { std::ofstream(CacheFile()) << good; }
         h.prefs().DeleteKey("TimeOfLastAdvertUpdate");
         QZHouseAdManager& m = Manager();
         int frames = 0;
-        StepUntil(h, [&] { return !Server().RequestsTo("/fault/" + kind).empty(); }, 5, &frames);
-        StepUntil(h, [&] { return !m.m_IsDownloadingNewXML; }, 5, &frames);
+        StepUntil(
+            h, [&] { return !Server().RequestsTo("/fault/" + kind).empty(); }, 5, &frames);
+        StepUntil(
+            h, [&] { return !m.m_IsDownloadingNewXML; }, 5, &frames);
         EXPECT_FALSE(m.m_IsDownloadingNewXML);
         EXPECT_GT(frames, 10);
         EXPECT_EQ(Read(CacheFile()), good);
@@ -216,7 +222,8 @@ TEST_F(HouseAds, ServerFaultsKeepTheCacheAndHoldNoFrame) {
         fs::remove_all(PictureCache::Folder());
         Use(R"({"services":{"pictureRetrySeconds":0.2}})");
         QZHouseAdManager& m = Manager();
-        m.ParseXmlFile(Xml({R"(<ad slotid="Cut" updatetime="1" active="1" imgurl=")" + Server().Url("/fault/" + kind + "/pictures/game_boat.png") + "\"/>"}));
+        m.ParseXmlFile(Xml({R"(<ad slotid="Cut" updatetime="1" active="1" imgurl=")" +
+                            Server().Url("/fault/" + kind + "/pictures/game_boat.png") + "\"/>"}));
         ASSERT_TRUE(Until([&] { return Server().RequestsTo("/fault/" + kind + "/pictures").size() >= 2; }));
         EXPECT_FALSE(fs::exists(PictureCache::PicturePath("Cut", 1)));
         EXPECT_EQ(m.m_AdvertList[0]->image, nullptr);

@@ -39,7 +39,9 @@ protected:
         Use(R"({)" + extra + R"("moreGames":{"feedUrl":")" + Server().Url(path) + R"("}})");
     }
     std::string CacheFile() const { return PictureCache::Folder() + "moreGames.json"; }
-    static std::vector<MoreGamesRenderer*> Tiles(MoreGamesManager& m) { return m.adParent->GetComponentsInChildren<MoreGamesRenderer>(true); }
+    static std::vector<MoreGamesRenderer*> Tiles(MoreGamesManager& m) {
+        return m.adParent->GetComponentsInChildren<MoreGamesRenderer>(true);
+    }
     static bool Ready(MoreGamesManager& m) { return !m.adverts.empty() && m.gotImages; }
     int fullPageOpened = 0;
 };
@@ -96,7 +98,8 @@ TEST_F(MoreGames, AFailedFeedMakesNoTilesAndNoCache) {
         Feed("/fault/" + kind + "/ad/71.json", R"("services":{"timeoutSeconds":1},)");
         MoreGamesManager& m = Page();
         int frames = 0;
-        StepUntil(h, [&] { return m.settingUp && !m.isDownloadingNew; }, 6, &frames);
+        StepUntil(
+            h, [&] { return m.settingUp && !m.isDownloadingNew; }, 6, &frames);
         EXPECT_FALSE(m.isDownloadingNew);
         EXPECT_GT(frames, 100);
         EXPECT_TRUE(Tiles(m).empty());
