@@ -84,7 +84,11 @@ TEST_F(HouseAds, RotationStartsAtRandomAndCyclesThroughAll) {
     for (int run = 0; run < 12; ++run) {
         QZHouseAdSlot::ResetRotation();
         QZHouseAdSlot slot;
-        for (const char* id : {"a", "b", "c"}) slot.AddAdvert(std::make_shared<QZHouseAd>(QZHouseAd{.slotId = id}));
+        for (const char* id : {"a", "b", "c"}) {
+            auto ad = std::make_shared<QZHouseAd>();
+            ad->slotId = id;
+            slot.AddAdvert(ad);
+        }
         std::string seen;
         for (int i = 0; i < 6; ++i) seen += slot.GetNextAdvert(AdvertType::Small)->slotId;
         starts.insert(seen.substr(0, 1));

@@ -106,7 +106,8 @@ using ComebackReward = ServicesTest;
 
 // The main menu's object tagged "MainMenu" receives the reward for exactly 1, 3 or 7 whole days.
 TEST_F(ComebackReward, OnlyExactlyOneThreeOrSevenWholeDaysPay) {
-    static NotificationReward rewards[3] = {{.Amount = 1}, {.Amount = 3}, {.Amount = 6}};
+    static NotificationReward rewards[3];
+    for (int i = 0; i < 3; ++i) rewards[i].Amount = i + 1;
     struct Case {
         std::string lastTime;
         int reward;  // index, -1 for none

@@ -25,7 +25,7 @@ protected:
         EXPECT_EQ(Task(), "Tap the numbers: " + ParentalGate::InWords(n));
         int first = right ? n / 10 : (n / 10) % 9 + 1;
         EXPECT_TRUE(h.Tap("GateDigit" + std::to_string(first)));
-        if (right) EXPECT_TRUE(h.Tap("GateDigit" + std::to_string(n % 10)));
+        if (right) { EXPECT_TRUE(h.Tap("GateDigit" + std::to_string(n % 10))); }
     }
     std::vector<std::string> opened;
 };
@@ -43,7 +43,10 @@ TEST_F(Gate, NumbersInWords) {
 // Every way the services leave the game waits for the gate: refused, nothing opens; passed, it does.
 TEST_F(Gate, NothingLeavesTheGameWithoutAGrownUp) {
     auto picture = std::make_shared<Texture2D>(Texture2D{64, 64, std::vector<uint8_t>(64 * 64 * 4, 255)});
-    auto advert = std::make_shared<QZHouseAd>(QZHouseAd{.slotId = "Menu1", .adURL = "com.qzgames.rocket", .image = picture});
+    auto advert = std::make_shared<QZHouseAd>();
+    advert->slotId = "Menu1";
+    advert->adURL = "com.qzgames.rocket";
+    advert->image = picture;
     struct Case {
         const char* what;
         std::function<void()> open;

@@ -72,8 +72,11 @@ TEST(DesktopReminders, TheScheduleIsKeptInTheStoreAndDueRemindersLeaveIt) {
     Log::SetConsole(false);
     DesktopLocalNotifications n;
     auto now = std::chrono::system_clock::now();
-    LocalNotification soon{.title = "Back soon", .text = "a", .fireTime = now + std::chrono::seconds(10)};
-    LocalNotification later{.title = "Later", .text = "b", .fireTime = now + std::chrono::hours(48)};
+    LocalNotification soon, later;
+    soon.title = "Back soon";
+    soon.fireTime = now + std::chrono::seconds(10);
+    later.title = "Later";
+    later.fireTime = now + std::chrono::hours(48);
     int a = n.Send(soon, "Daily"), b = n.Send(later, "Weekly");
     EXPECT_NE(a, b);
     EXPECT_EQ(n.PendingCount(), 2);
