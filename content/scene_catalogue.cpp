@@ -3,13 +3,16 @@
 #include "audio/sound_manager.h"
 #include "content/game_templates.h"
 #include "core/ads_hooks.h"
+#include "core/scene_kit.h"
 #include "core/core_scenes.h"
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/map/map_scene.h"
+#include "screens/main_menu.h"
 #include "screens/screen_scenes.h"
+#include "services/show_notification.h"
 #include "services/parental_gate.h"
 #include "services/services.h"
 
@@ -19,6 +22,11 @@ void RegisterGameScenes() {
     AdsHooks::EnsureAdvertObjects = Services::EnsureServiceObjects;
     AdsHooks::ShowInterstitial = Services::ShowInterstitial;
     ParentalGate::voiceMuted = [] { return SoundManager::SfxMuted(); };
+    // The comeback timer lives on the progress object, with the menu's three rewards.
+    SceneKit::gameManagerTemplate.build = [base = SceneKit::gameManagerTemplate.build](SceneObject& root) {
+        if (base) base(root);
+        root.AddComponent<ShowNotification>().thisRewards = MainMenuScene::ComebackRewards();
+    };
     UIManager::RegisterCallables();
     RegisterEngineShowcase();
     SceneCatalogue::Register(kBootScene, CoreScenes::BuildBoot);
