@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/raw_image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
 #include "services/consent_form.h"
 #include "services/more_games.h"
@@ -44,6 +45,7 @@ SceneObject& TextButton(SceneObject& parent, const std::string& name, const std:
     SceneObject& b = ButtonElement(parent, name, "ui/button_text", std::move(onClick), at, size);
     SceneObject& label = Label(b, "Label", words, true, {0, 6}, 48, {size.x - 40, size.y - 30});
     Widgets::SetColor(&label, Color::White());
+    if (auto* t = label.GetComponent<Text>()) t->outlineColor = Color{0.17f, 0.18f, 0.26f, 1};
     return b;
 }
 }  // namespace
@@ -365,7 +367,7 @@ void Build() {
     Element(canvas, "Background", "map/town_upper", true, {}, {1920, 1080});
     Element(canvas, "Logo", "ui/logo", true, {0, 170});
     Label(canvas, "Title", "Kestrel Police", true, {0, -20}, 110, {1200, 140});
-    SceneObject& character = Element(canvas, "MainMenuCharacter", "character/head", true, {-640, -180}, {260, 260});
+    SceneObject& character = Element(canvas, "MainMenuCharacter", "station/greeter_01", true, {-700, -230});
     menu.MainMenuCharacter = character;
     // The rank badge rides at the end of the star pill, so it reads as part of the counter.
     SceneObject& counter = Element(canvas, "StarCounter", "ui/button_pill_base", true, {-680, 440}, {460, 120});

@@ -63,23 +63,23 @@ void ParentalGate::Build() {
     SceneObject& shade = CreateUIObject("GatePanel", root, {Canvas::kReferenceWidth, Canvas::kReferenceHeight});
     shade.AddComponent<Image>().color = Color{0, 0, 0, 0.6f};  // takes every touch below it
     panel = shade;
-    SceneObject& card = CreateUIObject("GateCard", shade, {1100, 860});
+    SceneObject& card = CreateUIObject("GateCard", shade, {1100, 900});
     auto& back = card.AddComponent<Image>();
     back.sprite = Sprite::Load("ui/panel");
     back.type = ImageType::Sliced;
-    AddLabel(card, "GateTitle", "For grown-ups", {0, 350}, {1000, 90}, 64);
-    task = &AddLabel(card, "GateTask", "", {0, 255}, {1000, 80}, 52).sceneObject();
+    AddLabel(card, "GateTitle", "For grown-ups", {0, 370}, {1000, 90}, 64);
+    task = &AddLabel(card, "GateTask", "", {0, 275}, {1000, 80}, 52).sceneObject();
     Ref<ParentalGate> self = *this;
     for (int d = 1; d <= 9; ++d) {
         int row = (d - 1) / 3, col = (d - 1) % 3;
-        SceneObject& key = CreateUIObject("GateDigit" + std::to_string(d), card, {170, 170}, {(col - 1) * 210.0f, 90 - row * 200.0f});
+        SceneObject& key = CreateUIObject("GateDigit" + std::to_string(d), card, {170, 170}, {(col - 1) * 210.0f, 110 - row * 190.0f});
         key.AddComponent<Image>().sprite = Sprite::Load("ui/button_round_base");
         key.AddComponent<Button>().onClick.AddListener([self, d] {
             if (self) self->Digit(d);
         });
         AddLabel(key, "Label", std::to_string(d), {0, 0}, {170, 170}, 84);
     }
-    SceneObject& close = CreateUIObject("GateClose", card, {150, 150}, {470, 350});
+    SceneObject& close = CreateUIObject("GateClose", card, {150, 150}, {470, 370});
     close.AddComponent<Image>().sprite = Sprite::Load("ui/button_close");
     close.AddComponent<Button>().onClick.AddListener([self] {
         if (self) self->Refuse();
