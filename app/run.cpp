@@ -6,26 +6,24 @@
 #include <memory>
 #include <sstream>
 
+#include "app/scenes.h"
 #include "app/script_runner.h"
-#include "content/scene_catalogue.h"
+#include "core/scene_names.h"
 #include "engine/ads_sdk.h"
 #include "engine/analytics.h"
-#include "engine/animation_system.h"
 #include "engine/application.h"
 #include "engine/audio_system.h"
 #include "engine/desktop_ads_sdk.h"
-#include "engine/http_client.h"
+#include "engine/desktop_bus.h"
+#include "engine/engine_systems.h"
 #include "engine/input.h"
 #include "engine/local_notifications.h"
 #include "engine/log.h"
-#include "engine/physics/physics_system.h"
-#include "engine/platform/desktop_bus.h"
-#include "engine/platform/platform.h"
+#include "engine/platform.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/time.h"
-#include "engine/touch_dispatch.h"
 #include "engine/world.h"
 
 namespace {
@@ -146,25 +144,20 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
-        world.AddSystem<PhysicsSystem>();
-        world.AddSystem<InputSystem>();
-        world.AddSystem<TouchDispatcher>();
-        world.AddSystem<AnimationSystem>();
-        auto& audio = world.AddSystem<AudioSystem>();
+        AudioSystem& audio = AddEngineSystems(world);
         world.AddSystem<ScenePreparer>(*platform);
+        world.AddSystem<DesktopNotificationsSystem>(notifications);
         // With a sound device the device's thread mixes; otherwise frame time advances the mix.
         if (platform->HasAudioDevice()) {
             audio.SetDeviceAttached(true);
             AudioMixer* mixer = &audio.mixer();
             platform->SetAudioSource([mixer](float* out, int frames) { mixer->Mix(out, frames); });
         }
-        world.AddSystem<HttpPollSystem>();
-        world.AddSystem<DesktopNotificationsSystem>(notifications);
         RegisterGameScenes();
         ProgramHost host(*platform);
         std::unique_ptr<ScriptRunner> script;
         if (commands) script = std::make_unique<ScriptRunner>(std::move(*commands), host);
-        std::string start = options.scene.empty() ? kBootScene : options.scene;
+        std::string start = options.scene.empty() ? SceneNames::kBoot : options.scene;
         if (!world.LoadSceneNow(start)) {
             code = 1;
         } else {

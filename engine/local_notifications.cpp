@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/application.h"
+#include "engine/desktop_bus.h"
 #include "engine/log.h"
-#include "engine/platform/desktop_bus.h"
 #include "engine/preference_store.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/raw_image.h"
-#include "engine/ui/text.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "services/consent_form.h"
 #include "services/more_games.h"
 #include "services/watchers.h"
@@ -328,7 +328,8 @@ void RewardsPanel(SceneObject& canvas, UI_MainMenu& menu) {
     menu.RewardText = Label(panel, "RewardText", "", true, {0, 170}, 52, {1200, 80});
     Ref<SceneObject>* images[] = {&menu.RewardImage1, &menu.RewardImage2, &menu.RewardImage3,
                                   &menu.RewardImage4, &menu.RewardImage5, &menu.RewardImage6};
-    for (int i = 0; i < 6; ++i) *images[i] = Element(panel, "RewardImage" + std::to_string(i + 1), "ui/star", true, {(i - 2.5f) * 170, 0}, {150, 150});
+    for (int i = 0; i < 6; ++i)
+        *images[i] = Element(panel, "RewardImage" + std::to_string(i + 1), "ui/star", true, {(i - 2.5f) * 170, 0}, {150, 150});
     SceneObject& claim = ButtonElement(panel, "RewardsClaimBttn", "ui/button_continue",
                                        [m = Ref<UI_MainMenu>(menu)] {
                                            if (m) m->RewardsClaimBttn();

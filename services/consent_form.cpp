@@ -57,7 +57,14 @@ Routine QZConsentForm::LocationPoll() {
 }
 
 Routine QZConsentForm::CheckIsInEEAOrUnknown() {
-    std::string url = Settings::GetString("consent.locationUrl", "https://adservice.google.com/getconfig/pubvendors");
+    // A build without an advert network has no one to ask: the form stays hidden.
+    std::string url = Settings::GetString("consent.locationUrl");
+    if (url.empty()) {
+        static bool told = false;
+        if (!told) EditorDebug::Log("QZConsentForm: no consent location address is set (\"consent.locationUrl\")");
+        told = true;
+        co_return;
+    }
     auto request = HttpRequest::Get(url);
     request->SetRequestHeader("Cookie", "");  // the location question carries nothing about the child
     request->timeoutSeconds = Settings::GetDouble("consent.timeoutSeconds", 10);

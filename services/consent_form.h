@@ -1,6 +1,6 @@
 #pragma once
 // Decides whether adverts may be personalised: asks the advert network's consent-location
-// endpoint (setting "consent.locationUrl") whether the device is in the EEA or cannot be
+// endpoint (setting "consent.locationUrl"; empty: nobody is asked) whether the device is in the EEA or cannot be
 // placed, and if so, until the child has answered, shows the yes/no form. The answer is kept
 // in the preference store as "hasPickedConsent" and "personalisedAdsAllowed".
 #include <memory>

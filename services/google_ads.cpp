@@ -17,7 +17,7 @@ bool ChildDirected() { return Settings::GetBool("ads.childDirected", true); }
 AdRequest GoogleAds::BuildRequest() {
     AdRequest request;
     bool personalised = !ChildDirected() && QZConsentForm::personalisedAdsAllowed();
-    request.extras["npa"] = personalised ? "0" : "1";
+    request.extras.emplace("npa", personalised ? "0" : "1");
     return request;
 }
 

@@ -28,7 +28,12 @@ bool IsFeed(const std::string& text) {
 Button* ButtonIn(SceneObject* obj) { return obj ? obj->GetComponentInChildren<Button>(true) : nullptr; }
 }  // namespace
 
-std::string MoreGamesManager::FeedUrl() { return Settings::GetString("moreGames.feedUrl", "https://ads.qzgames.example/ad/71.json"); }
+std::string MoreGamesManager::FeedUrl() {
+    std::string url = Settings::GetString("moreGames.feedUrl");
+    // An address given without its scheme is fetched over HTTPS.
+    if (!url.empty() && url.find("://") == std::string::npos) url = "https://" + url;
+    return url;
+}
 
 void MoreGamesManager::OnCreate() {
     packageName = PluginInterface::GetPackageName();
@@ -63,7 +68,8 @@ Routine MoreGamesManager::PeriodicallyTryGettingJSON() {
             for (auto& ad : adverts)
                 if (!ad->image && !isDownloadingImg) StartRoutine(DownloadImageForAdvert(ad));
         } else if (!gotImages && Application::internetReachability() != NetworkReachability::NotReachable && !settingUp) {
-            GetMoreGames(true);
+            // A build without a feed address has no page to fetch.
+            if (!FeedUrl().empty()) GetMoreGames(true);
         }
         co_await WaitRealSeconds{1};
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The more-games page: a grid of picture tiles for the maker's other apps, from a JSON feed
-// (setting "moreGames.feedUrl", HTTPS) downloaded once per installation and cached as
+// (setting "moreGames.feedUrl", over HTTPS unless the address says otherwise; empty: no page)
+// downloaded once per installation and cached as
 // "HouseAds/moreGames.json"; this app itself is left out; tile pictures are cached beside it and
 // fetched one at a time. Tapping a tile with its picture opens that app's store page. A feed
 // answer that is not JSON is never cached, and a damaged cache file is discarded and the feed

@@ -107,6 +107,7 @@ TEST_F(HouseAds, ARendererNeverShowsThisAppAndFallsBackToItsDefaultPage) {
     QZAdRenderer& early = Renderer("Menu");
     early.sceneObject().SetActive(true);
     EXPECT_EQ(early.advert, nullptr);
+    EXPECT_TRUE(log->Contains("QZHouseAdSlot: Advert list was empty", LogLevel::Error));
     early.Click();
     EXPECT_EQ(Application::lastOpenedURL(), "market://details?id=com.qzgames.default");
     EXPECT_TRUE(log->Contains("open default Ad"));
@@ -161,6 +162,7 @@ TEST_F(HouseAds, StoreLinksOpenOnlyForAnAppIdentifier) {
         });
         QZHouseAdInterface::OpenHouseAdUrl(c.adurl);
         EXPECT_EQ(opened, c.opens ? std::vector<std::string>{"market://details?id=" + c.adurl} : std::vector<std::string>{});
+        if (!c.opens) { EXPECT_TRUE(log->Contains("QZHouseAdInterface: refused to open a store page", LogLevel::Error)); }
     }
     Application::SetUrlOpener({});
 }
@@ -216,6 +218,7 @@ TEST_F(HouseAds, ServerFaultsKeepTheCacheAndHoldNoFrame) {
         EXPECT_FALSE(h.prefs().HasKey("TimeOfLastAdvertUpdate")) << "a failure is not a refresh";
         ASSERT_EQ(m.m_AdvertList.size(), 1u);
         EXPECT_EQ(m.m_AdvertList[0]->slotId, "Menu1");
+        EXPECT_TRUE(log->Contains("Xml Download Error(" + Server().Url("/fault/" + kind), LogLevel::Error));
         Destroy(m.sceneObject());
         h.Step();
     }
@@ -233,6 +236,7 @@ TEST_F(HouseAds, ServerFaultsKeepTheCacheAndHoldNoFrame) {
         EXPECT_EQ(m.m_AdvertList[0]->image, nullptr);
         Destroy(m.sceneObject());
         h.Step();
+        EXPECT_TRUE(log->Contains("Image Download error: ", LogLevel::Error));
     }
 }
 

@@ -106,6 +106,8 @@ TEST_F(MoreGames, AFailedFeedMakesNoTilesAndNoCache) {
         EXPECT_FALSE(fs::exists(CacheFile()));
         h.Advance(3);
         EXPECT_EQ(Server().RequestsTo("/fault/" + kind).size(), 1u) << "one feed request a run";
+        EXPECT_TRUE(log->Contains("MGManager: JSON Source was empty! From link: " + Server().Url("/fault/" + kind), LogLevel::Error));
+        if (kind == "garbage") { EXPECT_TRUE(log->Contains("is not a JSON list of games", LogLevel::Error)); }
         Destroy(m.sceneObject());
         h.Step();
     }

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/desktop_ads_sdk.h"
+#include "engine/desktop_bus.h"
 #include "engine/harness.h"
 #include "engine/image_codec.h"
 #include "engine/local_notifications.h"
 #include "engine/log.h"
-#include "engine/platform/desktop_bus.h"
 #include "support/local_http_server.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop_bus.h"
+#include "engine/desktop_bus.h"
 
 #include <systemd/sd-bus.h>
 
