@@ -30,7 +30,7 @@ namespace {
 constexpr Vector2 kWindow{0, -2.13f};
 constexpr float kScannerScale = 0.85f, kBagScale = 0.7f;
 // Each bag's own look: a colour with its own shape and pattern.
-const char* const kBagArt[] = {"bag_suitcase_red", "bag_backpack_blue", "bag_holdall_green",
+const char* const kBagArt[] = {"bag_suitcase_red",    "bag_backpack_blue",  "bag_holdall_green",
                                "bag_briefcase_brown", "bag_handbag_purple", "bag_suitcase_yellow"};
 
 SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, Vector2 size, bool active = true) {
@@ -124,7 +124,8 @@ void BuildControls(LevelManager_ScanBags& level) {
     Ref<SceneObject>* items[] = {&level.Item1, &level.Item2, &level.Item3};
     Ref<SceneObject>* squares[] = {&level.Square1, &level.Square2, &level.Square3};
     for (int i = 0; i < 3; ++i) {
-        SceneObject& square = Panel(look, "Square" + std::to_string(i + 1), "ui/panel", {-175.0f + 175.0f * static_cast<float>(i), -35}, {150, 150});
+        SceneObject& square =
+            Panel(look, "Square" + std::to_string(i + 1), "ui/panel", {-175.0f + 175.0f * static_cast<float>(i), -35}, {150, 150});
         *squares[i] = square;
         *items[i] = Picture(square, "Item" + std::to_string(i + 1), {}, {}, {124, 124});
     }
@@ -148,10 +149,14 @@ void BuildControls(LevelManager_ScanBags& level) {
     SceneObject& on = Element(canvas, "ScanningArea2UI", {}, false, {}, {1920, 1080});
     Picture(on, "Screen", "bag_scanning/monitor", {330, 245}, {760, 340});
     Ref<SceneObject>* window[] = {&level.BaggedItem1, &level.BaggedItem2, &level.BaggedItem3};
-    for (int i = 0; i < 3; ++i) *window[i] = Picture(on, "BaggedItem" + std::to_string(i + 1), {}, {100.0f + 230.0f * static_cast<float>(i), 245}, {190, 190});
-    level.LeftArrow = ButtonElement(on, "LeftArrow", "ui/button_arrow_left", call(&LevelManager_ScanBags::PreviousCase), {-290, -430}, {180, 180});
-    SceneObject& confirm = ButtonElement(on, "ConfirmButton", "bag_scanning/button_confirm", call(&LevelManager_ScanBags::ConfirmSelection), {0, -420}, {200, 200});
-    level.RightArrow = ButtonElement(on, "RightArrow", "ui/button_arrow_right", call(&LevelManager_ScanBags::NextCase), {290, -430}, {180, 180});
+    for (int i = 0; i < 3; ++i)
+        *window[i] = Picture(on, "BaggedItem" + std::to_string(i + 1), {}, {100.0f + 230.0f * static_cast<float>(i), 245}, {190, 190});
+    level.LeftArrow =
+        ButtonElement(on, "LeftArrow", "ui/button_arrow_left", call(&LevelManager_ScanBags::PreviousCase), {-290, -430}, {180, 180});
+    SceneObject& confirm = ButtonElement(on, "ConfirmButton", "bag_scanning/button_confirm", call(&LevelManager_ScanBags::ConfirmSelection),
+                                         {0, -420}, {200, 200});
+    level.RightArrow =
+        ButtonElement(on, "RightArrow", "ui/button_arrow_right", call(&LevelManager_ScanBags::NextCase), {290, -430}, {180, 180});
     level.ScanningArea2UI = on;
     level.Tick = Marker(canvas, "Tick", "ui/tick");
     level.Cross = Marker(canvas, "Cross", "ui/cross");
@@ -184,8 +189,9 @@ void BuildTutorial(LevelManager_ScanBags& level) {
 }  // namespace
 
 const std::vector<std::string>& ThingNames() {
-    static const std::vector<std::string> names = {"toothbrush", "camera", "tshirt", "flipflop", "bottle", "phone", "hairbrush", "sunglasses",
-                                                   "sunhat",     "robot",  "bucket", "lollipop", "dinosaur", "football", "shorts"};
+    static const std::vector<std::string> names = {"toothbrush", "camera",    "tshirt",     "flipflop", "bottle",
+                                                   "phone",      "hairbrush", "sunglasses", "sunhat",   "robot",
+                                                   "bucket",     "lollipop",  "dinosaur",   "football", "shorts"};
     return names;
 }
 

@@ -16,8 +16,7 @@ LevelManager_ScanBags* TheLevel() {
 }  // namespace
 
 void ScanBags_Bag::Start() {
-    if (PossibleItems.size() < 3)
-        Log::Error("ScanBags_Bag: \"{}\" has {} things to pack; it needs three", name(), PossibleItems.size());
+    if (PossibleItems.size() < 3) Log::Error("ScanBags_Bag: \"{}\" has {} things to pack; it needs three", name(), PossibleItems.size());
     for (int i = 0; i < 3 && !PossibleItems.empty(); ++i) {
         size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(PossibleItems.size())));
         ItemsInBag.push_back(PossibleItems[pick]);

@@ -23,13 +23,16 @@ void HI_Spawner::SpawnItem() { Fill(false); }
 
 void HI_Spawner::Fill(bool fadeIn) {
     if (!Item) {
-        Log::Error("HI_Spawner: \"{}\" has no item template; the place stays empty", name());
+        if (!complained) Log::Error("HI_Spawner: \"{}\" has no item template; the place stays empty", name());
+        complained = true;
         return;
     }
     SceneObject& item = Instantiate(Item, &transform(), transform().Position(), 0);
     if (auto* renderer = item.GetComponent<SpriteRenderer>()) {
-        if (!PossibleSpawns.empty()) renderer->sprite = PossibleSpawns[static_cast<size_t>(Random::Range(0, static_cast<int>(PossibleSpawns.size())))];
-        else Log::Error("HI_Spawner: \"{}\" has no pictures to fill with", name());
+        if (!PossibleSpawns.empty())
+            renderer->sprite = PossibleSpawns[static_cast<size_t>(Random::Range(0, static_cast<int>(PossibleSpawns.size())))];
+        else if (!complained) Log::Error("HI_Spawner: \"{}\" has no pictures to fill with", name());
+        complained = complained || PossibleSpawns.empty();
         renderer->color = Color{1, 1, 1, 0};
     }
     if (fadeIn) Clips::Play(&item, "FadeIn");

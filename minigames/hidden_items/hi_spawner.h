@@ -26,4 +26,5 @@ public:
 
 private:
     void Fill(bool fadeIn);
+    bool complained = false;  // broken data is logged once, not at every refill
 };

@@ -135,7 +135,8 @@ void BuildTutorial(LevelManager_HiddenItems& level) {
     auto demo = [&](const char* name, const char* thing, Vector3 at, const char* marker) {
         SceneObject& o = WorldPicture(&tutorial, name, ThingArt(thing), at, kScale);
         o.GetComponent<SpriteRenderer>()->sortingOrder = 1002;
-        SceneObject& m = WorldPicture(&o, marker, std::string("ui/") + (marker[0] == 'C' ? "cross" : "tick"), {0.45f, -0.45f, 0}, 0.6f, false);
+        SceneObject& m =
+            WorldPicture(&o, marker, std::string("ui/") + (marker[0] == 'C' ? "cross" : "tick"), {0.45f, -0.45f, 0}, 0.6f, false);
         m.GetComponent<SpriteRenderer>()->sortingOrder = 1003;
         return &m;
     };
@@ -173,10 +174,10 @@ void BuildTutorial(LevelManager_HiddenItems& level) {
 }  // namespace
 
 const std::vector<std::string>& ThingNames() {
-    static const std::vector<std::string> names = {"torch",  "whistle", "handcuffs", "teddy",  "key",         "police_hat", "badge",
-                                                   "magnifier", "radio", "notebook", "ball",   "toy_car",     "apple",      "banana",
-                                                   "mug",    "book",    "umbrella",  "glasses", "alarm_clock", "bell",       "duck",
-                                                   "boot",   "drum",    "trumpet",   "pencil", "sock",        "cone",       "boat"};
+    static const std::vector<std::string> names = {"torch",     "whistle", "handcuffs", "teddy",   "key",         "police_hat", "badge",
+                                                   "magnifier", "radio",   "notebook",  "ball",    "toy_car",     "apple",      "banana",
+                                                   "mug",       "book",    "umbrella",  "glasses", "alarm_clock", "bell",       "duck",
+                                                   "boot",      "drum",    "trumpet",   "pencil",  "sock",        "cone",       "boat"};
     return names;
 }
 

@@ -54,7 +54,8 @@ void LevelManager_HiddenItems::DrawTargets(int count) {
     for (const Ref<HI_Spawner>& place : SpawnedItems)
         if (HI_Item* item = place ? place->HeldItem() : nullptr) holding.push_back(item);
     if (holding.empty()) return;
-    for (int i = 0; i < count; ++i) HiddenItems.push_back(Ref<HI_Item>(holding[static_cast<size_t>(Random::Range(0, static_cast<int>(holding.size())))]));
+    for (int i = 0; i < count; ++i)
+        HiddenItems.push_back(Ref<HI_Item>(holding[static_cast<size_t>(Random::Range(0, static_cast<int>(holding.size())))]));
 }
 
 Routine LevelManager_HiddenItems::ShowYourTurnText() {

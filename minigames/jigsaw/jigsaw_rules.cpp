@@ -10,8 +10,8 @@
 
 namespace JigsawRules {
 namespace {
-constexpr std::array<const char*, 23> kNames = {"TL",  "TML",  "TM",   "TMR", "TR",  "MTL", "MTML", "MTMR", "MTR", "ML", "MML", "MM",
-                                                "MMR", "MBL",  "MBML", "MBMR", "MBR", "MR",  "BL",   "BML",  "BM",  "BMR", "BR"};
+constexpr std::array<const char*, 23> kNames = {"TL",  "TML", "TM",   "TMR",  "TR",  "MTL", "MTML", "MTMR", "MTR", "ML",  "MML", "MM",
+                                                "MMR", "MBL", "MBML", "MBMR", "MBR", "MR",  "BL",   "BML",  "BM",  "BMR", "BR"};
 
 // Row and column words for a count: two is the outer pair, three adds the middle, four the
 // inner pair, five all of them.

@@ -12,12 +12,29 @@ namespace JigsawRules {
 // Places of a grid of up to five rows: T, MT, M, MB and B rows; L, ML, M, MR and R columns
 // (the second and fourth rows have no middle column).
 enum class PuzzlePosition {
-    TL = 0, TML = 1, TM = 2, TMR = 3, TR = 4,
-    MTL = 5, MTML = 6, MTMR = 7, MTR = 8,
-    ML = 9, MML = 10, MM = 11, MMR = 12,
-    MBL = 13, MBML = 14, MBMR = 15, MBR = 16,
+    TL = 0,
+    TML = 1,
+    TM = 2,
+    TMR = 3,
+    TR = 4,
+    MTL = 5,
+    MTML = 6,
+    MTMR = 7,
+    MTR = 8,
+    ML = 9,
+    MML = 10,
+    MM = 11,
+    MMR = 12,
+    MBL = 13,
+    MBML = 14,
+    MBMR = 15,
+    MBR = 16,
     MR = 17,
-    BL = 18, BML = 19, BM = 20, BMR = 21, BR = 22,
+    BL = 18,
+    BML = 19,
+    BM = 20,
+    BMR = 21,
+    BR = 22,
 };
 const char* PositionName(PuzzlePosition pos);
 
@@ -39,7 +56,7 @@ struct Cell {
 std::vector<Cell> Grid(int rows, int columns);
 
 struct PieceShape {
-    float x, y, width, height;      // the piece's picture area, margin for its tabs included
+    float x, y, width, height;     // the piece's picture area, margin for its tabs included
     std::vector<Vector2> outline;  // closed, clockwise on screen
 };
 // The outline of the piece at (row, column) of a picture cut into rows x columns cells. Inner

@@ -19,7 +19,7 @@ struct ScanBagsMode {
     int difficulty = 1;
     int curMax = 1;
     bool tutorial = false;
-    std::function<void()> afterBuild;
+    std::function<void()> afterBuild{};
 };
 
 struct ScanBagsFixture : CoreFixture {

@@ -139,7 +139,8 @@ TEST(ScanBagsWindow, TheScreenRearrangesTheSameThreeThingsEveryFewSeconds) {
     EXPECT_LE(longest, 6.05f);
     const auto& items = bag->ItemsInBag;
     for (const auto& order : ScanBagsRules::kArrangements)
-        EXPECT_TRUE(seen.count({items[static_cast<size_t>(order[0])], items[static_cast<size_t>(order[1])], items[static_cast<size_t>(order[2])]}));
+        EXPECT_TRUE(
+            seen.count({items[static_cast<size_t>(order[0])], items[static_cast<size_t>(order[1])], items[static_cast<size_t>(order[2])]}));
 }
 
 TEST(ScanBagsTutorial, OneBagOneRightAnswerThenThePopup) {

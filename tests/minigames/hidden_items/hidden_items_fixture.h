@@ -21,7 +21,7 @@ struct HiddenItemsMode {
     int curMax = 1;
     bool tutorial = false;
     // Runs on the built scene before its first frame (to break its data on purpose).
-    std::function<void()> afterBuild;
+    std::function<void()> afterBuild{};
 };
 
 struct HiddenItemsFixture : CoreFixture {
