@@ -157,6 +157,19 @@ TEST_F(OffscreenDraw, ACutSpriteDrawsItsPieceOfThePictureAtTheCutsSize) {
     ExpectColour(At(shot, 156, 86), {128, 128, 128}, "outside the diamond, in the black half");
 }
 
+TEST_F(OffscreenDraw, AnInterfaceImageWithANegativeScaleIsDrawnMirrored) {
+    ASSERT_TRUE(platform->Ok());
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    // 1920 x 1080 reference pixels on a 320 x 180 screen: 600 x 600 is 100 x 100 pixels, at the centre.
+    auto& picture = CreateUIObject("Mirrored", canvas, {600, 600}, {});
+    picture.AddComponent<Image>().sprite = Sprite::Load("left_half");
+    picture.transform.localScale = {-1, 1, 1};
+    RasterImage shot = Shot();
+    ExpectColour(At(shot, 160 + 25, 90), {0, 0, 0}, "the black half, now on the right");
+    ExpectColour(At(shot, 160 - 25, 90), {128, 128, 128}, "the clear half, now on the left");
+}
+
 TEST(DesktopEvents, FocusTouchBackKeyAndClose) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     Harness h;
