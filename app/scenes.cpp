@@ -7,6 +7,8 @@
 #include "core/scene_names.h"
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
+#include "minigames/bag_scanning/bag_scanning_scene.h"
+#include "minigames/hidden_items/hidden_items_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/main_menu.h"
@@ -33,4 +35,6 @@ void RegisterGameScenes() {
 
     // The activities, one line each, in the table's order.
     RegisterActivity(ActivityId::Sweets, SweetsScene::Build);
+    RegisterActivity(ActivityId::HiddenItems, HiddenItemsScene::Build);
+    RegisterActivity(ActivityId::BagScanning, BagScanningScene::Build);
 }
