@@ -1,5 +1,7 @@
 // The finger-painting tool on a small painting area: the finger through the Harness, the picture
 // read back pixel by pixel.
+#include "screens/face_paint/facepaint_creator.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/camera.h"
@@ -11,7 +13,6 @@
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "screens/face_paint/colour_change.h"
-#include "screens/face_paint/facepaint_creator.h"
 
 namespace {
 // What the scene binds to a touch on the area: a new line at the finger.
