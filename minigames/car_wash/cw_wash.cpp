@@ -17,9 +17,7 @@ CW_Soap* SoapOf(Collider2D& other) {
 }
 }  // namespace
 
-SceneObject* CW_Soap::Foam() const {
-    return transform().ChildCount() > 0 ? &transform().GetChild(0).sceneObject() : nullptr;
-}
+SceneObject* CW_Soap::Foam() const { return transform().ChildCount() > 0 ? &transform().GetChild(0).sceneObject() : nullptr; }
 
 void CW_Soap::OnTouchEnter() {
     auto* level = LevelManager_CarWash::Of(*this);

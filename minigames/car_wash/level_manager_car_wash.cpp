@@ -167,7 +167,8 @@ void LevelManager_CarWash::Update() {
     // 7. The car's look.
     const int pumped = TyresPumped();
     if (PlayerCar)
-        if (auto* car = PlayerCar->GetComponent<SpriteRenderer>()) car->sprite = pumped == 2 ? fullPumped : pumped == 1 ? halfPumped : noPumped;
+        if (auto* car = PlayerCar->GetComponent<SpriteRenderer>())
+            car->sprite = pumped == 2 ? fullPumped : pumped == 1 ? halfPumped : noPumped;
     if (pumped == 2) {
         ItemSelected = Item::None;
         if (!Shown(Text4) && !Shown(Text5)) ShowOnlyText(Text4);
