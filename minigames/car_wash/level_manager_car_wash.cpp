@@ -1,11 +1,16 @@
 #include "minigames/car_wash/level_manager_car_wash.h"
 
+#include <string>
+#include <utility>
+
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
 #include "core/widgets.h"
 #include "engine/animator.h"
 #include "engine/clip_player.h"
+#include "engine/format.h"
+#include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "minigames/car_wash/cw_pump.h"
 #include "minigames/car_wash/cw_wash.h"
@@ -39,6 +44,16 @@ void LevelManager_CarWash::ShowOnlyText(const Ref<SceneObject>& text) {
 int LevelManager_CarWash::TyresPumped() const { return (Tyre1 && Tyre1->isPumped ? 1 : 0) + (Tyre2 && Tyre2->isPumped ? 1 : 0); }
 
 void LevelManager_CarWash::Start() {
+    std::string missing;
+    const std::pair<const char*, bool> needed[] = {{"PlayerCar", static_cast<bool>(PlayerCar)}, {"Hose", static_cast<bool>(Hose)},
+                                                   {"Sponge", static_cast<bool>(Sponge)},       {"Pump", static_cast<bool>(Pump)},
+                                                   {"Tyre1", static_cast<bool>(Tyre1)},         {"Tyre2", static_cast<bool>(Tyre2)},
+                                                   {"NextStageTick", static_cast<bool>(NextStageTick)}};
+    for (auto [what, there] : needed)
+        if (!there) missing += std::string(missing.empty() ? "" : ", ") + what;
+    if (static_cast<int>(Stage1Cols.size()) != kSoapSpots) missing += Format("{}{} soap spots of {}", missing.empty() ? "" : ", ", Stage1Cols.size(), kSoapSpots);
+    // The car can still be played as far as its pieces go; the tick needs all three steps.
+    if (!missing.empty()) Log::Error("LevelManager_CarWash: the scene lacks {}", missing);
     GameManager* gm = GameManager::instance;
     if (gm && gm->carWashTutorial) {
         tutorialMode = true;
