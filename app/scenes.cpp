@@ -6,8 +6,11 @@
 #include "core/scene_names.h"
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
+#include "minigames/car_wash/car_wash_scene.h"
+#include "minigames/cctv/cctv_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
+#include "screens/face_paint/face_paint_scene.h"
 #include "screens/main_menu.h"
 #include "screens/map/map_scene.h"
 #include "screens/police_station.h"
@@ -31,4 +34,7 @@ void RegisterGameScenes() {
 
     // The activities, one line each, in the table's order.
     RegisterActivity(ActivityId::Sweets, SweetsScene::Build);
+    RegisterActivity(ActivityId::Cctv, CctvScene::Build);
+    RegisterActivity(ActivityId::FacePaint, FacePaintScene::Build);
+    RegisterActivity(ActivityId::CarWash, CarWashScene::Build);
 }

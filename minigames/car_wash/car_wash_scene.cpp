@@ -97,12 +97,7 @@ void Car(LevelManager_CarWash& level) {
     level.noPumped = SceneKit::Art("car_wash/car_flat");
     level.halfPumped = SceneKit::Art("car_wash/car_half");
     level.fullPumped = SceneKit::Art("car_wash/car_full");
-    auto& engine = car.AddComponent<AudioSource>();
-    engine.clip = SynthSound("engine");
-    engine.SetLoop(true);
-    engine.volume = 0.25f;
-    if (engine.clip) engine.Play();
-    level.EngineSFX = engine;
+    level.EngineSFX = car.AddComponent<AudioSource>(AudioSource::Def{.clip = SynthSound("engine"), .volume = 0.25f, .loop = true});
 
     SceneObject& dirt = WorldPicture(&car, "Dirt", "car_wash/dirt", {});
     dirt.GetComponent<SpriteRenderer>()->sortingOrder = kDirt;

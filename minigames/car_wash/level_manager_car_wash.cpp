@@ -64,6 +64,8 @@ void LevelManager_CarWash::Start() {
     Show(Sponge, false);
     if (SoundManager* sm = SoundManager::instance; sm && WashCar) StartRoutine(sm->PlayDialogue(3, WashCar));
     StartRoutine(ShowYourTurnText());
+    // The car idles while it is washed.
+    if (EngineSFX && EngineSFX->clip && !SoundManager::SfxMuted()) EngineSFX->Play();
     currentTime = OverallTime;
 }
 

@@ -70,17 +70,21 @@ void Pad(LevelManager_CCTV& level, SceneObject& hud) {
     keys.GetComponent<Image>()->type = ImageType::Sliced;
     level.Part1.emplace_back(keys);
     Ref<Facepaint_Creator> creatorRef = creator;
+    // The digits lie on the pad but are not its children: the pad's children are the drawn lines,
+    // which are wiped between digits.
+    SceneObject& digits = WorldPicture(nullptr, "Digits", {}, kPad);
+    level.Part1.emplace_back(digits);
     for (int d = 0; d < 10; ++d) {
         const Vector2 at{-250.0f + 125.0f * static_cast<float>(d % 5), d < 5 ? 90.0f : -100.0f};
         Element(keys, "Key " + std::to_string(d), "cctv/code_slot", true, at, {110, 150}).GetComponent<Image>()->raycastTarget = false;
         SceneObject& lit = Element(keys, "Lit " + std::to_string(d), "cctv/code_" + std::to_string(d), false, at, {110, 150});
         lit.GetComponent<Image>()->raycastTarget = false;
 
-        SceneObject& glow = WorldPicture(&pad, "Glow " + std::to_string(d), "cctv/digit_glow", {0, 0, 0.05f}, 1, false);
+        SceneObject& glow = WorldPicture(&digits, "Glow " + std::to_string(d), "cctv/digit_glow", {0, 0, 0.05f}, 1, false);
         glow.GetComponent<SpriteRenderer>()->sortingOrder = kDigitBack;
         level.PossibleNumberBackgrounds.emplace_back(glow);
 
-        SceneObject& shape = WorldPicture(&pad, "Number " + std::to_string(d), "cctv/digit_" + std::to_string(d), {}, 1, false);
+        SceneObject& shape = WorldPicture(&digits, "Number " + std::to_string(d), "cctv/digit_" + std::to_string(d), {}, 1, false);
         shape.GetComponent<SpriteRenderer>()->sortingOrder = kDigit;
         auto& number = shape.AddComponent<CCTV_Number>();
         number.creator = creatorRef;
@@ -122,11 +126,12 @@ void Views(LevelManager_CCTV& level, SceneObject& views) {
         WorldPicture(&view, "Monitor", "cctv/monitor", {}, 1).GetComponent<SpriteRenderer>()->sortingOrder = kFrame;
         for (int s = 0; s < 3; ++s) {
             const float x = -3.8f + 3.8f * static_cast<float>(s) + (v % 2 ? 0.6f : -0.4f);
-            SceneObject& person = WorldPicture(&view, "Person " + std::to_string(v * 3 + s + 1), people[who++ % 8], {x, -0.7f, 0}, 1, false);
-            person.GetComponent<SpriteRenderer>()->sortingOrder = kPerson;
+            SceneObject& person = WorldPicture(&view, "Person " + std::to_string(v * 3 + s + 1), {}, {x, -0.7f, 0}, 1, false);
+            // The pulses swell the picture, so the person's own scale (the dog's 0.75) stays.
+            WorldPicture(&person, "Look", people[who++ % 8]).GetComponent<SpriteRenderer>()->sortingOrder = kPerson;
             person.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {2.2f, 3.2f}, .isTrigger = true});
-            Clips::Add(person, SceneKit::Pulse("CCTVPulse", 1.2f, 1.35f));
-            Clips::Add(person, SceneKit::Pulse("CCTVPulse2", 1.0f, 1.1f, true));
+            Clips::Add(person, SceneKit::Pulse("CCTVPulse", 1.2f, 1.35f, false, "Look"));
+            Clips::Add(person, SceneKit::Pulse("CCTVPulse2", 1.0f, 1.1f, true, "Look"));
             level.PossibleCharacters.emplace_back(person);
         }
         *cameras[v] = view;

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "audio/sound_manager.h"
-#include "core/game_manager.h"
 #include "core/reference_manager.h"
 #include "core/widgets.h"
 #include "engine/log.h"
@@ -54,15 +53,14 @@ void LevelManager_CCTV::Dialogue(float wait, const AudioClipPtr& line) {
 
 void LevelManager_CCTV::Start() {
     currentTime = OverallTime;
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->Lvl6_tutorialMode) {
+    if (TutorialDue()) {
         tutorialMode = true;
         useTimer = false;
         Show(TutorialSection, true);
         StartRoutine(TutorialProcess());
         return;
     }
-    if (gm) Difficulty = gm->Lvl6_Difficulty;
+    Difficulty = Slot().difficulty;
     totalNums = DigitsFor(Difficulty, totalNums);
     if (totalNums > static_cast<int>(PossibleNumbers.size()))
         Log::Error("LevelManager_CCTV: a code of {} digits needs {} digit shapes, the scene has {}", totalNums, totalNums,
@@ -145,7 +143,7 @@ void LevelManager_CCTV::RandomiseCharacters() {
     }
     const size_t pick = static_cast<size_t>(Random::Range(0, static_cast<int>(PossibleCharacters.size())));
     SceneObject& objective = *PossibleCharacters[pick];
-    if (auto* sprite = objective.GetComponent<SpriteRenderer>()) sprite->sprite = ObjectiveSprite;
+    if (auto* sprite = objective.GetComponentInChildren<SpriteRenderer>(true)) sprite->sprite = ObjectiveSprite;
     objective.AddComponent<CCTV_Objective>();
     objective.transform.localScale = {0.75f, 0.75f, 0.75f};
     objective.SetName("Objective");
@@ -174,10 +172,9 @@ void LevelManager_CCTV::CompleteLevel(int stars) {
     useTimer = false;
     Show(thisTimer, false);
     LevelManager::CompleteLevel(stars);
-    GameManager* gm = GameManager::instance;
     // Unlike most minigames, completing the last difficulty does not mark every level done.
-    if (gm && gm->Lvl6_curMaxDifficulty == gm->Lvl6_Difficulty && gm->Lvl6_curMaxDifficulty < gm->Lvl6_MaxDifficulty)
-        gm->Lvl6_curMaxDifficulty += 1;
+    SlotFields progress = Slot();
+    if (progress.curMax == progress.difficulty && progress.curMax < progress.max) progress.curMax += 1;
 }
 
 Routine LevelManager_CCTV::TutorialProcess() {

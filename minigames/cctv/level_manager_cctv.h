@@ -14,8 +14,6 @@ class Slider;
 
 class LevelManager_CCTV : public LevelManager {
 public:
-    static constexpr int kSlot = 6;
-
     int totalNums = 4;
     std::vector<Ref<SceneObject>> PossibleNumbers, PossibleNumberBackgrounds;
     std::vector<Ref<SceneObject>> ThisCode;

@@ -62,8 +62,9 @@ TEST(CarWashPump, AMomentOnATyrePumpsItFourSecondsLaterAndTheCarRisesWithEach) {
     f.h.Advance(0.2f);
     f.h.DragToWorld({-2, 3.5f}, 0.05f);
     f.h.Release();
-    EXPECT_FALSE(level.Tyre1->isPumped);
-    f.h.Advance(3.6f);
+    f.h.Advance(3.4f);
+    EXPECT_FALSE(level.Tyre1->isPumped) << "pumped before four seconds";
+    f.h.Advance(0.4f);
     EXPECT_TRUE(level.Tyre1->isPumped);
     EXPECT_EQ(sprite(), level.halfPumped);
     EXPECT_FALSE(level.Stage2Completed);

@@ -21,8 +21,8 @@ struct CctvFixture : CoreFixture {
         SceneCatalogue::Register("Level 6 - CCTV", CctvScene::Build);
         SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
         Boot();
-        gm().Lvl6_Difficulty = difficulty;
-        gm().Lvl6_tutorialMode = tutorial;
+        gm().Slot(6).difficulty = difficulty;
+        gm().Slot(6).tutorial = tutorial;
         h.LoadScene("Level 6 - CCTV");
         h.Step(2);
     }
@@ -35,9 +35,4 @@ struct CctvFixture : CoreFixture {
     // Waits through the announcement until the camera views are up.
     bool ToTheSearch() { return h.RunUntil(CctvTouches::Searching, 8); }
     int ObjectiveView() { return CctvTouches::ObjectiveView(); }
-};
-        for (int i = 0; i < 5; ++i)
-            if (o && o->transform.IsChildOf((*cams[i])->transform)) return i;
-        return -1;
-    }
 };

@@ -78,8 +78,8 @@ TEST(CctvSearch, TheMissingDogShowsSmallerAndAboutHalfTheOthersShow) {
     CctvFixture f;
     f.TraceCode();
     ASSERT_TRUE(f.ToTheSearch());
-    SceneObject* dog = SceneObject::Find("Objective");
-    ASSERT_NE(dog, nullptr);
+    const Ref<SceneObject>* cams[] = {&f.level().Camera1, &f.level().Camera2, &f.level().Camera3, &f.level().Camera4, &f.level().Camera5};
+    SceneObject* dog = &(*cams[f.ObjectiveView()])->transform.Find("Objective")->sceneObject();
     EXPECT_TRUE(dog->activeSelf());
     EXPECT_EQ(dog->transform.localScale, (Vector3{0.75f, 0.75f, 0.75f}));
     EXPECT_NE(dog->GetComponent<CCTV_Objective>(), nullptr);
@@ -107,8 +107,8 @@ TEST(CctvSearch, TappingTheDogStopsTheClockAndWinsTheUnlockFollowsItsOwnRule) {
     for (Case c : {Case{1, 1, 3, 2}, Case{2, 3, 3, 3}, Case{3, 3, 3, 3}}) {
         SCOPED_TRACE(c.difficulty);
         CctvFixture f(c.difficulty);
-        f.gm().Lvl6_curMaxDifficulty = c.curMax;
-        f.gm().Lvl6_MaxDifficulty = c.max;
+        f.gm().Slot(6).curMax = c.curMax;
+        f.gm().Slot(6).max = c.max;
         auto& level = f.level();
         f.TraceCode();
         ASSERT_TRUE(f.ToTheSearch());
@@ -121,7 +121,7 @@ TEST(CctvSearch, TappingTheDogStopsTheClockAndWinsTheUnlockFollowsItsOwnRule) {
         EXPECT_FLOAT_EQ(level.currentTime, clock) << "the clock ran on after the dog was found";
         EXPECT_FALSE(CctvFixture::Shown(Ref<SceneObject>(level.Slider->sceneObject())));
         ASSERT_TRUE(f.h.RunUntil([&] { return level.completed; }, 8));
-        EXPECT_EQ(f.gm().Lvl6_curMaxDifficulty, c.after);
+        EXPECT_EQ(f.gm().Slot(6).curMax, c.after);
         EXPECT_FALSE(CctvFixture::Shown(level.thisTimer));
     }
 }
@@ -134,7 +134,7 @@ TEST(CctvTimeOut, RunningOutHidesBothPartsAndOffersTryAgain) {
     for (auto& o : level.Part1) EXPECT_FALSE(CctvFixture::Shown(o));
     for (auto& o : level.Part2) EXPECT_FALSE(CctvFixture::Shown(o));
     EXPECT_FALSE(level.completed);
-    EXPECT_EQ(f.gm().Lvl6_curMaxDifficulty, 1);
+    EXPECT_EQ(f.gm().Slot(6).curMax, 1);
 }
 
 TEST(CctvTutorial, ShowsTracingThenTheCamerasAndEndsOnThePopup) {

@@ -40,19 +40,16 @@ inline int TraceCode(Harness& h) {
     }
     return traced;
 }
-// The camera slider and the missing dog are up.
-inline bool Searching() {
-    return SceneObject::Find("Objective") && SceneObject::Find("CameraSlider");
-}
-// The view (0 to 4) the dog stands in, or -1.
+// The view (0 to 4) the dog stands in, or -1 before it is hidden there.
 inline int ObjectiveView() {
-    SceneObject* dog = SceneObject::Find("Objective");
     auto& level = Level();
     const Ref<SceneObject>* cams[] = {&level.Camera1, &level.Camera2, &level.Camera3, &level.Camera4, &level.Camera5};
     for (int i = 0; i < 5; ++i)
-        if (dog && *cams[i] && dog->transform.IsChildOf((*cams[i])->transform)) return i;
+        if (*cams[i] && (*cams[i])->transform.Find("Objective")) return i;
     return -1;
 }
+// The camera slider is up and the dog is somewhere on the views.
+inline bool Searching() { return SceneObject::Find("CameraSlider") && ObjectiveView() >= 0; }
 // Drags the slider's knob to the middle of a view's stop.
 inline void SlideTo(Harness& h, int view) {
     SceneObject* track = SceneObject::Find("CameraSlider");
