@@ -322,15 +322,16 @@ AudioClipPtr Music() {
 }  // namespace Synth
 
 const std::vector<std::string>& SynthSoundNames() {
-    static const std::vector<std::string> names = {"pop",     "click",   "blip",   "horn", "siren",
-                                                   "fanfare", "ticking", "whoosh", "fail", "music", "engine"};
+    static const std::vector<std::string> names = {"pop",     "click",  "blip", "horn",  "siren", "fanfare",
+                                                   "ticking", "whoosh", "fail", "music", "engine"};
     return names;
 }
 
 AudioClipPtr SynthSound(const std::string& name) {
     static const std::map<std::string, AudioClipPtr (*)()> builders = {
-        {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},     {"horn", Synth::Horn}, {"siren", Synth::Siren},
-        {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh}, {"fail", Synth::Fail}, {"music", Synth::Music}, {"engine", Synth::Engine},
+        {"pop", Synth::Pop},     {"click", Synth::Click},     {"blip", Synth::Blip},       {"horn", Synth::Horn},
+        {"siren", Synth::Siren}, {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh},
+        {"fail", Synth::Fail},   {"music", Synth::Music},     {"engine", Synth::Engine},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {

@@ -28,8 +28,8 @@ constexpr Vector3 kCar{0.8f, -0.4f, 0};
 // Where the tyres sit, from the car's middle (its wheel arches).
 constexpr Vector2 kTyreOffsets[] = {{-2.0f, -1.12f}, {2.17f, -1.12f}};
 // The 13 dirty spots over the car's body, from its middle.
-constexpr Vector2 kSpots[] = {{-3.1f, -0.35f}, {-2.1f, 0.05f}, {-1.1f, -0.45f}, {-0.1f, 0.1f}, {0.9f, -0.4f}, {1.9f, 0.05f}, {2.9f, -0.4f},
-                              {3.4f, 0.35f},   {-3.2f, 0.45f}, {-1.2f, 0.85f}, {0.2f, 1.1f},  {1.2f, 0.75f}, {-0.5f, -1.05f}};
+constexpr Vector2 kSpots[] = {{-3.1f, -0.35f}, {-2.1f, 0.05f}, {-1.1f, -0.45f}, {-0.1f, 0.1f}, {0.9f, -0.4f}, {1.9f, 0.05f},  {2.9f, -0.4f},
+                              {3.4f, 0.35f},   {-3.2f, 0.45f}, {-1.2f, 0.85f},  {0.2f, 1.1f},  {1.2f, 0.75f}, {-0.5f, -1.05f}};
 // Sorting orders, back to front.
 enum Order { kBack = -20, kPuddle = -5, kTyre = 2, kCarBody = 4, kDirt = 5, kBadge = 6, kFoam = 7, kLights = 8, kTool = 12, kHand = 20 };
 
@@ -101,8 +101,9 @@ void Car(LevelManager_CarWash& level) {
 
     SceneObject& dirt = WorldPicture(&car, "Dirt", "car_wash/dirt", {});
     dirt.GetComponent<SpriteRenderer>()->sortingOrder = kDirt;
-    AnimationClip fade("FadeOut", 1.5f);
-    fade.AddAlphaKey("", 0, 1).AddAlphaKey("", 1.5f, 0);
+    // Twenty seconds at the slow speed the controller plays it: about one wash.
+    AnimationClip fade("FadeOut", 1.0f);
+    fade.AddAlphaKey("", 0, 1).AddAlphaKey("", 1.0f, 0);
     Clips::Add(dirt, std::move(fade));
     AnimationClip splash("CreateDirt", 0.6f);
     splash.AddAlphaKey("", 0, 0).AddAlphaKey("", 0.6f, 1).AddScaleKey("", 0, {1.1f, 1.1f, 1}).AddScaleKey("", 0.6f, {1, 1, 1});
@@ -123,14 +124,15 @@ void Car(LevelManager_CarWash& level) {
         const float t = 0.15f * static_cast<float>(n);
         twinkle.AddScaleKey(name, 0, {0, 0, 1}).AddScaleKey(name, t + 0.3f, {1, 1, 1}).AddScaleKey(name, 1.6f, {0, 0, 1});
     }
-    twinkle.AddActiveKey("", 1.6f, false);
+    twinkle.AddActiveKey("", 0, true).AddActiveKey("", 1.6f, false);
     Clips::Add(sparkles, std::move(twinkle));
     car.AddComponent<CarShine>().level = level;
     car.GetComponent<CarShine>()->sparkles = sparkles;
 
     const char* badges[] = {"badge_star", "badge_shield", "badge_heart", "badge_paw"};
     for (const char* badge : badges) {
-        SceneObject& b = WorldPicture(&car, std::string("World ") + badge, std::string("car_wash/") + badge, {-0.9f, -0.25f, 0}, 0.55f, false);
+        SceneObject& b =
+            WorldPicture(&car, std::string("World ") + badge, std::string("car_wash/") + badge, {-1.7f, 0.05f, 0}, 0.55f, false);
         b.GetComponent<SpriteRenderer>()->sortingOrder = kBadge;
         level.WorldBadges.emplace_back(b);
     }
@@ -181,7 +183,9 @@ void Tools(LevelManager_CarWash& level) {
     auto& pumping = pump.AddComponent<Animator>();
     pumping.AddState("New State");
     AnimationClip pushes("Pump", 0.6f, true);
-    pushes.AddScaleKey("PumpBody", 0, {0.8f, 0.8f, 1}).AddScaleKey("PumpBody", 0.3f, {0.84f, 0.7f, 1}).AddScaleKey("PumpBody", 0.6f, {0.8f, 0.8f, 1});
+    pushes.AddScaleKey("PumpBody", 0, {0.8f, 0.8f, 1})
+        .AddScaleKey("PumpBody", 0.3f, {0.84f, 0.7f, 1})
+        .AddScaleKey("PumpBody", 0.6f, {0.8f, 0.8f, 1});
     pumping.AddState("Pump", std::move(pushes));
     auto& cw = pump.AddComponent<CW_Pump>();
     cw.LongNeck = body;
@@ -215,48 +219,42 @@ void Interface(LevelManager_CarWash& level) {
     SceneObject& tools = Element(canvas, "ToolButtons", {}, true, {}, {1920, 1080});
     SceneObject& siren = Element(canvas, "SirenTools", {}, false, {}, {1920, 1080});
     Ref<SceneObject> sirenRef = siren;
-    SceneKit::ButtonElement(
-        tools, "SpongeButton", "car_wash/button_sponge",
-        [cw] {
-            if (cw) cw->Stage1Bttn();
-        },
-        kSpongeButton, {190, 190});
-    SceneKit::ButtonElement(
-        tools, "PumpButton", "car_wash/button_pump",
-        [cw] {
-            if (cw) cw->Stage2Bttn();
-        },
-        kPumpButton, {190, 190});
-    SceneKit::ButtonElement(
-        tools, "SirenButton", "car_wash/button_siren",
-        [cw, sirenRef] {
-            if (!cw) return;
-            cw->Stage3Bttn();
-            // The siren tool opens its two buttons: the lights and the horn.
-            if (sirenRef && cw->ItemSelected == LevelManager_CarWash::Item::Siren) sirenRef->SetActive(true);
-        },
-        kSirenButton, {190, 190});
-    SceneKit::ButtonElement(
-        siren, "LightsButton", "car_wash/button_lights",
-        [cw] {
-            if (cw) cw->TestVisualSirens();
-        },
-        kLightsButton, {190, 190});
-    SceneKit::ButtonElement(
-        siren, "HornButton", "car_wash/button_horn",
-        [cw] {
-            if (cw) cw->PlaySoundingEffect();
-        },
-        kHornButton, {190, 190});
+    SceneKit::ButtonElement(tools, "SpongeButton", "car_wash/button_sponge",
+                            [cw] {
+                                if (cw) cw->Stage1Bttn();
+                            },
+                            kSpongeButton, {190, 190});
+    SceneKit::ButtonElement(tools, "PumpButton", "car_wash/button_pump",
+                            [cw] {
+                                if (cw) cw->Stage2Bttn();
+                            },
+                            kPumpButton, {190, 190});
+    SceneKit::ButtonElement(tools, "SirenButton", "car_wash/button_siren",
+                            [cw, sirenRef] {
+                                if (!cw) return;
+                                cw->Stage3Bttn();
+                                // The siren tool opens its two buttons: the lights and the horn.
+                                if (sirenRef && cw->ItemSelected == LevelManager_CarWash::Item::Siren) sirenRef->SetActive(true);
+                            },
+                            kSirenButton, {190, 190});
+    SceneKit::ButtonElement(siren, "LightsButton", "car_wash/button_lights",
+                            [cw] {
+                                if (cw) cw->TestVisualSirens();
+                            },
+                            kLightsButton, {190, 190});
+    SceneKit::ButtonElement(siren, "HornButton", "car_wash/button_horn",
+                            [cw] {
+                                if (cw) cw->PlaySoundingEffect();
+                            },
+                            kHornButton, {190, 190});
     level.FirstStageComps.emplace_back(tools);
     level.FirstStageComps.emplace_back(siren);
 
-    SceneObject& tick = SceneKit::ButtonElement(
-        canvas, "NextStageTick", "car_wash/button_tick",
-        [cw] {
-            if (cw) cw->LoadBadgesStage();
-        },
-        kTickButton, {200, 200});
+    SceneObject& tick = SceneKit::ButtonElement(canvas, "NextStageTick", "car_wash/button_tick",
+                                                [cw] {
+                                                    if (cw) cw->LoadBadgesStage();
+                                                },
+                                                kTickButton, {200, 200});
     Clips::Add(tick, SceneKit::Pulse("Beckon", 1.0f, 1.12f, true), true);
     tick.GetComponent<ClipPlayer>()->playAutomatically = true;
     tick.SetActive(false);
@@ -299,7 +297,8 @@ void TutorialHand(LevelManager_CarWash& level) {
     const Vector3 beside{1.1f, -0.9f, 0};
     animator.AddState("Empty", std::move(AnimationClip("Empty", 0.1f).AddAlphaKey("", 0, 0)));
     animator.AddState("CarWashTut1", point("CarWashTut1", WorldOf(kSpongeButton) + beside, kCar + Vector3{0, 0.2f, 0}));
-    animator.AddState("CarWashTut2", point("CarWashTut2", WorldOf(kPumpButton) + beside, kCar + Vector3{kTyreOffsets[0].x, kTyreOffsets[0].y, 0}));
+    animator.AddState("CarWashTut2",
+                      point("CarWashTut2", WorldOf(kPumpButton) + beside, kCar + Vector3{kTyreOffsets[0].x, kTyreOffsets[0].y, 0}));
     animator.AddState("CarWashTut3", point("CarWashTut3", WorldOf(kSirenButton) + beside, WorldOf(kLightsButton) - beside));
     animator.AddState("CarWashTut 4", point("CarWashTut 4", WorldOf(kTickButton) - beside, WorldOf(kTickButton) - beside));
     level.TutorialHand = animator;

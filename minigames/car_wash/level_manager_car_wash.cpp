@@ -45,13 +45,17 @@ int LevelManager_CarWash::TyresPumped() const { return (Tyre1 && Tyre1->isPumped
 
 void LevelManager_CarWash::Start() {
     std::string missing;
-    const std::pair<const char*, bool> needed[] = {{"PlayerCar", static_cast<bool>(PlayerCar)}, {"Hose", static_cast<bool>(Hose)},
-                                                   {"Sponge", static_cast<bool>(Sponge)},       {"Pump", static_cast<bool>(Pump)},
-                                                   {"Tyre1", static_cast<bool>(Tyre1)},         {"Tyre2", static_cast<bool>(Tyre2)},
+    const std::pair<const char*, bool> needed[] = {{"PlayerCar", static_cast<bool>(PlayerCar)},
+                                                   {"Hose", static_cast<bool>(Hose)},
+                                                   {"Sponge", static_cast<bool>(Sponge)},
+                                                   {"Pump", static_cast<bool>(Pump)},
+                                                   {"Tyre1", static_cast<bool>(Tyre1)},
+                                                   {"Tyre2", static_cast<bool>(Tyre2)},
                                                    {"NextStageTick", static_cast<bool>(NextStageTick)}};
     for (auto [what, there] : needed)
         if (!there) missing += std::string(missing.empty() ? "" : ", ") + what;
-    if (static_cast<int>(Stage1Cols.size()) != kSoapSpots) missing += Format("{}{} soap spots of {}", missing.empty() ? "" : ", ", Stage1Cols.size(), kSoapSpots);
+    if (static_cast<int>(Stage1Cols.size()) != kSoapSpots)
+        missing += Format("{}{} soap spots of {}", missing.empty() ? "" : ", ", Stage1Cols.size(), kSoapSpots);
     // The car can still be played as far as its pieces go; the tick needs all three steps.
     if (!missing.empty()) Log::Error("LevelManager_CarWash: the scene lacks {}", missing);
     GameManager* gm = GameManager::instance;

@@ -30,18 +30,112 @@ namespace {
 // Each digit's touch points along its dotted path, in pixels of its 400 x 560 picture (y down),
 // the first at the green start dot.
 const std::vector<Vector2> kDigitPoints[10] = {
-    {{200, 65}, {282, 106}, {333, 214}, {339, 302}, {321, 388}, {257, 476}, {171, 490}, {96, 424}, {67, 346}, {61, 258}, {79, 172}, {143, 84}},
+    {{200, 65},
+     {282, 106},
+     {333, 214},
+     {339, 302},
+     {321, 388},
+     {257, 476},
+     {171, 490},
+     {96, 424},
+     {67, 346},
+     {61, 258},
+     {79, 172},
+     {143, 84}},
     {{110, 150}, {192, 82}, {220, 123}, {220, 217}, {220, 311}, {220, 406}, {220, 500}},
-    {{72, 167}, {112, 94}, {189, 60}, {270, 80}, {322, 146}, {324, 229}, {268, 300}, {202, 366}, {136, 433}, {70, 500}, {160, 500}, {250, 500}, {340, 500}},
-    {{87, 132}, {156, 67}, {252, 75}, {308, 151}, {283, 241}, {195, 280}, {271, 294}, {320, 380}, {279, 470}, {206, 500}, {128, 482}, {78, 424}},
-    {{270, 500}, {270, 406}, {270, 311}, {270, 217}, {270, 123}, {252, 85}, {200, 160}, {148, 235}, {95, 310}, {92, 360}, {189, 360}, {286, 360}, {350, 360}},
-    {{320, 60}, {230, 60}, {140, 60}, {105, 123}, {98, 218}, {125, 251}, {211, 230}, {293, 264}, {337, 339}, {326, 424}, {263, 486}, {175, 498}, {79, 432}},
-    {{300, 70}, {237, 147}, {173, 223}, {110, 300}, {89, 335}, {162, 267}, {264, 274}, {326, 351}, {309, 447}, {222, 499}, {125, 472}, {82, 359}},
+    {{72, 167},
+     {112, 94},
+     {189, 60},
+     {270, 80},
+     {322, 146},
+     {324, 229},
+     {268, 300},
+     {202, 366},
+     {136, 433},
+     {70, 500},
+     {160, 500},
+     {250, 500},
+     {340, 500}},
+    {{87, 132},
+     {156, 67},
+     {252, 75},
+     {308, 151},
+     {283, 241},
+     {195, 280},
+     {271, 294},
+     {320, 380},
+     {279, 470},
+     {206, 500},
+     {128, 482},
+     {78, 424}},
+    {{270, 500},
+     {270, 406},
+     {270, 311},
+     {270, 217},
+     {270, 123},
+     {252, 85},
+     {200, 160},
+     {148, 235},
+     {95, 310},
+     {92, 360},
+     {189, 360},
+     {286, 360},
+     {350, 360}},
+    {{320, 60},
+     {230, 60},
+     {140, 60},
+     {105, 123},
+     {98, 218},
+     {125, 251},
+     {211, 230},
+     {293, 264},
+     {337, 339},
+     {326, 424},
+     {263, 486},
+     {175, 498},
+     {79, 432}},
+    {{300, 70},
+     {237, 147},
+     {173, 223},
+     {110, 300},
+     {89, 335},
+     {162, 267},
+     {264, 274},
+     {326, 351},
+     {309, 447},
+     {222, 499},
+     {125, 472},
+     {82, 359}},
     {{60, 60}, {153, 60}, {247, 60}, {340, 60}, {304, 148}, {268, 236}, {232, 324}, {196, 412}, {160, 500}},
-    {{200, 265}, {122, 232}, {96, 155}, {138, 84}, {222, 67}, {291, 115}, {300, 196}, {243, 256}, {251, 275}, {319, 348}, {308, 445}, {226, 502}, {127, 482}, {76, 398}, {107, 305}},
-    {{320, 180}, {280, 265}, {187, 294}, {103, 248}, {83, 156}, {140, 80}, {237, 71}, {310, 133}, {317, 212}, {308, 308}, {299, 404}, {290, 500}},
+    {{200, 265},
+     {122, 232},
+     {96, 155},
+     {138, 84},
+     {222, 67},
+     {291, 115},
+     {300, 196},
+     {243, 256},
+     {251, 275},
+     {319, 348},
+     {308, 445},
+     {226, 502},
+     {127, 482},
+     {76, 398},
+     {107, 305}},
+    {{320, 180},
+     {280, 265},
+     {187, 294},
+     {103, 248},
+     {83, 156},
+     {140, 80},
+     {237, 71},
+     {310, 133},
+     {317, 212},
+     {308, 308},
+     {299, 404},
+     {290, 500}},
 };
-constexpr Vector3 kPad{2.4f, -0.5f, 0};
+constexpr Vector3 kPad{2.4f, -0.85f, 0};
 constexpr float kUnitPixels = 108;  // canvas pixels per world unit
 enum Order { kBack = -20, kPadBack = -10, kDigitBack = -8, kDigit = -6, kPoint = -4, kView = 0, kPerson = 2, kFrame = 4 };
 
@@ -53,13 +147,15 @@ void Pad(LevelManager_CCTV& level, SceneObject& hud) {
     pad.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {5.0f, 7.0f}, .isTrigger = true});
     auto& creator = pad.AddComponent<Facepaint_Creator>();
     // The trail is see-through, so the dots still show under it.
-    creator.col = {{1, 0.83f, 0.23f, 0.7f}, {1, 0.62f, 0.26f, 0.7f}};
+    creator.col = {{1, 0.83f, 0.23f, 1}, {1, 0.62f, 0.26f, 1}};
     creator.brushSize = 0.35f;
     // The trail is painted on a picture over the pad, in the interface.
-    SceneObject& surface = Element(hud, "FingerprintTrail", {}, true, {kPad.x * kUnitPixels, kPad.y * kUnitPixels},
-                                   {5.2f * kUnitPixels, 7.2f * kUnitPixels});
+    SceneObject& surface =
+        Element(hud, "FingerprintTrail", {}, true, {kPad.x * kUnitPixels, kPad.y * kUnitPixels}, {5.2f * kUnitPixels, 7.2f * kUnitPixels});
     auto& raw = surface.AddComponent<RawImage>();
     raw.raycastTarget = false;
+    // See-through as a whole, so the dots show under the trail and overlaps do not darken.
+    raw.color = {1, 1, 1, 0.7f};
     creator.surface = raw;
     level.Fingerprint = pad;
     level.Part1.emplace_back(pad);
@@ -116,8 +212,8 @@ void Pad(LevelManager_CCTV& level, SceneObject& hud) {
 
 // A camera view: the place, its monitor frame, and three spots where people may stand.
 void Views(LevelManager_CCTV& level, SceneObject& views) {
-    const char* people[] = {"cctv/person_1", "cctv/person_2", "cctv/person_3", "cctv/person_4", "cctv/person_5",
-                            "cctv/person_6", "cctv/dog_grey", "cctv/cat"};
+    const char* people[] = {"cctv/person_1", "cctv/person_2", "cctv/person_3", "cctv/person_4",
+                            "cctv/person_5", "cctv/person_6", "cctv/dog_grey", "cctv/cat"};
     Ref<SceneObject>* cameras[] = {&level.Camera1, &level.Camera2, &level.Camera3, &level.Camera4, &level.Camera5};
     int who = 0;
     for (int v = 0; v < 5; ++v) {
@@ -148,9 +244,12 @@ void CameraSlider(LevelManager_CCTV& level, SceneObject& canvas) {
     SceneObject& knob = Element(area, "CameraKnob", "ui/slider_knob", true, {}, {130, 130});
     knob.GetComponent<RectTransform>()->anchorMin = knob.GetComponent<RectTransform>()->anchorMax = {0, 0.5f};
     slider.handleRect = *knob.GetComponent<RectTransform>();
+    // Each camera's mark stands over the part of the bar that shows it: a whole step for the
+    // first four, the very end for the fifth.
+    const float marks[] = {0.5f, 1.5f, 2.5f, 3.5f, 4};
     for (int n = 1; n <= 5; ++n)
         Element(track, "Mark " + std::to_string(n), "cctv/camera_mark_" + std::to_string(n), true,
-                {-440.0f + 220.0f * static_cast<float>(n - 1), 100}, {110, 110})
+                {-440.0f + 220.0f * marks[n - 1] - (n == 5 ? -20.0f : 0), 100}, {105, 105})
             .GetComponent<Image>()
             ->raycastTarget = false;
     level.Slider = slider;
@@ -210,7 +309,8 @@ void Build() {
 
     SceneObject& hud = SceneKit::UICanvas("CctvCanvas", 1);
     Pad(level, hud);
-    SceneObject& trace = SceneKit::Caption(hud, "TraceText", "Trace the number with your finger to unlock the cameras!", "cctv_trace", {0, -150});
+    SceneObject& trace =
+        SceneKit::Caption(hud, "TraceText", "Trace the number with your finger to unlock the cameras!", "cctv_trace", {0, -205});
     trace.SetActive(true);
     level.Part1.emplace_back(trace);
 
@@ -218,7 +318,13 @@ void Build() {
     Views(level, views);
     SceneObject& search = SceneKit::UICanvas("SearchCanvas", 2, false);
     CameraSlider(level, search);
-    SceneKit::Caption(search, "SearchText", "Slide the bar to change camera, and tap the missing dog!", "cctv_search", {0, -90}).SetActive(true);
+    // Said as the search starts, then out of the way of the views.
+    SceneObject& hint = SceneKit::Caption(search, "SearchText", "Slide the bar, then tap the missing dog!", "cctv_search", {0, -205});
+    AnimationClip away("Away", 4.5f);
+    away.AddActiveKey("", 0, true).AddActiveKey("", 4.5f, false);
+    Clips::Add(hint, std::move(away), true);
+    hint.GetComponent<ClipPlayer>()->playAutomatically = true;
+    hint.SetActive(true);
     level.Part2 = {views, search};
     level.Part2Ending = {search};
     level.InGameUI1 = refs.BaseUI;

@@ -20,7 +20,7 @@ void Clear(Texture2D& picture) {
     picture.MarkChanged();
 }
 
-void PaintSegment(Texture2D& picture, Vector2 a, Vector2 b, float radius, Color from, Color to) {
+void PaintSegment(Texture2D& picture, Vector2 a, Vector2 b, float radius, Color from, Color to, bool startCap) {
     if (picture.width <= 0 || picture.height <= 0 || !(radius > 0)) return;
     if (picture.rgba.size() < static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 4) return;
     const float reach = radius + 1;
@@ -35,7 +35,9 @@ void PaintSegment(Texture2D& picture, Vector2 a, Vector2 b, float radius, Color 
         uint8_t* row = &picture.rgba[(static_cast<size_t>(y) * static_cast<size_t>(picture.width)) * 4];
         for (int x = x0; x <= x1; ++x) {
             const Vector2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-            const float t = lengthSq > 0 ? Mathf::Clamp01(Vector2::Dot(p - a, ab) / lengthSq) : 0;
+            const float along = lengthSq > 0 ? Vector2::Dot(p - a, ab) / lengthSq : 0;
+            if (!startCap && along < 0) continue;
+            const float t = Mathf::Clamp01(along);
             const float distance = Vector2::Distance(p, a + ab * t);
             const float coverage = Mathf::Clamp01(radius + 0.5f - distance);
             if (coverage <= 0) continue;

@@ -8,6 +8,7 @@
 #include "engine/audio_source.h"
 #include "engine/clip_player.h"
 #include "engine/render/line_renderer.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
@@ -101,7 +102,7 @@ void Pots(SceneObject& canvas, Facepaint_Creator& creator) {
 }
 
 void BrushSlider(SceneObject& canvas, Facepaint_Creator& creator) {
-    SceneObject& track = Element(canvas, "BrushSize", "ui/slider_track", true, {730, 200}, {340, 48});
+    SceneObject& track = Element(canvas, "BrushSize", "ui/slider_track", true, {700, 40}, {300, 48});
     auto& slider = track.AddComponent<Slider>();
     slider.minValue = kSmallBrush;
     slider.maxValue = kBigBrush;
@@ -110,8 +111,8 @@ void BrushSlider(SceneObject& canvas, Facepaint_Creator& creator) {
     SceneObject& knob = Element(area, "BrushKnob", "ui/slider_knob", true, {}, {130, 130});
     knob.GetComponent<RectTransform>()->anchorMin = knob.GetComponent<RectTransform>()->anchorMax = {0, 0.5f};
     slider.handleRect = *knob.GetComponent<RectTransform>();
-    Element(canvas, "BrushSmall", "face_paint/brush_small", true, {560, 300}, {110, 110}).GetComponent<Image>()->raycastTarget = false;
-    Element(canvas, "BrushBig", "face_paint/brush_big", true, {900, 300}, {110, 110}).GetComponent<Image>()->raycastTarget = false;
+    Element(canvas, "BrushSmall", "face_paint/brush_small", true, {540, 140}, {110, 110}).GetComponent<Image>()->raycastTarget = false;
+    Element(canvas, "BrushBig", "face_paint/brush_big", true, {860, 140}, {110, 110}).GetComponent<Image>()->raycastTarget = false;
     Ref<Facepaint_Creator> painter = creator;
     Ref<Slider> sliderRef = slider;
     slider.onValueChanged.AddListener([painter, sliderRef](float) {
@@ -147,12 +148,11 @@ void Build() {
     Pots(canvas, creator);
     BrushSlider(canvas, creator);
     Ref<Facepaint_Creator> painter = creator;
-    SceneKit::ButtonElement(
-        canvas, "ClearButton", "face_paint/button_clear",
-        [painter] {
-            if (painter) painter->ClearLines();
-        },
-        {730, -160}, {190, 190});
+    SceneKit::ButtonElement(canvas, "ClearButton", "face_paint/button_clear",
+                            [painter] {
+                                if (painter) painter->ClearLines();
+                            },
+                            {700, -220}, {190, 190});
 
     // Home, top left as in every level, back to the map through the loading scene.
     SceneObject& ui = SceneKit::UICanvas("BaseUICanvas", 5);
@@ -160,18 +160,19 @@ void Build() {
     ui.AddComponent<AudioSource>();
     manager.Sound = SceneKit::sounds.click;
     Ref<UIManager> home = manager;
-    SceneKit::ButtonElement(
-        ui, "HomeButton", "ui/button_home",
-        [home] {
-            if (home) home->ReturnHome();
-        },
-        {-840, 440});
+    SceneKit::ButtonElement(ui, "HomeButton", "ui/button_home",
+                            [home] {
+                                if (home) home->ReturnHome();
+                            },
+                            {-840, 440});
     refs.BaseUI = ui;
 
     auto& intro = canvas.AddComponent<FacePaintIntro>();
     intro.creator = creator;
     intro.caption = SceneKit::Caption(ui, "Instruction", "Pick a colour and paint the face with your finger!", "fp_intro");
     intro.caption->SetActive(true);
+    // The finger paints through the words.
+    for (auto* g : intro.caption->GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
     SceneObject& hand = Element(canvas, "HintHand", "ui/hint_hand", true, {120, -120}, {170, 170});
     hand.GetComponent<Image>()->raycastTarget = false;
     auto& bob = hand.AddComponent<ClipPlayer>();

@@ -138,7 +138,7 @@ void Facepaint_Creator::PaintLine(const LineRenderer& line, size_t fromPoint) {
         const Vector2 a = i > 0 ? Vector2(line.points[i - 1]) : Vector2(line.points[i]);
         const Vector2 b = Vector2(line.points[i]);
         const float next = along + Vector2::Distance(a, b);
-        BrushStroke::PaintSegment(*picture, ToPicture(a), ToPicture(b), radius, ShadeAt(line, along), ShadeAt(line, next));
+        BrushStroke::PaintSegment(*picture, ToPicture(a), ToPicture(b), radius, ShadeAt(line, along), ShadeAt(line, next), i == 0);
         along = next;
     }
     if (drawer) drawer->paintedLength = along;

@@ -55,9 +55,10 @@ inline void SlideTo(Harness& h, int view) {
     SceneObject* track = SceneObject::Find("CameraSlider");
     ASSERT_NE(track, nullptr);
     const Rect r = track->GetComponent<RectTransform>()->ScreenRect();
-    const float value = std::min(4.0f, static_cast<float>(view) + 0.4f);
+    // The fifth camera is at the very end: past it, the knob stops there.
+    const float x = view >= 4 ? r.x + r.width + 60 : r.x + r.width * (static_cast<float>(view) + 0.5f) / 4;
     ASSERT_TRUE(h.Press("CameraKnob"));
-    h.DragToScreen({r.x + r.width * value / 4, r.y + r.height / 2}, 0.3f);
+    h.DragToScreen({x, r.y + r.height / 2}, 0.3f);
     h.Release();
     h.Step();
 }
