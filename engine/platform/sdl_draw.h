@@ -37,7 +37,7 @@ public:
 
     // Interface drawing in output pixels (origin top left).
     void FillRect(Rect screen, Color color);
-    void DrawSpriteRect(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
+    void DrawSpriteRect(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale, int flip = 0);
     // `vertical`: 0 puts the text at the top of the rectangle, 0.5 in the middle, 1 at the bottom.
     void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha, float vertical = 0.5f);
 

@@ -75,7 +75,7 @@ void SdlDraw::PrepareScene() {
         }
         for (Image* img : root->GetComponentsInChildren<Image>(true)) {
             if (!img->sprite || img->sprite->missing || img->sprite->pixelWidth <= 0) continue;
-            float raster = img->type == ImageType::Sliced ? scale : img->ScreenRect().width / img->sprite->pixelWidth;
+            float raster = img->type == ImageType::Sliced ? scale : std::abs(img->ScreenRect().width) / img->sprite->pixelWidth;
             if (raster > 0) spriteAtlas.Prepare(*img->sprite, raster);
         }
     }
@@ -93,7 +93,7 @@ void SdlDraw::DrawInterface() {
             }
             Color color = item.graphic->DrawColor();
             if (color.a <= 0) continue;
-            if (auto* img = dynamic_cast<Image*>(item.graphic)) DrawImage(*img, Narrowed(*img, item.screenRect), color, scale);
+            if (auto* img = dynamic_cast<Image*>(item.graphic)) DrawImage(*img, item.screenRect, color, scale);
             else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) DrawRawImage(*raw, item.screenRect, color);
             else if (auto* text = dynamic_cast<Text*>(item.graphic)) DrawUiText(*text, item.screenRect, color, scale);
         }
@@ -102,6 +102,17 @@ void SdlDraw::DrawInterface() {
 }
 
 void SdlDraw::DrawImage(const Image& img, Rect r, Color color, float scale) {
+    // A negative scale mirrors the picture in its rectangle.
+    int flip = SDL_FLIP_NONE;
+    if (r.width < 0) {
+        r = {r.x + r.width, r.y, -r.width, r.height};
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (r.height < 0) {
+        r = {r.x, r.y + r.height, r.width, -r.height};
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    r = Narrowed(img, r);
     if (r.width <= 0 || r.height <= 0) return;
     if (!img.sprite) {
         FillRect(r, color);
@@ -113,7 +124,7 @@ void SdlDraw::DrawImage(const Image& img, Rect r, Color color, float scale) {
         return;
     }
     if (img.type != ImageType::Filled || img.fillAmount() >= 1) {
-        DrawSpriteRect(sprite, r, color, false, 1);
+        DrawSpriteRect(sprite, r, color, false, 1, flip);
         return;
     }
     // A filled image is a fan of triangles over its picture.
