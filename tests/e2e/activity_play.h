@@ -43,8 +43,8 @@ inline void TimeOutRetryAndExit(PlayThrough& p, const std::string& scene, const 
         p.Shot(attempt == 1 ? "try-again" : "try-again-after-retry");
         if (attempt == 1) {
             ASSERT_TRUE(p.h.Tap("RetryButton"));
-            ASSERT_TRUE(p.h.RunUntil([] { return !PlayThrough::Shown(ReferenceManager::Main()->TryAgainScreen) && SceneObject::Find("Level"); },
-                                     10));
+            ASSERT_TRUE(p.h.RunUntil(
+                [] { return !PlayThrough::Shown(ReferenceManager::Main()->TryAgainScreen) && SceneObject::Find("Level"); }, 10));
             ASSERT_EQ(PlayThrough::Scene(), scene);
         }
     }
