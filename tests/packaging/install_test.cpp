@@ -61,12 +61,16 @@ TEST_F(Installed, PlaysFromTheMenuToTheMapWithNoErrorLine) {
     EXPECT_EQ(r.out.find("[error]"), std::string::npos) << r.out;
     EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(map));
-    // Every spoken line the build made was installed.
-    size_t built = 0, installed = 0;
-    for (auto& f : fs::directory_iterator(std::string(KP_BUILD_TREE) + "/voice")) built += f.path().extension() == ".wav";
-    for (auto& f : fs::directory_iterator(data + "/voice")) installed += f.path().extension() == ".wav";
-    EXPECT_GT(built, 0u);
-    EXPECT_EQ(installed, built);
+    // Every line of the voice table was installed as a clip.
+    std::ifstream table(std::string(KP_ASSET_DIR) + "/voice/lines.tsv");
+    int lines = 0;
+    for (std::string row; std::getline(table, row);) {
+        if (row.empty() || row[0] == '#') continue;
+        ++lines;
+        std::string id = row.substr(0, row.find('\t'));
+        EXPECT_TRUE(fs::is_regular_file(data + "/voice/" + id + ".wav")) << id;
+    }
+    EXPECT_GT(lines, 0);
 }
 
 TEST_F(Installed, MissingDataIsAClearErrorAndAFailedExit) {
