@@ -1,5 +1,6 @@
 #include "engine/assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,19 +24,13 @@ std::string ProgramDirectory() {
 
 // Inside the build tree the program was made in (the program itself, tests, benchmarks).
 bool InBuildTree(const std::string& programDir) {
-#ifdef KP_BUILD_DIR
+    if (programDir.empty()) return false;
     std::error_code ec;
-    fs::path build = fs::weakly_canonical(KP_BUILD_DIR, ec);
-    fs::path here = fs::weakly_canonical(programDir, ec);
-    auto rel = here.lexically_relative(build);
-    return !programDir.empty() && !rel.empty() && *rel.begin() != "..";
-#else
-    (void)programDir;
-    return false;
-#endif
+    auto rel = fs::weakly_canonical(programDir, ec).lexically_relative(fs::weakly_canonical(KP_BUILD_DIR, ec));
+    return !rel.empty() && *rel.begin() != "..";
 }
 
-// The candidates in order; the first that has settings.json is the data.
+// The candidates in order, the install folder always last; the first with settings.json is used.
 std::vector<DataPlace> Places() {
     std::vector<DataPlace> places;
     std::string program = ProgramDirectory();
@@ -43,12 +38,8 @@ std::vector<DataPlace> Places() {
         std::string beside = fs::path(program + "/../share/kestrel-police").lexically_normal().string();
         places.push_back({beside, beside + "/voice", "beside the program"});
     }
-#if defined(KP_ASSET_DIR) && defined(KP_BUILD_VOICE_DIR)
     if (InBuildTree(program)) places.push_back({KP_ASSET_DIR, KP_BUILD_VOICE_DIR, "the build tree"});
-#endif
-#ifdef KP_INSTALL_DATA_DIR
     places.push_back({KP_INSTALL_DATA_DIR, std::string(KP_INSTALL_DATA_DIR) + "/voice", "the install folder"});
-#endif
     return places;
 }
 
@@ -77,15 +68,9 @@ Located& Location() {
     static Located located = [] {
         Located l;
         auto places = Places();
-        const DataPlace* found = nullptr;
-        for (auto& p : places)
-            if (HasSettings(p.root)) {
-                found = &p;
-                break;
-            }
-        // With nothing found the first place is named, so the error says where it should be.
-        const DataPlace fallback = places.empty() ? DataPlace{"assets", "voice", "the current folder"} : places.front();
-        const DataPlace& use = found ? *found : fallback;
+        // With nothing found the first place is named, so the error says where the data belongs.
+        auto found = std::find_if(places.begin(), places.end(), [](const DataPlace& p) { return HasSettings(p.root); });
+        const DataPlace& use = found != places.end() ? *found : places.front();
         l.root = use.root;
         l.voice = use.voice;
         l.rootFrom = l.voiceFrom = use.what;
