@@ -1,8 +1,9 @@
-// The program's window on a desktop (under Xvfb): it opens as the player left it, full screen
-// included, the command line wins over what was remembered, and a missing sound card costs one
-// warning rather than the sound library's chatter.
+// The program's window on a desktop (under Xvfb): it opens with its icon and as the player left
+// it, full screen included, the command line wins over what was remembered, and a missing sound
+// card costs one warning rather than the sound library's chatter.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,23 +13,25 @@
 namespace {
 
 TEST(DesktopWindow, OpensAsThePlayerLeftIt) {
-    testing_support::Xvfb x("1280x720x24");
+    testing_support::Xvfb x("1600x900x24");
     if (x.Display().empty()) GTEST_SKIP() << "Xvfb could not start (scripts/setup installs it)";
+    // Sanitizer runs draw through SDL's dummy video driver, whose display is 1024x768.
+    const std::string display = std::getenv("KP_SANITIZE_RUN") ? "1024x768" : "1600x900";
     TempDir data;
     auto run = [&](std::vector<std::string> args) {
-        std::vector<std::string> argv{KP_GAME_BINARY, "--data-dir", data.path().string(), "--scene", "EngineShowcase", "--frames", "5"};
+        std::vector<std::string> argv{KP_GAME_BINARY, "--data-dir", data.path().string(), "--frames", "5"};
         argv.insert(argv.end(), args.begin(), args.end());
         return RunProgram(argv, {"DISPLAY=" + x.Display(), "SDL_AUDIODRIVER=dummy"});
     };
     struct Step {
         std::vector<std::string> args;
-        const char* logged;
+        std::string logged;
     };
     const Step steps[] = {
         {{"--window", "900x600"}, "Platform: window 900x600"},
-        {{}, "Platform: window 900x600"},                      // remembered
-        {{"--fullscreen"}, "Platform: full screen 1280x720"},  // the display's real size
-        {{}, "Platform: full screen 1280x720"},
+        {{}, "Platform: window 900x600"},                        // remembered
+        {{"--fullscreen"}, "Platform: full screen " + display},  // the display's real size
+        {{}, "Platform: full screen " + display},
         {{"--window", "800x450"}, "Platform: window 800x450"},  // a size asked for means a window
         {{}, "Platform: window 800x450"},
     };
@@ -36,6 +39,9 @@ TEST(DesktopWindow, OpensAsThePlayerLeftIt) {
         auto r = run(step.args);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.out.find(step.logged), std::string::npos) << step.logged << "\n" << r.out;
+        // The icon is drawn from the game's own SVG; a failure would say so here.
+        EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("window icon"), std::string::npos) << r.err;
     }
 }
 
