@@ -34,9 +34,9 @@ void BM_ServicesWorstFrame(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) {
         Services::ResetRun();
-        ScopedSettings settings(R"({"services":{"timeoutSeconds":2},"consent":{"locationUrl":")" + base + R"(/eea/getconfig/pubvendors"},)" +
-                                R"("moreGames":{"feedUrl":")" + base + R"(/ad/71.json"},"keys":{"HouseAds":{"AndroidLink":")" + base +
-                                R"(/houseads"}}})");
+        ScopedSettings settings(R"({"services":{"timeoutSeconds":2},"consent":{"locationUrl":")" + base +
+                                R"(/eea/getconfig/pubvendors"},)" + R"("moreGames":{"feedUrl":")" + base +
+                                R"(/ad/71.json"},"keys":{"HouseAds":{"AndroidLink":")" + base + R"(/houseads"}}})");
         PluginInterface::ReloadKeys();
         Harness h;
         SceneObject::Create("Consent").AddComponent<QZConsentForm>();

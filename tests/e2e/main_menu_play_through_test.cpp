@@ -40,7 +40,8 @@ TEST(MainMenuPlayThrough, BackAfterThreeDaysSettingsMoreGamesTheGateAndRateUs) {
     ASSERT_TRUE(p.WaitForScene("MainMenu"));
 
     // The consent question comes up once the server has said where we are.
-    ASSERT_TRUE(StepUntil(p.h, [] { return Shown("ConsentPanel"); }, 10));
+    ASSERT_TRUE(StepUntil(
+        p.h, [] { return Shown("ConsentPanel"); }, 10));
     p.h.Advance(0.5f);
     p.Shot("consent-form");
     ASSERT_TRUE(p.h.Tap("ConsentYes"));
@@ -76,7 +77,8 @@ TEST(MainMenuPlayThrough, BackAfterThreeDaysSettingsMoreGamesTheGateAndRateUs) {
     ASSERT_TRUE(p.h.Tap("CloseSettings"));
 
     // More games: the button comes once every tile has its picture from the server.
-    ASSERT_TRUE(StepUntil(p.h, [] { return Shown("MoreGamesButton"); }, 30));
+    ASSERT_TRUE(StepUntil(
+        p.h, [] { return Shown("MoreGamesButton"); }, 30));
     p.Shot("menu-with-more-games");
     ASSERT_TRUE(p.h.Tap("MoreGamesButton"));
     p.h.Advance(0.5f);

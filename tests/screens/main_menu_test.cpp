@@ -84,6 +84,7 @@ TEST_F(MainMenu, TheComebackRewardAfterOneThreeOrSevenDays) {
         EXPECT_EQ(Widgets::GetText(h.Find("RewardText")), "You've recieved " + std::to_string(c.stars) + " Stars as a reward.");
         for (int i = 1; i <= 6; ++i) EXPECT_EQ(Shown(("RewardImage" + std::to_string(i)).c_str()), i <= c.stars) << i;
         EXPECT_FALSE(Shown("MainMenuCharacter"));
+        EXPECT_TRUE(h.analytics().HasScreen("RewardMenu"));
         int before = GameManager::instance->currentStars;
         ASSERT_TRUE(h.Tap("RewardsClaimBttn"));
         EXPECT_EQ(GameManager::instance->currentStars, before + c.stars);
@@ -173,7 +174,8 @@ TEST_F(MainMenu, EveryLinkWaitsForTheParentalGate) {
     }
     // After rating, the button stays hidden and neither prompt comes again.
     EXPECT_FALSE(Shown("RateUsButton"));
-    EXPECT_TRUE(GameManager::instance->hasRated && GameManager::instance->shownRateMe_Minigame && GameManager::instance->shownRateMe_Customise);
+    EXPECT_TRUE(GameManager::instance->hasRated && GameManager::instance->shownRateMe_Minigame &&
+                GameManager::instance->shownRateMe_Customise);
 }
 
 // The more-games button shows only with every tile's picture, the network, and the consent
@@ -190,8 +192,10 @@ TEST_F(MainMenu, TheMoreGamesButtonWaitsForAWholePage) {
     struct Case {
         bool online, inArea, picked, shown;
     };
-    for (Case c : {Case{true, false, false, true}, Case{false, false, false, false}, Case{true, true, false, false}, Case{true, true, true, true}}) {
-        Application::SetInternetReachability(c.online ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable);
+    for (Case c :
+         {Case{true, false, false, true}, Case{false, false, false, false}, Case{true, true, false, false}, Case{true, true, true, true}}) {
+        Application::SetInternetReachability(c.online ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                                      : NetworkReachability::NotReachable);
         QZConsentForm::isInEEAOrUnknown = c.inArea;
         h.prefs().SetInt("hasPickedConsent", c.picked ? 1 : 0);
         h.Step();
