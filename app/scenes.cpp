@@ -6,6 +6,8 @@
 #include "core/scene_names.h"
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
+#include "minigames/colour_lanes/colour_lanes_scene.h"
+#include "minigames/numbers_match/numbers_match_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/main_menu.h"
@@ -31,4 +33,6 @@ void RegisterGameScenes() {
 
     // The activities, one line each, in the table's order.
     RegisterActivity(ActivityId::Sweets, SweetsScene::Build);
+    RegisterActivity(ActivityId::ColourLanes, ColourLanesScene::Build);
+    RegisterActivity(ActivityId::NumbersMatch, NumbersMatchScene::Build);
 }

@@ -216,7 +216,8 @@ AudioClipPtr Engine() {
     // Strong low harmonics give the buzz of an engine; the pitch climbs as it revs away.
     auto rev = [](double u) { return 70.0 + 90.0 * u * u + 6.0 * std::sin(kTwoPi * 9.0 * u); };
     AddSweep(out, 0, n, rev, 1.0f, 0.8f, 0.6f, Samples(0.04), Samples(0.25));
-    AddSweep(out, 0, n, [&rev](double u) { return 2.01 * rev(u); }, 0.35f, 0.5f, 0.3f, Samples(0.04), Samples(0.25));
+    AddSweep(
+        out, 0, n, [&rev](double u) { return 2.01 * rev(u); }, 0.35f, 0.5f, 0.3f, Samples(0.04), Samples(0.25));
     return MakeClip("engine", std::move(out), kSteadyPeak);
 }
 
@@ -339,8 +340,8 @@ AudioClipPtr Music() {
 }  // namespace Synth
 
 const std::vector<std::string>& SynthSoundNames() {
-    static const std::vector<std::string> names = {"pop",  "click", "blip",   "horn", "siren", "fanfare", "ticking",
-                                                   "whoosh", "fail", "music", "engine", "ding", "uhoh"};
+    static const std::vector<std::string> names = {"pop",    "click", "blip",  "horn",   "siren", "fanfare", "ticking",
+                                                   "whoosh", "fail",  "music", "engine", "ding",  "uhoh"};
     return names;
 }
 

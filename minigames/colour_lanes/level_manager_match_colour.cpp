@@ -6,8 +6,8 @@
 
 #include "audio/sound_manager.h"
 #include "core/achievements_manager.h"
-#include "core/game_manager.h"
 #include "core/reference_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
@@ -54,11 +54,6 @@ bool LevelManager_MatchColour::DealFor(int difficulty, Deal& out) {
     }
 }
 
-bool LevelManager_MatchColour::TutorialMode() const {
-    GameManager* gm = GameManager::instance;
-    return gm && gm->Lvl4_tutorialMode;
-}
-
 const Prefab* LevelManager_MatchColour::TrailTemplate(int colour) const {
     switch (colour) {
         case Blue: return &BlueRoad;
@@ -76,13 +71,13 @@ void LevelManager_MatchColour::Start() {
     if (Lanes.empty()) Log::Error("LevelManager_MatchColour: no lanes to deal the cars to");
     for (auto& lane : Lanes)
         if (!lane || !lane->GetComponent<MatchColour_Lane>()) Log::Error("LevelManager_MatchColour: a lane of the deal is not a lane");
-    if (TutorialMode()) {
+    if (TutorialDue()) {
         useTimer = false;
         Show(Tutorial, true);
         StartRoutine(TutorialProcess());
         return;
     }
-    if (GameManager* gm = GameManager::instance) Difficulty = gm->Lvl4_Difficulty;
+    Difficulty = Slot().difficulty;
     for (auto& o : Gameplay) Show(o, true);
     if (Deal deal; DealFor(Difficulty, deal)) {
         CarsToSpawn = deal.cars;
@@ -247,7 +242,7 @@ void LevelManager_MatchColour::CorrectRoad(SceneObject& curCar, SceneObject& cur
 }
 
 Routine LevelManager_MatchColour::WaitToComplete() {
-    if (!TutorialMode()) StartRoutine(ShowText());
+    if (!TutorialDue()) StartRoutine(ShowText());
     if (LoseText && LoseText->activeSelf()) LoseText->SetActive(false);
     co_await WaitSeconds{3.1f};
     CompleteLevel(5);
@@ -255,30 +250,24 @@ Routine LevelManager_MatchColour::WaitToComplete() {
 
 void LevelManager_MatchColour::CompleteLevel(int stars) {
     Show(thisTimer, false);
-    if (TutorialMode()) return;
+    if (TutorialDue()) return;
     if (AchievementsManager* am = AchievementsManager::instance) {
         if (currentTime > OverallTime * 0.5f) am->colourMatch_HalfTime = true;
         if (noWrongSelections) am->colourMatch_AlwaysRight = true;
     }
     Show(CarsToMatch, false);
     LevelManager::CompleteLevel(stars);
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->Lvl4_curMaxDifficulty == gm->Lvl4_Difficulty && gm->Lvl4_MaxDifficulty >= gm->Lvl4_curMaxDifficulty)
-        gm->Lvl4_curMaxDifficulty += 1;
-}
-
-void LevelManager_MatchColour::Dialogue(float wait, const AudioClipPtr& line) {
-    if (SoundManager* sm = SoundManager::instance; sm && line) StartRoutine(sm->PlayDialogue(wait, line));
+    UnlockNextDifficulty();
 }
 
 Routine LevelManager_MatchColour::TutorialProcess() {
     co_await WaitSeconds{1};
     Show(TutText1, true);
-    Dialogue(0.75f, Line1);
+    SceneKit::Say(*this, Line1, 0.75f);
     Show(TutorialHand, true);
     Show(TutorialMask, true);
     Show(TutorialCar, true);
-    Dialogue(7, Line2);
+    SceneKit::Say(*this, Line2, 7);
     co_await WaitSeconds{4};
     Show(TutText1, false);
     Show(TutText2, true);

@@ -65,8 +65,6 @@ public:
     Routine TutorialProcess();
 
 private:
-    bool TutorialMode() const;
     const Prefab* TrailTemplate(int colour) const;
-    void Dialogue(float wait, const AudioClipPtr& line);
     int shownMatched = -1, shownOverall = -1;
 };

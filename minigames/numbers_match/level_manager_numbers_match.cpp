@@ -5,6 +5,7 @@
 #include "audio/sound_manager.h"
 #include "core/achievements_manager.h"
 #include "core/game_manager.h"
+#include "core/scene_kit.h"
 #include "engine/animator.h"
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
@@ -18,26 +19,17 @@ void Show(const Ref<SceneObject>& o, bool on) {
 }
 }  // namespace
 
-bool LevelManager_NumbersMatch::InTutorial() const {
-    GameManager* gm = GameManager::instance;
-    return gm && gm->Lvl5_tutorialMode;
-}
-
-void LevelManager_NumbersMatch::Dialogue(float wait, const AudioClipPtr& line) {
-    if (SoundManager* sm = SoundManager::instance; sm && line) StartRoutine(sm->PlayDialogue(wait, line));
-}
-
 void LevelManager_NumbersMatch::Start() {
     GameManager* gm = GameManager::instance;
     if (gm) gm->playerHasControl = true;
-    if (InTutorial()) {
+    if (TutorialDue()) {
         useTimer = false;
         StartRoutine(TutorialMode());
         return;
     }
     Show(TutorialGO, false);
     currentTime = OverallTime;
-    if (gm) Difficulty = gm->Lvl5_Difficulty;
+    Difficulty = Slot().difficulty;
     SpawnNumbers();
     StartRoutine(ShowYourTurnText());
 }
@@ -92,7 +84,7 @@ void LevelManager_NumbersMatch::Placed(SceneObject& car) {
 }
 
 void LevelManager_NumbersMatch::Update() {
-    if (!InTutorial()) {
+    if (!TutorialDue()) {
         LevelManager::Update();
         if (ObjectiveCars.empty() && carsBeenSpawned && !newCompleted) {
             StartRoutine(FinishSequence());
@@ -141,13 +133,13 @@ void LevelManager_NumbersMatch::CompleteLevel(int stars) {
         if (MatchCar* c = car ? car->GetComponent<MatchCar>() : nullptr; c && c->EngineAS) c->EngineAS->SetEnabled(false);
     LevelManager::CompleteLevel(stars);
     // Every completion opens the next difficulty, whichever was played, up to the slot's last.
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->Lvl5_curMaxDifficulty < gm->Lvl5_MaxDifficulty) gm->Lvl5_curMaxDifficulty += 1;
+    if (!GameManager::instance) return;
+    if (SlotFields s = Slot(); s.curMax < s.max) s.curMax += 1;
 }
 
 Routine LevelManager_NumbersMatch::TutorialMode() {
-    Dialogue(5, Line1);
-    Dialogue(8.5f, Line2);
+    SceneKit::Say(*this, Line1, 5);
+    SceneKit::Say(*this, Line2, 8.5f);
     co_await WaitSeconds{1};
     Show(TutText1, true);
     Show(TutText2, false);

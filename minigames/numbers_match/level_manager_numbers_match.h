@@ -40,8 +40,4 @@ public:
 
     // A car was parked on its bay.
     void Placed(SceneObject& car);
-
-private:
-    bool InTutorial() const;
-    void Dialogue(float wait, const AudioClipPtr& line);
 };
