@@ -12,7 +12,6 @@
 #include "engine/clip_player.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "minigames/colour_lanes/level_manager_match_colour.h"
 #include "minigames/colour_lanes/match_colour_car.h"
@@ -64,12 +63,6 @@ SpriteRenderer& Sliced(SceneObject& o, SpritePtr sprite, Vector2 size, int order
     r.drawMode = SpriteDrawMode::Sliced;
     r.size = size;
     return r;
-}
-
-// A caption over the play must not swallow the touches meant for what lies under it.
-SceneObject& PassTouches(SceneObject& caption) {
-    for (auto* g : caption.GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
-    return caption;
 }
 
 AnimationClip Move(const std::string& name, float seconds, float fromX, float toX) {
@@ -254,11 +247,9 @@ void BuildTutorial(LevelManager_MatchColour& level) {
     level.Tutorial = tutorial;
     // High up, over the countdown bar the tutorial hides, so the lanes and roads stay in sight.
     constexpr Vector2 kAt{0, -112};
-    level.TutText1 = PassTouches(SceneKit::Caption(tutorial, "TutText1", "Touch a car at the front of a lane.", {}, kAt));
-    level.TutText2 =
-        PassTouches(SceneKit::Caption(tutorial, "TutText2", "Draw a road to the road with the same colour and picture.", {}, kAt));
-    level.TutText3 =
-        PassTouches(SceneKit::Caption(tutorial, "TutText3", "Let go, and the car drives off down its road!", "lanes_tut_3", kAt));
+    level.TutText1 = SceneKit::Caption(tutorial, "TutText1", "Touch a car at the front of a lane.", {}, kAt);
+    level.TutText2 = SceneKit::Caption(tutorial, "TutText2", "Draw a road to the road with the same colour and picture.", {}, kAt);
+    level.TutText3 = SceneKit::Caption(tutorial, "TutText3", "Let go, and the car drives off down its road!", "lanes_tut_3", kAt);
     level.TutorialPopup = SceneKit::TutorialPopupPanel(tutorial, level.slot, {0, 260}, SceneKit::kBottom);
     level.Line1 = SceneKit::Voice("lanes_tut_1");
     level.Line2 = SceneKit::Voice("lanes_tut_2");

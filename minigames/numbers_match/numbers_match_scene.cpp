@@ -14,7 +14,6 @@
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/graphic.h"
 #include "minigames/numbers_match/level_manager_numbers_match.h"
 #include "minigames/numbers_match/match_car.h"
 
@@ -38,12 +37,6 @@ constexpr Place kStarts[] = {{-6.3f, 1.2f, 12}, {-4.6f, 2.7f, -10}, {-2.9f, 1.0f
 constexpr Vector2 kCarTouch{1.3f, 2.2f};
 
 constexpr int kBackgroundOrder = -20, kBayOrder = -8, kLabelOrder = -7, kFlowerOrder = -6, kDemoOrder = 10;
-
-// A caption over the play must not swallow the touches meant for what lies under it.
-SceneObject& PassTouches(SceneObject& caption) {
-    for (auto* g : caption.GetComponentsInChildren<Graphic>(true)) g->raycastTarget = false;
-    return caption;
-}
 
 SpritePtr CarSprite(int i) { return Sprite::Load(kCarArt[i], 170); }
 
@@ -131,8 +124,8 @@ void BuildCarPark(LevelManager_NumbersMatch& level) {
 // Said when the sums first show, and gone once said.
 void BuildSumsHint(LevelManager_NumbersMatch& level) {
     SceneObject& canvas = SceneKit::UICanvas("NumbersCanvas");
-    SceneObject& hint = PassTouches(SceneKit::Caption(canvas, "SumsHint",
-                                                      "Now the spaces show sums. Add up the dots to find each car's space!", "numbers_sums"));
+    SceneObject& hint =
+        SceneKit::Caption(canvas, "SumsHint", "Now the spaces show sums. Add up the dots to find each car's space!", "numbers_sums");
     AnimationClip stay("Stay", 6);
     stay.AddActiveKey("", 0, true).AddActiveKey("", 6, false);
     Clips::Add(hint, std::move(stay), true);

@@ -148,8 +148,9 @@ TEST(ColourLanesFeats, HalfTimeAndAlwaysRightFollowHowTheRunWent) {
         bool pokeRoad, wrongDrop, slow;
         bool halfTime, alwaysRight;
     };
-    for (Case c : {Case{"clean and quick", false, false, false, true, true}, Case{"a road touched with no trail", true, false, false, true, false},
-                   Case{"a wrong drop", false, true, false, true, false}, Case{"past half time", false, false, true, false, true}}) {
+    for (Case c :
+         {Case{"clean and quick", false, false, false, true, true}, Case{"a road touched with no trail", true, false, false, true, false},
+          Case{"a wrong drop", false, true, false, true, false}, Case{"past half time", false, false, true, false, true}}) {
         SCOPED_TRACE(c.name);
         LanesFixture f;
         f.Deal();
