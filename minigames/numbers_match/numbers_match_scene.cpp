@@ -32,8 +32,8 @@ constexpr Vector2 kBaySize{2.5f, 3.3f};
 struct Place {
     float x, y, degrees;
 };
-constexpr Place kStarts[] = {{-6.3f, 1.2f, 12}, {-4.6f, 2.7f, -10}, {-2.9f, 1.0f, 6},  {-1.2f, 2.8f, -14},
-                             {0.6f, 1.1f, 10},  {2.3f, 2.8f, -6},   {4.1f, 1.0f, -12}, {6.0f, 2.4f, 8}};
+constexpr Place kStarts[] = {{-6.3f, 1.1f, 12}, {-4.6f, 2.5f, -10}, {-2.9f, 0.9f, 6},  {-1.2f, 2.6f, -14},
+                             {0.6f, 1.0f, 10},  {2.3f, 2.6f, -6},   {4.1f, 0.9f, -12}, {6.0f, 2.3f, 8}};
 constexpr Vector2 kCarTouch{1.3f, 2.2f};
 
 constexpr int kBackgroundOrder = -20, kBayOrder = -8, kLabelOrder = -7, kFlowerOrder = -6, kDemoOrder = 10;
@@ -123,11 +123,13 @@ void BuildCarPark(LevelManager_NumbersMatch& level) {
 
 // Said when the sums first show, and gone once said.
 void BuildSumsHint(LevelManager_NumbersMatch& level) {
-    SceneObject& canvas = SceneKit::UICanvas("NumbersCanvas");
-    SceneObject& hint =
-        SceneKit::Caption(canvas, "SumsHint", "Now the spaces show sums. Add up the dots to find each car's space!", "numbers_sums");
-    AnimationClip stay("Stay", 6);
-    stay.AddActiveKey("", 0, true).AddActiveKey("", 6, false);
+    // Above the level's own controls, whose countdown bar it covers while it shows.
+    SceneObject& canvas = SceneKit::UICanvas("NumbersCanvas", 15);
+    // High up, over the countdown bar, so the numbers on the cars below stay in sight.
+    SceneObject& hint = SceneKit::Caption(canvas, "SumsHint", "Now the spaces show sums. Add up the dots to find each car's space!",
+                                          "numbers_sums", {0, -112});
+    AnimationClip stay("Stay", 5);
+    stay.AddActiveKey("", 0, true).AddActiveKey("", 5, false);
     Clips::Add(hint, std::move(stay), true);
     hint.GetComponent<ClipPlayer>()->playAutomatically = true;
     level.Additions.emplace_back(hint);
