@@ -130,6 +130,19 @@ AudioClipPtr Blip() {
     return MakeClip("blip", std::move(out), kSteadyPeak);
 }
 
+AudioClipPtr Engine() {
+    // Two seconds holding whole cycles of both the hum and its putter, so the loop joins.
+    int n = Samples(2.0);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kSampleRate;
+        double hum = std::sin(kTwoPi * 55.0 * t) + 0.5 * std::sin(kTwoPi * 110.0 * t) + 0.25 * std::sin(kTwoPi * 165.0 * t);
+        double putter = 0.55 + 0.45 * std::sin(kTwoPi * 9.0 * t);
+        out[static_cast<size_t>(i)] = static_cast<float>(hum * putter);
+    }
+    return MakeClip("engine", std::move(out), kSteadyPeak);
+}
+
 AudioClipPtr Horn() {
     int n = Samples(0.55);
     Buffer out(static_cast<size_t>(n), 0.0f);
@@ -210,7 +223,7 @@ AudioClipPtr Fail() {
     return MakeClip("fail", std::move(out), kSteadyPeak);
 }
 
-AudioClipPtr Engine() {
+AudioClipPtr Vroom() {
     int n = Samples(0.9);
     Buffer out(static_cast<size_t>(n), 0.0f);
     // Strong low harmonics give the buzz of an engine; the pitch climbs as it revs away.
@@ -218,7 +231,7 @@ AudioClipPtr Engine() {
     AddSweep(out, 0, n, rev, 1.0f, 0.8f, 0.6f, Samples(0.04), Samples(0.25));
     AddSweep(
         out, 0, n, [&rev](double u) { return 2.01 * rev(u); }, 0.35f, 0.5f, 0.3f, Samples(0.04), Samples(0.25));
-    return MakeClip("engine", std::move(out), kSteadyPeak);
+    return MakeClip("vroom", std::move(out), kSteadyPeak);
 }
 
 AudioClipPtr Ding() {
@@ -341,7 +354,7 @@ AudioClipPtr Music() {
 
 const std::vector<std::string>& SynthSoundNames() {
     static const std::vector<std::string> names = {"pop",    "click", "blip",  "horn",   "siren", "fanfare", "ticking",
-                                                   "whoosh", "fail",  "music", "engine", "ding",  "uhoh"};
+                                                   "whoosh", "fail",  "music", "engine", "vroom", "ding",    "uhoh"};
     return names;
 }
 
@@ -349,7 +362,7 @@ AudioClipPtr SynthSound(const std::string& name) {
     static const std::map<std::string, AudioClipPtr (*)()> builders = {
         {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},     {"horn", Synth::Horn}, {"siren", Synth::Siren},
         {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh}, {"fail", Synth::Fail}, {"music", Synth::Music},
-        {"engine", Synth::Engine},   {"ding", Synth::Ding},       {"uhoh", Synth::UhOh},
+        {"engine", Synth::Engine},   {"vroom", Synth::Vroom},     {"ding", Synth::Ding},     {"uhoh", Synth::UhOh},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {

@@ -171,7 +171,7 @@ void BuildLanes(LevelManager_MatchColour& level) {
     for (int c = 0; c < kColourCount; ++c) looks->sprites[c] = Sprite::Load(std::string("colour_lanes/car_") + kColourName[c], 200);
     looks->clips = CarClips();
     looks->clicked = SynthSound("blip");
-    looks->engine = SynthSound("engine");
+    looks->engine = SynthSound("vroom");
     looks->wrong = SynthSound("uhoh");
     level.CarTemplate = CarTemplate(looks);
     const Vector2 trailPivot{1, 0.5f};

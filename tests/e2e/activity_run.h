@@ -76,7 +76,8 @@ inline void TimeOutRetryAndExit(PlayThrough& p, ActivityId id, float seconds) {
         EXPECT_EQ(gm.Slot(a.slot).curMax, curMax);
         if (attempt == 2) break;
         ASSERT_TRUE(p.h.Tap("RetryButton"));
-        ASSERT_TRUE(p.h.RunUntil([] { return !PlayThrough::Shown(PlayThrough::refs()->TryAgainScreen) && SceneObject::Find("Level"); }, 10));
+        ASSERT_TRUE(
+            p.h.RunUntil([] { return !PlayThrough::Shown(PlayThrough::refs()->TryAgainScreen) && SceneObject::Find("Level"); }, 10));
         ASSERT_EQ(PlayThrough::Scene(), a.scene);
         p.h.Advance(1);
         EXPECT_GT(Level().currentTime, Level().OverallTime - 5) << "the retry did not restart the clock";

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "engine/render/sprite_renderer.h"
-
 #include "minigames/numbers_match/level_manager_numbers_match.h"
 #include "minigames/numbers_match/match_car.h"
 #include "minigames/numbers_match/numbers_match_scene.h"

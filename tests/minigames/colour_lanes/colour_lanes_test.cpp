@@ -72,7 +72,7 @@ TEST(ColourLanesDrop, AWrongRoadKeepsTheCarAndTheRightRoadSendsIt) {
     EXPECT_TRUE(car->isMoving);
     EXPECT_FALSE(LanesFixture::Touchable(*car));
     EXPECT_EQ(f.lane(0).LaneQueue.size(), queued - 1);
-    EXPECT_EQ(f.Plays("engine").size(), 1u);
+    EXPECT_EQ(f.Plays("vroom").size(), 1u);
     f.h.Step();
     EXPECT_EQ(f.Counter(), "1/6");
     // The finished road stays, from where the car stood towards the road.
