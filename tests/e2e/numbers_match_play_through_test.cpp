@@ -89,6 +89,19 @@ TEST(PlayThroughNumbersMatch, TutorialThenBothDifficultiesWonThenATimeOut) {
     EXPECT_EQ(gm.currentMediumWins, 1);
     p.Shot("map-after-numbers");
 
+    // Home in the middle of a run: back to the map with nothing lost.
+    ActivityRun::Open(p, ActivityId::NumbersMatch, 1, "numbers-popup-home");
+    if (HasFatalFailure()) return;
+    const int stars = gm.currentStars;
+    p.h.Advance(1);
+    DragCar(p, *Numbers().ObjectiveCars.front(), {0, 0});
+    ASSERT_TRUE(p.h.Tap("HomeButton"));
+    ASSERT_TRUE(p.WaitForScene(SceneNames::kMap, 15)) << PlayThrough::Scene();
+    p.h.Advance(1);
+    EXPECT_EQ(gm.currentStars, stars);
+    EXPECT_EQ(gm.Lvl5_curMaxDifficulty, 2);
+    EXPECT_FALSE(gm.Lvl5_tutorialMode);
+
     ActivityRun::Open(p, ActivityId::NumbersMatch, 2, "numbers-popup-again");
     if (HasFatalFailure()) return;
     ActivityRun::TimeOutRetryAndExit(p, ActivityId::NumbersMatch, 70);
