@@ -91,7 +91,8 @@ static void BM_ColourLanesBusiestFrame(benchmark::State& state) {
         } else if (phase < 24) {
             // Down over the lowest road, then up to the car's own.
             const float t = static_cast<float>(phase) / 23.0f;
-            run.h.MoveWorld(t < 0.5f ? Vector2{from.x + (to.x - from.x) * t * 2, -2.95f} : Vector2{to.x, -2.95f + (to.y + 2.95f) * (t - 0.5f) * 2});
+            run.h.MoveWorld(t < 0.5f ? Vector2{from.x + (to.x - from.x) * t * 2, -2.95f}
+                                     : Vector2{to.x, -2.95f + (to.y + 2.95f) * (t - 0.5f) * 2});
         } else {
             run.h.ReleaseWorld(to);
         }
