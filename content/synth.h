@@ -22,6 +22,9 @@ AudioClipPtr Fanfare();  // a rising arpeggio ending on a held chord
 AudioClipPtr Ticking();  // one second of tick-tock, loopable
 AudioClipPtr Whoosh();   // swept noise for things flying past
 AudioClipPtr Fail();     // a gentle falling "wah-wah", never harsh
+AudioClipPtr Engine();   // one second of a toy car's engine hum, loopable
+AudioClipPtr Crash();    // a soft cartoon bonk, for a bump that must not frighten
+AudioClipPtr Chime();    // two bright bell notes: done, parked
 AudioClipPtr Music();    // a cheerful 24-second loop whose ends join seamlessly
 }  // namespace Synth
 
