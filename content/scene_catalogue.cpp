@@ -4,6 +4,7 @@
 #include "core/core_scenes.h"
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
+#include "minigames/driving_test/driving_test_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/map/map_scene.h"
@@ -17,5 +18,6 @@ void RegisterGameScenes() {
     SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
     ScreenScenes::Register();
     SweetsScene::Register();
+    DrivingTestScene::Register();
     MapScene::Register();
 }
