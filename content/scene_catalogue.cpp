@@ -5,6 +5,7 @@
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
 #include "minigames/driving_test/driving_test_scene.h"
+#include "minigames/parking/parking_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/map/map_scene.h"
@@ -19,5 +20,6 @@ void RegisterGameScenes() {
     ScreenScenes::Register();
     SweetsScene::Register();
     DrivingTestScene::Register();
+    ParkingScene::Register();
     MapScene::Register();
 }
