@@ -80,7 +80,7 @@ void BuildBays(SceneObject& parent, LevelManager_Parking& level) {
         bay.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.6f, 2.4f}, .isTrigger = true});
         bay.AddComponent<AudioSource>();
         // Upright in both rows, so its P reads the right way up.
-        Picture(&bay, "Highlight", "parking/bay_highlight", {}, TopRow(at) ? 0 : 180, {0.95f, 0.95f}, kHighlightOrder).transform.SetRotation(0);
+        Picture(&bay, "Highlight", "parking/bay_highlight", {}, 0, {0.95f, 0.95f}, kHighlightOrder);
         SceneObject& parked = SceneObject::Create("ParkedCar", bay);
         parked.SetTag("ParkingCollision");
         parked.transform.localScale = {0.5f, 0.5f, 1};
