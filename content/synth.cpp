@@ -343,8 +343,8 @@ AudioClipPtr Music() {
 }  // namespace Synth
 
 const std::vector<std::string>& SynthSoundNames() {
-    static const std::vector<std::string> names = {"pop",  "click", "blip",   "horn",  "siren", "fanfare", "ticking",
-                                                   "whoosh", "fail", "music", "engine", "crash", "chime"};
+    static const std::vector<std::string> names = {"pop",    "click", "blip",  "horn",   "siren", "fanfare", "ticking",
+                                                   "whoosh", "fail",  "music", "engine", "crash", "chime"};
     return names;
 }
 

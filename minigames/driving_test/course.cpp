@@ -55,7 +55,9 @@ std::vector<Vector2> Arc(Vector2 centre, float radius, float fromDeg, float toDe
     return points;
 }
 
-void Kerb(SceneObject& tile, std::vector<Vector2> points) { tile.AddComponent<EdgeCollider2D>(EdgeCollider2D::Def{.points = std::move(points), .friction = 0}); }
+void Kerb(SceneObject& tile, std::vector<Vector2> points) {
+    tile.AddComponent<EdgeCollider2D>(EdgeCollider2D::Def{.points = std::move(points), .friction = 0});
+}
 
 void Tile(SceneObject& course, int index) {
     const auto& cells = Cells();
@@ -114,7 +116,7 @@ SceneObject& Arrow(SceneObject& course, Vector2 at, float rotation, bool shown) 
 }  // namespace
 
 const std::vector<Vector2>& Cells() {
-    static const std::vector<Vector2> cells = {{0, 0}, {0, -1}, {0, -2}, {0, -3}, {1, -3}, {2, -3}, {3, -3}, {3, -2},
+    static const std::vector<Vector2> cells = {{0, 0},  {0, -1}, {0, -2}, {0, -3}, {1, -3}, {2, -3}, {3, -3}, {3, -2},
                                                {3, -1}, {3, 0},  {4, 0},  {5, 0},  {5, -1}, {5, -2}, {5, -3}};
     return cells;
 }
@@ -190,12 +192,14 @@ void Build(SceneObject& course, LevelManager_DrivingTest& level) {
         const char* art;
         Vector2 at;
         float scale;
-    } park[] = {{"tree", {-5, -2}, 1.2f},       {"tree", {-5.5f, -13}, 1},      {"bush", {-4.2f, -8}, 1},     {"flowers", {-4.6f, -19}, 1},
-                {"tree", {6, -9}, 1.3f},        {"bush", {5, -4}, 1},            {"flowers", {8.5f, -12.5f}, 1}, {"tree", {12, -11}, 1},
-                {"bush", {11.5f, -24.5f}, 1.2f}, {"tree", {4, -24.6f}, 1.1f},   {"flowers", {20, -24.4f}, 1}, {"tree", {24.2f, -9}, 1.3f},
-                {"bush", {24, -14}, 1},         {"flowers", {14, -2}, 1},        {"tree", {13.4f, 4.6f}, 1},   {"tree", {24, 5}, 1.2f},
-                {"bush", {30, 5}, 1},           {"flowers", {35.2f, -6}, 1},    {"tree", {35.4f, -15}, 1.2f}, {"bush", {25, -19.5f}, 1},
-                {"tree", {-4.6f, 4.5f}, 1},     {"flowers", {4.6f, 2.5f}, 1}};
+    } park[] = {{"tree", {-5, -2}, 1.2f},       {"tree", {-5.5f, -13}, 1},    {"bush", {-4.2f, -8}, 1},
+                {"flowers", {-4.6f, -19}, 1},   {"tree", {6, -9}, 1.3f},      {"bush", {5, -4}, 1},
+                {"flowers", {8.5f, -12.5f}, 1}, {"tree", {12, -11}, 1},       {"bush", {11.5f, -24.5f}, 1.2f},
+                {"tree", {4, -24.6f}, 1.1f},    {"flowers", {20, -24.4f}, 1}, {"tree", {24.2f, -9}, 1.3f},
+                {"bush", {24, -14}, 1},         {"flowers", {14, -2}, 1},     {"tree", {13.4f, 4.6f}, 1},
+                {"tree", {24, 5}, 1.2f},        {"bush", {30, 5}, 1},         {"flowers", {35.2f, -6}, 1},
+                {"tree", {35.4f, -15}, 1.2f},   {"bush", {25, -19.5f}, 1},    {"tree", {-4.6f, 4.5f}, 1},
+                {"flowers", {4.6f, 2.5f}, 1}};
     for (const auto& p : park) Thing(course, p.art, std::string("driving_test/") + p.art, p.at, 0, p.scale, kGrassOrder);
 }
 }  // namespace DrivingCourse

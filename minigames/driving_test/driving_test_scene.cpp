@@ -2,17 +2,14 @@
 
 #include <string>
 
-#include "content/synth.h"
-#include "core/level_ui.h"
+#include "core/level_scene.h"
 #include "core/scene_kit.h"
+#include "core/tutorial_popup.h"
 #include "core/widgets.h"
-#include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/clip_player.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene_manager.h"
 #include "engine/ui/image.h"
-#include "engine/voice_lines.h"
 #include "minigames/driving_test/camera_manager.h"
 #include "minigames/driving_test/course.h"
 #include "minigames/driving_test/dt_car.h"
@@ -67,11 +64,9 @@ void BuildHud(SceneObject& course, LevelManager_DrivingTest& level, DT_Car& car)
     car.CrashPopup = popup;
 }
 
+// Below the timer bar; the script speaks each one as it shows.
 SceneObject& Caption(SceneObject& parent, const std::string& name, const std::string& text) {
-    SceneObject& plate = Element(parent, name, "ui/panel", false, {0, 290}, {1300, 200});
-    NoTouch(plate);
-    Label(plate, "Text", text, true, {}, 56, {1200, 180});
-    return plate;
+    return SceneKit::Caption(parent, name, text, {}, {0, -250});
 }
 
 // The demonstration: a car follows a finger down a piece of road, through a lit gate.
@@ -88,9 +83,12 @@ void BuildDemo(SceneObject& tutorial) {
     World(tutorial, "DemoHand", "ui/hint_hand", {0.3f, 1.5f}, 0.9f, 30);
 
     AnimationClip demo("Demo", 4.5f, true);
-    demo.AddPositionKey("DemoCar", 0, {0, 4, 0}).AddPositionKey("DemoCar", 3.5f, {0, -3.5f, 0}).AddPositionKey("DemoCar", 4.5f, {0, -3.5f, 0});
-    demo.AddPositionKey("DemoHand", 0, {0.3f, 1.2f, 0}).AddPositionKey("DemoHand", 3.0f, {0.3f, -4.3f, 0}).AddPositionKey("DemoHand", 4.5f,
-                                                                                                                       {0.3f, -4.3f, 0});
+    demo.AddPositionKey("DemoCar", 0, {0, 4, 0})
+        .AddPositionKey("DemoCar", 3.5f, {0, -3.5f, 0})
+        .AddPositionKey("DemoCar", 4.5f, {0, -3.5f, 0});
+    demo.AddPositionKey("DemoHand", 0, {0.3f, 1.2f, 0})
+        .AddPositionKey("DemoHand", 3.0f, {0.3f, -4.3f, 0})
+        .AddPositionKey("DemoHand", 4.5f, {0.3f, -4.3f, 0});
     demo.AddActiveKey("DemoGate", 0, true).AddActiveKey("DemoGate", 2.3f, false);
     demo.AddActiveKey("DemoConfetti", 0, false).AddActiveKey("DemoConfetti", 2.3f, true).AddActiveKey("DemoConfetti", 2.9f, false);
     auto& clips = tutorial.AddComponent<ClipPlayer>();
@@ -104,33 +102,26 @@ void BuildTutorial(LevelManager_DrivingTest& level) {
     tutorial.SetActive(false);
     level.Tutorial = tutorial;
     SceneObject& canvas = SceneKit::UICanvas("TutorialCanvas", 5);
-    level.TutText1 = Caption(canvas, "TutText1", "Hold your finger on the screen: the police car drives to it!");
-    level.TutText2 = Caption(canvas, "TutText2", "Drive into the gates in number order. Keep away from the cones!");
+    level.TutText1 =
+        Caption(canvas, "TutText1", "This is your driving test! Hold your finger on the screen, and the police car drives to it.");
+    level.TutText2 = Caption(canvas, "TutText2", "Drive into the gates in number order, and keep away from the cones!");
     level.TutText3 = Caption(canvas, "TutText3", "Then cross the finish line!");
-    level.TutorialPopup = LevelUI::TutorialPopupObject(9);
-    level.DrivingTest1 = VoiceLines::Load("driving_test_1");
-    level.DrivingTest2 = VoiceLines::Load("driving_test_2");
-    level.DrivingTest3 = VoiceLines::Load("driving_test_3");
-    level.DrivingTest4 = VoiceLines::Load("driving_test_4");
+    level.TutorialPopup = SceneKit::TutorialPopupPanel(canvas, level.slot, {0, 150}, SceneKit::kBottom);
+    level.DrivingTest1 = SceneKit::Voice("driving_test_1");
+    level.DrivingTest2 = SceneKit::Voice("driving_test_2");
+    level.DrivingTest3 = SceneKit::Voice("driving_test_3");
+    level.DrivingTest4 = SceneKit::Voice("driving_test_4");
 }
 }  // namespace
 
 void Build() {
-    ReferenceManager& refs = SceneKit::MainCamera();
+    auto [refs, level] = SceneKit::BeginLevel<LevelManager_DrivingTest>(ActivityId::DrivingTest);
     refs.sceneObject().AddComponent<CameraManager>();
     if (Camera* cam = refs.GetComponent<Camera>()) cam->backgroundColor = kGrass;
-    SceneKit::TransitionStar(refs);
-
-    SceneObject& levelObj = SceneObject::Create("Level");
-    auto& level = levelObj.AddComponent<LevelManager_DrivingTest>();
-    levelObj.AddComponent<AudioSource>();
     // The controller's own start leaves the clock to the scene.
     level.OverallTime = 120;
     level.currentTime = level.OverallTime;
-    level.CompletedSFX = SynthSound("fanfare");
-    level.FailSFX = SynthSound("fail");
-    level.TimerTicking = SynthSound("ticking");
-    refs.Level = levelObj;
+    SceneObject& levelObj = level.sceneObject();
 
     // Child 0 the car, child 1 the course: the tutorial hides both.
     DT_Car& car = PoliceCar::Build(levelObj, {});
@@ -141,8 +132,5 @@ void Build() {
 
     BuildHud(course, level, car);
     BuildTutorial(level);
-    LevelUI::Build(refs, level);
 }
-
-void Register() { SceneCatalogue::Register(kName, Build); }
 }  // namespace DrivingTestScene

@@ -2,7 +2,5 @@
 // "Level 9 - Scene": the driving test. The child holds a finger on the screen and the police car
 // drives to it, through the numbered gates in order, round the cones and over the finish line.
 namespace DrivingTestScene {
-constexpr const char* kName = "Level 9 - Scene";
 void Build();
-void Register();
 }  // namespace DrivingTestScene

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "audio/sound_manager.h"
+#include "core/activities.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
 #include "core/widgets.h"
@@ -21,8 +22,6 @@
 #include "minigames/driving_test/level_manager_driving_test.h"
 
 namespace {
-constexpr const char* kParkingScene = "Level 10 - Parking";
-
 bool IsCrashObject(const std::string& name) { return name == "RoadCone" || name == "Collision" || name == "Blockade"; }
 
 LevelManager* SceneLevel() {
@@ -55,7 +54,8 @@ void DT_Car::Update() {
     // the same measured on the screen or in the world.
     Vector2 car = transform().Position();
     Vector2 toFinger = Vector2(Input::PointerWorldPosition()) - car;
-    if (speedBasedFingerPos) speed = FingerSpeed(toFinger.Magnitude(), SceneManager::ActiveSceneName() == kParkingScene);
+    if (speedBasedFingerPos)
+        speed = FingerSpeed(toFinger.Magnitude(), SceneManager::ActiveSceneName() == Activities::Get(ActivityId::Parking).scene);
     if (BoostScreenEffect) BoostScreenEffect->SetActive(isBoosting);
     if (Driving() && toFinger.SqrMagnitude() > 1e-8f) targetRotation = FacingRotation(toFinger);
 }

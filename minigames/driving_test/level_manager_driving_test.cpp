@@ -1,8 +1,8 @@
 #include "minigames/driving_test/level_manager_driving_test.h"
 
-#include "audio/sound_manager.h"
 #include "core/achievements_manager.h"
 #include "core/game_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "minigames/driving_test/dt_car.h"
 
@@ -10,14 +10,10 @@ namespace {
 void Show(const Ref<SceneObject>& o, bool on) { Widgets::Show(o.get(), on); }
 }  // namespace
 
-void LevelManager_DrivingTest::Dialogue(const AudioClipPtr& line) {
-    if (SoundManager* sm = SoundManager::instance; sm && line) StartRoutine(sm->PlayDialogue(0, line));
-}
-
 // Replaces the base start: the scene sets the timer itself.
 void LevelManager_DrivingTest::Start() {
     GameManager* gm = GameManager::instance;
-    if (gm && gm->Lvl9_tutorialMode) {
+    if (TutorialDue()) {
         useTimer = false;
         if (transform().ChildCount() > 1) transform().GetChild(1).sceneObject().SetActive(false);
         Show(player, false);
@@ -64,18 +60,18 @@ Routine LevelManager_DrivingTest::TutorialScript() {
     co_await WaitSeconds{1};
     Show(TutText1, true);
     co_await WaitSeconds{1};
-    Dialogue(DrivingTest1);
+    SceneKit::Say(*this, DrivingTest1);
     co_await WaitSeconds{3};
-    Dialogue(DrivingTest2);
+    SceneKit::Say(*this, DrivingTest2);
     co_await WaitSeconds{3};
     Show(TutText1, false);
     Show(TutText2, true);
-    Dialogue(DrivingTest3);
+    SceneKit::Say(*this, DrivingTest3);
     co_await WaitSeconds{5};
     Show(TutText1, false);
     Show(TutText2, false);
     Show(TutText3, true);
-    Dialogue(DrivingTest4);
+    SceneKit::Say(*this, DrivingTest4);
     co_await WaitSeconds{2.5f};
     Show(TutorialPopup, true);
 }

@@ -26,7 +26,4 @@ public:
     void AddScore();
     Routine WaitForCompletion();
     Routine TutorialScript();
-
-private:
-    void Dialogue(const AudioClipPtr& line);
 };

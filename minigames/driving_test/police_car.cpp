@@ -64,8 +64,8 @@ DT_Car& Build(SceneObject& parent, const Setup& setup) {
     driver.crashFX = crash;
     driver.audioSource = car.AddComponent<AudioSource>();
     driver.EngineLoopSFX = SynthSound("engine");
-    driver.engineAudioSource = car.AddComponent<AudioSource>(
-        AudioSource::Def{.clip = driver.EngineLoopSFX, .volume = 0.25f, .loop = true, .playOnAwake = true});
+    driver.engineAudioSource =
+        car.AddComponent<AudioSource>(AudioSource::Def{.clip = driver.EngineLoopSFX, .volume = 0.25f, .loop = true, .playOnAwake = true});
     driver.StarCollectSFX = SynthSound("blip");
     driver.ObstacleCompleteSFX = SynthSound("chime");
     driver.CrashSFX = SynthSound("crash");

@@ -4,6 +4,7 @@
 #include "core/achievements_manager.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/audio_source.h"
 #include "engine/log.h"
@@ -27,13 +28,8 @@ LevelManager_Parking* LevelManager_Parking::Main() {
     return refs && refs->Level ? refs->Level->GetComponent<LevelManager_Parking>() : nullptr;
 }
 
-void LevelManager_Parking::Dialogue(float wait, const AudioClipPtr& line) {
-    if (SoundManager* sm = SoundManager::instance; sm && line) StartRoutine(sm->PlayDialogue(wait, line));
-}
-
 void LevelManager_Parking::Start() {
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->Lvl10_tutorialMode) {
+    if (TutorialDue()) {
         tutorial = true;
         useTimer = false;
         if (transform().ChildCount() > 0) transform().GetChild(0).sceneObject().SetActive(false);
@@ -53,11 +49,10 @@ void LevelManager_Parking::Start() {
                    ParkingRules::kMinMaxScore);
         maxScore = ParkingRules::kMinMaxScore;
     }
-    ApplyDifficulty(gm ? gm->Lvl10_Difficulty : 1);
+    ApplyDifficulty(Slot().difficulty);
     // Each car takes a bay of its own.
-    if (static_cast<int>(ParkingSpaces.size()) + (ThisParkingSpace ? 1 : 0) < maxScore)
-        Log::Error("LevelManager_Parking: {} bays for {} cars; the last cars have nowhere to park",
-                   ParkingSpaces.size() + (ThisParkingSpace ? 1 : 0), maxScore);
+    if (ThisParkingSpace && static_cast<int>(ParkingSpaces.size()) + 1 < maxScore)
+        Log::Error("LevelManager_Parking: {} bays for {} cars; the last cars have nowhere to park", ParkingSpaces.size() + 1, maxScore);
 }
 
 void LevelManager_Parking::ApplyDifficulty(int difficulty) {
@@ -92,8 +87,8 @@ void LevelManager_Parking::FixedUpdate() {
         bool& assigned;
         Ref<SceneObject>& particles;
     };
-    Mark marks[3] = {{AssignedFirstStars, FirstStarParticles}, {AssignedSecondStars, SecondStarParticles},
-                     {AssignedThirdStars, ThirdStarParticles}};
+    Mark marks[3] = {
+        {AssignedFirstStars, FirstStarParticles}, {AssignedSecondStars, SecondStarParticles}, {AssignedThirdStars, ThirdStarParticles}};
     for (int i = 0; i < 3; ++i) {
         if (marks[i].assigned || barFill < ParkingRules::kStarMarks[i]) continue;
         marks[i].assigned = true;
@@ -131,10 +126,10 @@ Routine LevelManager_Parking::CompletionRoutine() {
 }
 
 void LevelManager_Parking::CompleteLevel(int stars) {
-    GameManager* gm = GameManager::instance;
     if (starsRewarded > 0) {
         StartRoutine(ShowText());
-        if (gm && gm->Lvl10_curMaxDifficulty < gm->Lvl10_MaxDifficulty) gm->Lvl10_curMaxDifficulty += 1;
+        // Whatever difficulty was played, the next one opens.
+        if (SlotFields s = Slot(); s.curMax < s.max) s.curMax += 1;
         LevelManager::CompleteLevel(stars);
         return;
     }
@@ -142,7 +137,7 @@ void LevelManager_Parking::CompleteLevel(int stars) {
     if (!SoundManager::SfxMuted() && !failSound) {
         failSound = true;
         PlayOnce(GetComponent<AudioSource>(), FailSFX);
-        if (SoundManager* sm = SoundManager::instance) Dialogue(0.5f, SoundManager::PickRandom(sm->TryAgain, "TryAgain"));
+        if (SoundManager* sm = SoundManager::instance) SceneKit::SayOneOf(*this, sm->TryAgain, "TryAgain", 0.5f);
     }
     ShowTryAgainScreen();
 }
@@ -158,14 +153,14 @@ Routine LevelManager_Parking::RandomTripleShowTime() {
 }
 
 Routine LevelManager_Parking::TutorialScript() {
-    Dialogue(2, Audio1);
+    SceneKit::Say(*this, Audio1, 2);
     Show(TutText1, true);
     co_await WaitSeconds{4.3f};
     Show(TutText1, false);
     Show(TutText2, true);
     Show(GreenBay1, false);
     Show(GreenBay2, true);
-    Dialogue(2, Audio2);
+    SceneKit::Say(*this, Audio2, 2);
     co_await WaitSeconds{0.7f};
     Show(BlueCar, true);
     Show(NextCar, false);
@@ -176,7 +171,7 @@ Routine LevelManager_Parking::TutorialScript() {
     Show(TutText2, false);
     Show(TutText3, true);
     Show(NextCar, true);
-    Dialogue(2, Audio3);
+    SceneKit::Say(*this, Audio3, 2);
     co_await WaitSeconds{2};
     Show(TutorialPopup, true);
 }

@@ -48,7 +48,6 @@ public:
 
 private:
     void ApplyDifficulty(int difficulty);
-    void Dialogue(float wait, const AudioClipPtr& line);
     bool tutorial = false;
     // The bar's fill, kept here so the star marks still count in a scene without the bar.
     float barFill = 0;

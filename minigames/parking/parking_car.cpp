@@ -16,7 +16,8 @@ SpriteRenderer* Parking_Car::Look() const {
 
 void Parking_Car::RandomCarSprite() {
     if (CarSprites.empty()) return;
-    if (SpriteRenderer* look = Look()) look->sprite = CarSprites[static_cast<size_t>(Random::Range(0, static_cast<int>(CarSprites.size())))];
+    if (SpriteRenderer* look = Look())
+        look->sprite = CarSprites[static_cast<size_t>(Random::Range(0, static_cast<int>(CarSprites.size())))];
 }
 
 void Parking_Car::OnCollisionEnter2D(const Collision2D& collision) {

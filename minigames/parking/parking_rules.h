@@ -8,11 +8,11 @@ constexpr int kMinMaxScore = 3;
 constexpr float kStarMarks[3] = {0.32f, 0.65f, 0.975f};
 
 struct DifficultyRow {
-    int carsFactor = 1;        // cars to park = carsFactor * maxScore
-    int shownMarks = -1;       // labels 0 .. shownMarks - 1 of the list; 0 none; -1 all
-    float markSpacing = -1;    // the labels' layout spacing; below 0 leaves it as it is
+    int carsFactor = 1;      // cars to park = carsFactor * maxScore
+    int shownMarks = -1;     // labels 0 .. shownMarks - 1 of the list; 0 none; -1 all
+    float markSpacing = -1;  // the labels' layout spacing; below 0 leaves it as it is
     enum class Pickup { None, Double, Triple } pickup = Pickup::None;
-    bool known = true;         // a difficulty of the table
+    bool known = true;  // a difficulty of the table
 };
 DifficultyRow ForDifficulty(int difficulty);
 

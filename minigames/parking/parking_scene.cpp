@@ -3,19 +3,17 @@
 #include <string>
 
 #include "content/synth.h"
-#include "core/level_ui.h"
+#include "core/level_scene.h"
 #include "core/scene_kit.h"
+#include "core/tutorial_popup.h"
 #include "core/widgets.h"
-#include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/clip_player.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/voice_lines.h"
 #include "minigames/driving_test/dt_car.h"
 #include "minigames/driving_test/police_car.h"
 #include "minigames/parking/car_park.h"
@@ -83,15 +81,14 @@ SceneObject& BuildProgress(SceneObject& game, LevelManager_Parking& level) {
     // Label i's middle at i / cars along the bar: 19.5 wide, spaced as each difficulty asks.
     SceneObject& numbers = Element(panel, "Numbers", {}, true, {-kBarWidth / 2 - 9.75f + 330, -58}, {660, 44});
     numbers.AddComponent<HorizontalLayoutGroup>();
-    for (int n = 0; n <= 12; ++n) level.Numbers.emplace_back(Label(numbers, "Number" + std::to_string(n), std::to_string(n), true, {}, 34, {19.5f, 50}));
+    for (int n = 0; n <= 12; ++n)
+        level.Numbers.emplace_back(Label(numbers, "Number" + std::to_string(n), std::to_string(n), true, {}, 34, {19.5f, 50}));
     return hud;
 }
 
+// Below the timer bar; the script speaks each one as it shows.
 SceneObject& Caption(SceneObject& parent, const std::string& name, const std::string& text) {
-    SceneObject& plate = Element(parent, name, "ui/panel", false, {0, 290}, {1300, 200});
-    NoTouch(plate);
-    Label(plate, "Text", text, true, {}, 56, {1200, 180});
-    return plate;
+    return SceneKit::Caption(parent, name, text, {}, {0, -250});
 }
 
 // The demonstration: a police car drives into the green bay; then another bay turns green and
@@ -117,12 +114,17 @@ void BuildTutorial(LevelManager_Parking& level) {
     // Down the lane, along the aisle, nose down into the bay; back at the entrance once hidden.
     AnimationClip drive("Demo", 5.2f);
     Vector3 e{Parking_Car::kEntrance.x, Parking_Car::kEntrance.y, 0};
-    drive.AddPositionKey("NextCar", 0, e).AddPositionKey("NextCar", 1.4f, {0, -0.9f, 0}).AddPositionKey("NextCar", 2.7f, {bay1.x, -0.9f, 0});
-    drive.AddPositionKey("NextCar", 3.8f, {bay1.x, bay1.y, 0}).AddPositionKey("NextCar", 5.1f, {bay1.x, bay1.y, 0}).AddPositionKey("NextCar", 5.2f, e);
+    drive.AddPositionKey("NextCar", 0, e)
+        .AddPositionKey("NextCar", 1.4f, {0, -0.9f, 0})
+        .AddPositionKey("NextCar", 2.7f, {bay1.x, -0.9f, 0});
+    drive.AddPositionKey("NextCar", 3.8f, {bay1.x, bay1.y, 0})
+        .AddPositionKey("NextCar", 5.1f, {bay1.x, bay1.y, 0})
+        .AddPositionKey("NextCar", 5.2f, e);
     drive.AddRotationKey("NextCar", 0, 180).AddRotationKey("NextCar", 1.4f, 180).AddRotationKey("NextCar", 1.7f, 270);
     drive.AddRotationKey("NextCar", 2.6f, 270).AddRotationKey("NextCar", 2.9f, 180);
     drive.AddPositionKey("DemoHand", 0, {0.3f, -1.4f, 0}).AddPositionKey("DemoHand", 1.4f, {bay1.x + 0.3f, -1.2f, 0});
-    drive.AddPositionKey("DemoHand", 2.6f, {bay1.x + 0.3f, bay1.y - 0.6f, 0}).AddPositionKey("DemoHand", 4.3f, {bay1.x + 0.3f, bay1.y - 0.6f, 0});
+    drive.AddPositionKey("DemoHand", 2.6f, {bay1.x + 0.3f, bay1.y - 0.6f, 0})
+        .AddPositionKey("DemoHand", 4.3f, {bay1.x + 0.3f, bay1.y - 0.6f, 0});
     drive.AddPositionKey("DemoHand", 5.2f, {bay2.x + 0.3f, bay2.y - 0.6f, 0});
     auto& clips = tutorial.AddComponent<ClipPlayer>();
     clips.AddClip(std::move(drive));
@@ -134,32 +136,24 @@ void BuildTutorial(LevelManager_Parking& level) {
     level.TutText1 = Caption(canvas, "TutText1", "Drive the police car into the green parking space.");
     level.TutText2 = Caption(canvas, "TutText2", "Parked! Now a new space is green. Park the next car there.");
     level.TutText3 = Caption(canvas, "TutText3", "Park every car to fill the bar and win stars!");
-    level.TutorialPopup = LevelUI::TutorialPopupObject(10);
-    level.Audio1 = VoiceLines::Load("parking_1");
-    level.Audio2 = VoiceLines::Load("parking_2");
-    level.Audio3 = VoiceLines::Load("parking_3");
+    level.TutorialPopup = SceneKit::TutorialPopupPanel(canvas, level.slot, {0, 150}, SceneKit::kBottom);
+    level.Audio1 = SceneKit::Voice("parking_1");
+    level.Audio2 = SceneKit::Voice("parking_2");
+    level.Audio3 = SceneKit::Voice("parking_3");
 }
 }  // namespace
 
 void Build() {
-    ReferenceManager& refs = SceneKit::MainCamera();
+    auto [refs, level] = SceneKit::BeginLevel<LevelManager_Parking>(ActivityId::Parking);
     if (Camera* cam = refs.GetComponent<Camera>()) {
         cam->orthographicSize = 6;
         cam->backgroundColor = kTarmac;
     }
-    SceneKit::TransitionStar(refs);
     CarPark::BuildScenery();
-
-    SceneObject& levelObj = SceneObject::Create("Level");
-    auto& level = levelObj.AddComponent<LevelManager_Parking>();
-    levelObj.AddComponent<AudioSource>();
     level.OverallTime = 150;
     level.TimerCompletesMinigame = true;
     level.maxScore = 3;
-    level.CompletedSFX = SynthSound("fanfare");
-    level.FailSFX = SynthSound("fail");
-    level.TimerTicking = SynthSound("ticking");
-    refs.Level = levelObj;
+    SceneObject& levelObj = level.sceneObject();
 
     // Child 0 holds the play, which the tutorial hides.
     SceneObject& game = SceneObject::Create("CarParkGame", levelObj);
@@ -178,9 +172,6 @@ void Build() {
     car.CrashPopup = popup;
 
     BuildTutorial(level);
-    LevelUI::Build(refs, level);
     level.thisTimer = SceneObject::Find("TimerBar");
 }
-
-void Register() { SceneCatalogue::Register(kName, Build); }
 }  // namespace ParkingScene

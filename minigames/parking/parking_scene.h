@@ -2,7 +2,5 @@
 // "Level 10 - Parking": the child drives police car after police car into the green bay of a car
 // park, filling a bar with three star marks, before the clock runs out.
 namespace ParkingScene {
-constexpr const char* kName = "Level 10 - Parking";
 void Build();
-void Register();
 }  // namespace ParkingScene

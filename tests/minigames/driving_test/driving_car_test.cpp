@@ -62,9 +62,7 @@ TEST(DrivingCar, ACrashFreezesTheCarThenReturnsItToTheLastCheckpoint) {
         ASSERT_TRUE(f.h.RunUntil([&] { return f.Shown(f.car->CrashPopup); }, 3));
         EXPECT_EQ(f.gm().AchievementSpecifics.DrivingTestCrashCount, 1);
         EXPECT_TRUE(f.Shown(f.car->crashFX));
-        if (c.checkpoint) {
-            EXPECT_TRUE(f.Shown(f.car->lastCheckpoint->GetComponent<Checkpoint>()->BlockadeToEnable));
-        }
+        if (c.checkpoint) { EXPECT_TRUE(f.Shown(f.car->lastCheckpoint->GetComponent<Checkpoint>()->BlockadeToEnable)); }
         Vector2 hit = f.CarAt();
         // Tapping again during the crash does not drive the car away from it.
         f.Lift();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/level_ui.h"
+#include "core/level_scene.h"
 #include "core/scene_kit.h"
 #include "engine/audio_source.h"
 #include "engine/audio_system.h"
@@ -31,19 +31,15 @@ struct DrivingFixture : CoreFixture {
         Boot();
         gm().Lvl9_tutorialMode = tutorial;
         SceneCatalogue::Register(sceneName, [this, extra] {
-            ReferenceManager& refs = SceneKit::MainCamera();
-            SceneObject& levelObj = SceneObject::Create("Level");
-            level = &levelObj.AddComponent<LevelManager_DrivingTest>();
-            levelObj.AddComponent<AudioSource>();
+            level = &SceneKit::BeginLevel<LevelManager_DrivingTest>(ActivityId::DrivingTest).level;
             level->useTimer = false;
-            refs.Level = levelObj;
+            SceneObject& levelObj = level->sceneObject();
             car = &PoliceCar::Build(levelObj, {});
             level->player = car->sceneObject();
             SceneObject& popup = SceneObject::Create("CrashPopup");
             popup.SetActive(false);
             car->CrashPopup = popup;
             SceneObject::Create("Course", levelObj);
-            LevelUI::Build(refs, *level);
             if (extra) extra(*this);
         });
         h.LoadScene(sceneName);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/level_ui.h"
+#include "core/level_scene.h"
 #include "core/scene_kit.h"
 #include "engine/audio_source.h"
 #include "engine/audio_system.h"
@@ -42,15 +42,12 @@ struct ParkingFixture : CoreFixture {
         gm().Lvl10_curMaxDifficulty = mode.curMax;
         gm().Lvl10_tutorialMode = mode.tutorial;
         SceneCatalogue::Register("Level 10 - Parking", [this, mode] {
-            ReferenceManager& refs = SceneKit::MainCamera();
-            SceneObject& levelObj = SceneObject::Create("Level");
-            level = &levelObj.AddComponent<LevelManager_Parking>();
-            levelObj.AddComponent<AudioSource>();
+            level = &SceneKit::BeginLevel<LevelManager_Parking>(ActivityId::Parking).level;
+            SceneObject& levelObj = level->sceneObject();
             level->TimerCompletesMinigame = true;
             level->OverallTime = 120;
             level->maxScore = mode.maxScore;
             level->FailSFX = TestClip("Fail");
-            refs.Level = levelObj;
             SceneObject& game = SceneObject::Create("CarPark", levelObj);
             car = &PoliceCar::Build(game, {.name = "PlayerCar", .at = Parking_Car::kEntrance, .boostEffectFirst = false});
             parking = &car->sceneObject().AddComponent<Parking_Car>();
@@ -95,7 +92,6 @@ struct ParkingFixture : CoreFixture {
                 pickup.SetActive(false);
                 *ref = pickup;
             }
-            LevelUI::Build(refs, *level);
             level->thisTimer = SceneObject::Find("TimerBar");
         });
         h.LoadScene("Level 10 - Parking");

@@ -69,9 +69,7 @@ TEST(ParkingBay, AParkedCarStaysAndTheNextComesInAtTheEntranceWithANewLook) {
     SpritePtr look = PoliceCar::Picture(f.car->sceneObject())->GetComponent<SpriteRenderer>()->sprite;
     // Every other bay holds a parked car.
     for (auto* bay : f.bays)
-        if (bay != first) {
-            EXPECT_EQ(bay->name(), "Collision");
-        }
+        if (bay != first) { EXPECT_EQ(bay->name(), "Collision"); }
     f.DriveInto(*first);
     ASSERT_EQ(f.level->curScore, 1);
     SceneObject& parked = first->transform().GetChild(1).sceneObject();
