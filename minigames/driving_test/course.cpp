@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/clip_player.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "minigames/driving_test/checkpoint.h"
@@ -94,6 +95,17 @@ struct CheckpointSpot {
     float rotation;  // the way the car drives on: its nose along local -y
 };
 
+// A burst that swells, fades and goes, each time it is shown.
+void Burst(SceneObject& o, float scale) {
+    AnimationClip burst("Burst", 0.7f);
+    burst.AddScaleKey("", 0, {scale * 0.4f, scale * 0.4f, 1}).AddScaleKey("", 0.7f, {scale * 1.3f, scale * 1.3f, 1});
+    burst.AddAlphaKey("", 0, 1).AddAlphaKey("", 0.5f, 1).AddAlphaKey("", 0.7f, 0).AddActiveKey("", 0.7f, false);
+    auto& clips = o.AddComponent<ClipPlayer>();
+    clips.AddClip(std::move(burst));
+    clips.playAutomatically = true;
+    o.SetActive(false);
+}
+
 SceneObject& Gate(SceneObject& course, int number, GateSpot spot, bool lit) {
     char art[32];
     std::snprintf(art, sizeof art, "driving_test/gate_%02d", number);
@@ -142,12 +154,11 @@ void Build(SceneObject& course, LevelManager_DrivingTest& level) {
         auto* obstacle = gate.GetComponent<DT_Obstacle>();
         obstacle->obstaclesToDestroy = {Ref<SceneObject>(arrowObjects[static_cast<size_t>(i)]),
                                         Ref<SceneObject>(arrowObjects[static_cast<size_t>(i + 1)])};
-        SceneObject& burst = Thing(course, "GateConfetti", "driving_test/confetti", gates[i].at, 0, 1.2f, kThingOrder + 2);
-        burst.SetActive(false);
-        obstacle->ParticleSystem1 = burst;
+        SceneObject& confetti = Thing(course, "GateConfetti", "driving_test/confetti", gates[i].at, 0, 1.2f, kThingOrder + 2);
+        Burst(confetti, 1.2f);
+        obstacle->ParticleSystem1 = confetti;
         SceneObject& stars = Thing(course, "GateStars", "driving_test/crash_fx", gates[i].at, 0, 0.6f, kThingOrder + 1);
-        stars.GetComponent<SpriteRenderer>()->color = Color{1, 1, 1, 0.8f};
-        stars.SetActive(false);
+        Burst(stars, 0.6f);
         obstacle->ParticleSystem2 = stars;
         level.Obstacles.emplace_back(gate);
     }
@@ -167,13 +178,13 @@ void Build(SceneObject& course, LevelManager_DrivingTest& level) {
     }
 
     // Cones and barriers to steer round, each leaving a wide way past.
-    for (Vector2 at : {Vector2{1.5f, -8.5f}, Vector2{-1.5f, -14.5f}, Vector2{9, -16.6f}, Vector2{9, -19.4f}, Vector2{26, 1.3f},
-                       Vector2{28.4f, -1.3f}, Vector2{31.4f, -8.8f}}) {
+    for (Vector2 at : {Vector2{1.5f, -8.5f}, Vector2{-1.5f, -14.5f}, Vector2{9, -16.6f}, Vector2{9, -19.4f}, Vector2{26.2f, 1.9f},
+                       Vector2{22.2f, -1.4f}, Vector2{31.4f, -8.8f}}) {
         SceneObject& cone = Thing(course, "RoadCone", "driving_test/cone", at);
         cone.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 0.38f});
     }
-    for (auto [at, rotation] : {std::pair{Vector2{16.8f, -3.6f}, 0.0f}, std::pair{Vector2{15, -16.9f}, 90.0f}}) {
-        SceneObject& barrier = Thing(course, "Collision", "driving_test/barrier", at, rotation, 0.75f);
+    for (auto [at, rotation] : {std::pair{Vector2{16.2f, -3.6f}, 0.0f}, std::pair{Vector2{15, -16.3f}, 90.0f}}) {
+        SceneObject& barrier = Thing(course, "Collision", "driving_test/barrier", at, rotation, 0.6f);
         barrier.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {3.1f, 0.5f}});
     }
 

@@ -59,8 +59,9 @@ void Parking_ParkingSpace::OnTriggerStay2D(Collider2D& other) {
         SpriteRenderer* look = parking->Look();
         if (auto* sprite = parked->GetComponentInChildren<SpriteRenderer>(true); sprite && look) sprite->sprite = look->sprite;
     }
-    // Parked: this bay now holds a car and takes no more.
+    // Parked: this bay now holds a car, as the bays named for it do, and takes no more.
     if (auto* trigger = GetComponent<Collider2D>()) trigger->SetEnabled(false);
+    sceneObject().SetName("Collision");
     level->curScore += 1;
     if (level->curScore < level->maxScore) {
         if (SpriteRenderer* look = parking->Look()) look->sprite = nullptr;

@@ -27,7 +27,11 @@ using SceneKit::Element;
 using SceneKit::Label;
 
 const Color kTarmac{0.365f, 0.408f, 0.459f, 1};
-constexpr float kBarWidth = 522;  // the labels 0 .. 3 and 0 .. 6 sit evenly along it
+// The marks' spacings (154.5, 67.5 and 35 for three, six and twelve cars) with 8.5-wide marks
+// spread 489, 456 and 522 wide: centred on a 489-wide bar, every number sits within 17 pixels
+// of the fill it stands for.
+constexpr float kBarWidth = 489;
+constexpr float kMarkWidth = 8.5f;
 const char* const kPoliceLooks[] = {"vehicles/police_car_top", "vehicles/police_van_top", "vehicles/police_traffic_top"};
 
 void NoTouch(SceneObject& o) {
@@ -78,11 +82,14 @@ SceneObject& BuildProgress(SceneObject& game, LevelManager_Parking& level) {
         NoTouch(Element(gold, "Sparkle", "driving_test/confetti", true, {}, {170, 170}));
         *reached[i] = gold;
     }
-    // Label i's middle at i / cars along the bar: 19.5 wide, spaced as each difficulty asks.
-    SceneObject& numbers = Element(panel, "Numbers", {}, true, {-kBarWidth / 2 - 9.75f + 330, -58}, {660, 44});
-    numbers.AddComponent<HorizontalLayoutGroup>();
-    for (int n = 0; n <= 12; ++n)
-        level.Numbers.emplace_back(Label(numbers, "Number" + std::to_string(n), std::to_string(n), true, {}, 34, {19.5f, 50}));
+    // Narrow marks in a centred row, each number wider than its mark so it never wraps.
+    SceneObject& numbers = Element(panel, "Numbers", {}, true, {0, -58}, {kBarWidth + 60, 44});
+    numbers.AddComponent<HorizontalLayoutGroup>().childAlignment = TextAnchor::MiddleCenter;
+    for (int n = 0; n <= 12; ++n) {
+        SceneObject& mark = Element(numbers, "Number" + std::to_string(n), {}, true, {}, {kMarkWidth, 44});
+        Label(mark, "Text", std::to_string(n), true, {}, 34, {60, 44});
+        level.Numbers.emplace_back(mark);
+    }
     return hud;
 }
 

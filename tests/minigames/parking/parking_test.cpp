@@ -76,6 +76,7 @@ TEST(ParkingBay, AParkedCarStaysAndTheNextComesInAtTheEntranceWithANewLook) {
     EXPECT_TRUE(parked.activeSelf());
     EXPECT_EQ(parked.GetComponent<SpriteRenderer>()->sprite, look);
     EXPECT_FALSE(first->transform().GetChild(0).sceneObject().activeSelf());
+    EXPECT_EQ(first->name(), "Collision");
     EXPECT_NEAR(Vector2::Distance(f.CarAt(), Parking_Car::kEntrance), 0, 1e-3f);
     EXPECT_FALSE(f.car->canMove);
     SpritePtr now = PoliceCar::Picture(f.car->sceneObject())->GetComponent<SpriteRenderer>()->sprite;
