@@ -130,6 +130,19 @@ AudioClipPtr Blip() {
     return MakeClip("blip", std::move(out), kSteadyPeak);
 }
 
+AudioClipPtr Engine() {
+    // Two seconds holding whole cycles of both the hum and its putter, so the loop joins.
+    int n = Samples(2.0);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kSampleRate;
+        double hum = std::sin(kTwoPi * 55.0 * t) + 0.5 * std::sin(kTwoPi * 110.0 * t) + 0.25 * std::sin(kTwoPi * 165.0 * t);
+        double putter = 0.55 + 0.45 * std::sin(kTwoPi * 9.0 * t);
+        out[static_cast<size_t>(i)] = static_cast<float>(hum * putter);
+    }
+    return MakeClip("engine", std::move(out), kSteadyPeak);
+}
+
 AudioClipPtr Horn() {
     int n = Samples(0.55);
     Buffer out(static_cast<size_t>(n), 0.0f);
@@ -208,20 +221,6 @@ AudioClipPtr Fail() {
         out, 3 * note, last, [from, to](double u) { return (from + (to - from) * u) * (1.0 + 0.01 * std::sin(kTwoPi * 6.0 * u * 0.7)); },
         1.0f, 0.35f, 0.2f, Samples(0.015), Samples(0.25));
     return MakeClip("fail", std::move(out), kSteadyPeak);
-}
-
-AudioClipPtr Engine() {
-    int n = kSampleRate;
-    Buffer out(static_cast<size_t>(n), 0.0f);
-    // Every partial and the throb fit a whole number of cycles in the second, so the loop joins
-    // without a seam, and all start at zero phase, so it starts and ends softly.
-    for (int i = 0; i < n; ++i) {
-        double t = static_cast<double>(i) / kSampleRate;
-        double throb = 1.0 + 0.35 * std::sin(kTwoPi * 12.0 * t);
-        double hum = std::sin(kTwoPi * 55.0 * t) + 0.5 * std::sin(kTwoPi * 110.0 * t) + 0.25 * std::sin(kTwoPi * 165.0 * t);
-        out[static_cast<size_t>(i)] = static_cast<float>(throb * hum);
-    }
-    return MakeClip("engine", std::move(out), kSteadyPeak);
 }
 
 AudioClipPtr Crash() {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "core/achievements_manager.h"
-#include "engine/camera.h"
+#include "core/activities.h"
 #include "engine/input.h"
 #include "engine/physics/collider2d.h"
 #include "minigames/driving_test/checkpoint.h"
@@ -14,42 +14,24 @@
 #include "minigames/driving_test/level_manager_driving_test.h"
 #include "minigames/parking/level_manager_parking.h"
 #include "minigames/parking/parking_car.h"
-#include "tests/e2e/play_through.h"
+#include "tests/e2e/activity_play.h"
 
 namespace {
-constexpr const char* kDrivingScene = "Level 9 - Scene";
-constexpr const char* kParkingScene = "Level 10 - Parking";
+const std::string kDrivingScene = Activities::Get(ActivityId::DrivingTest).scene;
+const std::string kParkingScene = Activities::Get(ActivityId::Parking).scene;
 
 Vector2 At(const SceneObject& o) { return o.transform.Position(); }
 
 struct Officer : PlayThrough {
     explicit Officer(const std::string& run) : PlayThrough(run) {}
 
-    // On the map with the top rank, so every minigame is open.
-    void ToTheMapAtTheTopRank() {
-        ASSERT_TRUE(WaitForScene("MainMenu"));
-        gm().currentRank = gm().Ranks.back();
-        gm().nextRank = nullptr;
-        gm().currentStars = gm().currentRank->StarsToThisRank;
-        ToTheMap();
-    }
     // The lower half of the town holds the driving test and the car park.
-    void Play(int slot, const std::string& touchArea, const std::string& scene, const std::string& shot) {
+    void Play(int slot, int difficulty, const std::string& scene, const std::string& shot) {
         ASSERT_TRUE(h.RunUntil([] { return gm().playerHasControl; }, 10));
-        if (Camera* cam = Camera::main(); cam && cam->transform().Position().y > -5) {
-            ASSERT_TRUE(h.Tap("DownArrow"));
-            h.Advance(2);
-            Shot("map-lower-half");
-        }
-        ASSERT_TRUE(h.Tap("MapIcon" + std::to_string(slot)));
-        h.Advance(0.5f);
-        ASSERT_TRUE(Shown(refs()->LevelPopup)) << "the popup of slot " << slot << " did not open";
-        ASSERT_TRUE(h.Tap(touchArea));
-        h.Advance(0.3f);
-        Shot(shot);
-        ASSERT_TRUE(h.Tap("PlayBttn"));
-        ASSERT_TRUE(WaitForScene(scene, 15)) << Scene();
-        EXPECT_TRUE(Passed("Loading", scene)) << "play did not go through the loading scene";
+        ASSERT_TRUE(h.Tap("DownArrow"));
+        h.Advance(2);
+        Shot("map-lower-half");
+        ActivityPlay::Play(*this, slot, difficulty, scene, shot);
         h.Advance(0.5f);
     }
     // A first visit plays the tutorial, which ends in the shared popup: play.
@@ -102,10 +84,11 @@ std::vector<Vector2> RoadAhead() {
 
 TEST(DrivingPlayThrough, TheTutorialTheWholeCourseWithACrashAndATimeOut) {
     Officer p("driving-test");
-    p.ToTheMapAtTheTopRank();
+    ActivityPlay::TopRank(p);
+    p.ToTheMap();
     if (HasFatalFailure()) return;
     GameManager& gm = PlayThrough::gm();
-    p.Play(9, "TouchArea6", kDrivingScene, "driving-popup");
+    p.Play(9, 6, kDrivingScene, "driving-popup");
     if (HasFatalFailure()) return;
     p.h.Advance(2);
     p.Shot("driving-tutorial");
@@ -123,7 +106,8 @@ TEST(DrivingPlayThrough, TheTutorialTheWholeCourseWithACrashAndATimeOut) {
     for (size_t i = 0; i < road.size() && Car().enabled(); ++i) {
         const bool last = i + 1 == road.size();
         // Close to each tile's middle before the next, so the car keeps to the road round the bends.
-        ASSERT_TRUE(p.DriveTo(Car().sceneObject(), road[i], last ? 0.5f : 1.2f, 20, [] { return !Car().enabled(); })) << "stuck before tile " << i + 2;
+        ASSERT_TRUE(p.DriveTo(Car().sceneObject(), road[i], last ? 0.5f : 1.2f, 20, [] { return !Car().enabled(); }))
+            << "stuck before tile " << i + 2;
         EXPECT_EQ(gm.AchievementSpecifics.DrivingTestCrashCount, crashed ? 1 : 0) << "an unplanned crash before tile " << i + 2;
         if (Driving().curScore == 1 && crashShots == 0) p.Shot("driving-first-gate"), ++crashShots;
         // Past the first checkpoint, straight at the cone beside the road.
@@ -156,35 +140,23 @@ TEST(DrivingPlayThrough, TheTutorialTheWholeCourseWithACrashAndATimeOut) {
     EXPECT_FALSE(AchievementsManager::instance->NoCrash);
     EXPECT_EQ(gm.Lvl9_curMaxDifficulty, 1);
 
-    // Another run left standing: time's up, try again, then leave.
-    p.Play(9, "TouchArea6", kDrivingScene, "driving-popup-again");
+    // Another run left standing: time's up, try again, then leave; the clock is wound on rather
+    // than waited out.
+    p.Play(9, 6, kDrivingScene, "driving-popup-again");
     if (HasFatalFailure()) return;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        // The clock is wound on rather than waited out.
-        Driving().currentTime = 1;
-        ASSERT_TRUE(p.h.RunUntil([] { return PlayThrough::Shown(PlayThrough::refs()->TryAgainScreen); }, 8));
-        p.Shot(attempt == 0 ? "driving-time-up" : "driving-time-up-again");
-        EXPECT_EQ(gm.currentStars, startStars + 6) << "a time-out gave stars";
-        if (attempt == 0) {
-            ASSERT_TRUE(p.h.Tap("RetryButton"));
-            ASSERT_TRUE(p.h.RunUntil([] { return !PlayThrough::Shown(PlayThrough::refs()->TryAgainScreen); }, 5));
-            p.h.Advance(1);
-            EXPECT_EQ(PlayThrough::Scene(), kDrivingScene);
-            EXPECT_EQ(Driving().curScore, 0);
-        }
-    }
-    ASSERT_TRUE(p.h.Tap("ExitButton"));
-    ASSERT_TRUE(p.WaitForScene("MinigameSelection", 15)) << PlayThrough::Scene();
+    ActivityPlay::TimeOutRetryAndExit(p, kDrivingScene, [] { Driving().currentTime = 1; });
+    EXPECT_EQ(gm.currentStars, startStars + 6) << "a time-out gave stars";
 }
 
 TEST(ParkingPlayThrough, TheTutorialThenEveryCarParkedAtEachLevelAndATimeOut) {
     Officer p("parking");
-    p.ToTheMapAtTheTopRank();
+    ActivityPlay::TopRank(p);
+    p.ToTheMap();
     if (HasFatalFailure()) return;
     GameManager& gm = PlayThrough::gm();
     for (int difficulty = 1; difficulty <= 3; ++difficulty) {
         const std::string tag = "parking-" + std::to_string(difficulty);
-        p.Play(10, "TouchArea" + std::to_string(difficulty), kParkingScene, tag + "-popup");
+        p.Play(10, difficulty, kParkingScene, tag + "-popup");
         if (HasFatalFailure()) return;
         if (difficulty == 1) {
             p.h.Advance(5);
@@ -226,20 +198,9 @@ TEST(ParkingPlayThrough, TheTutorialThenEveryCarParkedAtEachLevelAndATimeOut) {
     }
 
     // Left standing: time's up with nothing parked, try again, then leave.
-    p.Play(10, "TouchArea1", kParkingScene, "parking-popup-again");
+    p.Play(10, 1, kParkingScene, "parking-popup-again");
     if (HasFatalFailure()) return;
     const int stars = gm.currentStars;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        Parking().currentTime = 1;
-        ASSERT_TRUE(p.h.RunUntil([] { return PlayThrough::Shown(PlayThrough::refs()->TryAgainScreen); }, 8));
-        if (attempt == 0) p.Shot("parking-time-up");
-        EXPECT_EQ(gm.currentStars, stars);
-        if (attempt == 0) {
-            ASSERT_TRUE(p.h.Tap("RetryButton"));
-            ASSERT_TRUE(p.h.RunUntil([] { return !PlayThrough::Shown(PlayThrough::refs()->TryAgainScreen); }, 5));
-            p.h.Advance(1);
-        }
-    }
-    ASSERT_TRUE(p.h.Tap("ExitButton"));
-    ASSERT_TRUE(p.WaitForScene("MinigameSelection", 15)) << PlayThrough::Scene();
+    ActivityPlay::TimeOutRetryAndExit(p, kParkingScene, [] { Parking().currentTime = 1; });
+    EXPECT_EQ(gm.currentStars, stars) << "a time-out gave stars";
 }

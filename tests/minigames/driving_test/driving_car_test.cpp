@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/achievements_manager.h"
+#include "core/activities.h"
 #include "core/widgets.h"
 #include "engine/clip_player.h"
 #include "engine/physics/rigidbody2d.h"
@@ -13,12 +14,13 @@ float Angle(float degrees) { return std::fmod(std::fmod(degrees, 360.0f) + 360.0
 }  // namespace
 
 TEST(DrivingCar, SpeedFollowsTheFingersDistanceCappedAtFiveUnitsByScene) {
+    const char* course = Activities::Get(ActivityId::DrivingTest).scene;
+    const char* carPark = Activities::Get(ActivityId::Parking).scene;
     struct Case {
         const char* scene;
         float distance, speed;
     };
-    for (Case c : {Case{"Level 9 - Scene", 2, 6}, Case{"Level 9 - Scene", 10, 15}, Case{"Level 10 - Parking", 2, 3.5f},
-                   Case{"Level 10 - Parking", 10, 8.75f}}) {
+    for (Case c : {Case{course, 2, 6}, Case{course, 10, 15}, Case{carPark, 2, 3.5f}, Case{carPark, 10, 8.75f}}) {
         DrivingFixture f({}, c.scene);
         f.h.PressWorld({c.distance, 0});
         EXPECT_NEAR(f.car->speed, c.speed, 1e-4f) << c.scene << " at " << c.distance;

@@ -41,7 +41,7 @@ struct ParkingFixture : CoreFixture {
         gm().Lvl10_Difficulty = mode.difficulty;
         gm().Lvl10_curMaxDifficulty = mode.curMax;
         gm().Lvl10_tutorialMode = mode.tutorial;
-        SceneCatalogue::Register("Level 10 - Parking", [this, mode] {
+        SceneCatalogue::Register(Activities::Get(ActivityId::Parking).scene, [this, mode] {
             level = &SceneKit::BeginLevel<LevelManager_Parking>(ActivityId::Parking).level;
             SceneObject& levelObj = level->sceneObject();
             level->TimerCompletesMinigame = true;
@@ -94,7 +94,7 @@ struct ParkingFixture : CoreFixture {
             }
             level->thisTimer = SceneObject::Find("TimerBar");
         });
-        h.LoadScene("Level 10 - Parking");
+        h.LoadScene(Activities::Get(ActivityId::Parking).scene);
         h.Step(2);
     }
 
