@@ -4,6 +4,9 @@
 // frame as a counter.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 #include "alloc_counter.h"
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
@@ -119,3 +122,4 @@ static void BM_FacePaintLongStrokeFrame(benchmark::State& state) {
     Frames(state, next);
 }
 BENCHMARK(BM_FacePaintLongStrokeFrame)->Arg(10)->Arg(3000)->Unit(benchmark::kMicrosecond);
+
