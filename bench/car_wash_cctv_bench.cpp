@@ -122,4 +122,3 @@ static void BM_FacePaintLongStrokeFrame(benchmark::State& state) {
     Frames(state, next);
 }
 BENCHMARK(BM_FacePaintLongStrokeFrame)->Arg(10)->Arg(3000)->Unit(benchmark::kMicrosecond);
-
