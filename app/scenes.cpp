@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include "app/services.h"
 #include "content/game_templates.h"
 #include "core/activities.h"
 #include "core/core_scenes.h"
@@ -25,6 +26,7 @@ void RegisterActivity(ActivityId id, SceneCatalogue::Builder build) {
 
 void RegisterGameScenes() {
     GameTemplates::Install();
+    ConnectServices();
     UIManager::RegisterCallables();
     MapScene::RegisterCallables();
     SceneCatalogue::Register(EngineShowcase::kSceneName, EngineShowcase::Build);
