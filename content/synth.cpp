@@ -223,6 +223,26 @@ AudioClipPtr Fail() {
     return MakeClip("fail", std::move(out), kSteadyPeak);
 }
 
+AudioClipPtr Crash() {
+    int n = Samples(0.35);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    AddSweep(
+        out, 0, n, [](double u) { return 240.0 - 150.0 * u; }, 1.0f, 0.3f, 0.1f, Samples(0.003), Samples(0.08), 9.0);
+    Noise noise(99);
+    int burst = Samples(0.06);
+    for (int i = 0; i < burst; ++i) out[static_cast<size_t>(i)] += 0.35f * noise.Next() * Fade(i, burst, Samples(0.002), burst / 2);
+    return MakeClip("crash", std::move(out), kEffectPeak);
+}
+
+AudioClipPtr Chime() {
+    int note = Samples(0.12);
+    int ring = Samples(0.6);
+    Buffer out(static_cast<size_t>(note + ring), 0.0f);
+    AddTone(out, 0, note + ring, MidiToHz(88), 0.7f, 0.1f, 0.05f, Samples(0.003), Samples(0.1), 5.0);
+    AddTone(out, note, ring, MidiToHz(95), 0.7f, 0.1f, 0.05f, Samples(0.003), Samples(0.1), 5.0);
+    return MakeClip("chime", std::move(out), kEffectPeak);
+}
+
 AudioClipPtr Vroom() {
     int n = Samples(0.9);
     Buffer out(static_cast<size_t>(n), 0.0f);
@@ -232,16 +252,6 @@ AudioClipPtr Vroom() {
     AddSweep(
         out, 0, n, [&rev](double u) { return 2.01 * rev(u); }, 0.35f, 0.5f, 0.3f, Samples(0.04), Samples(0.25));
     return MakeClip("vroom", std::move(out), kSteadyPeak);
-}
-
-AudioClipPtr Ding() {
-    int n = Samples(0.7);
-    Buffer out(static_cast<size_t>(n), 0.0f);
-    // A bell's partials are not whole multiples; each dies away at its own rate.
-    AddTone(out, 0, n, 1568.0, 1.0f, 0.0f, 0.0f, Samples(0.002), Samples(0.05), 6.0);
-    AddTone(out, 0, n, 1568.0 * 2.76, 0.3f, 0.0f, 0.0f, Samples(0.002), Samples(0.05), 14.0);
-    AddTone(out, 0, n, 1568.0 * 5.4, 0.1f, 0.0f, 0.0f, Samples(0.002), Samples(0.05), 25.0);
-    return MakeClip("ding", std::move(out), kEffectPeak);
 }
 
 AudioClipPtr UhOh() {
@@ -353,16 +363,17 @@ AudioClipPtr Music() {
 }  // namespace Synth
 
 const std::vector<std::string>& SynthSoundNames() {
-    static const std::vector<std::string> names = {"pop",    "click", "blip",  "horn",   "siren", "fanfare", "ticking",
-                                                   "whoosh", "fail",  "music", "engine", "vroom", "ding",    "uhoh"};
+    static const std::vector<std::string> names = {"pop",  "click", "blip",   "horn",  "siren", "fanfare", "ticking", "whoosh",
+                                                   "fail", "music", "engine", "crash", "chime", "vroom",   "uhoh"};
     return names;
 }
 
 AudioClipPtr SynthSound(const std::string& name) {
     static const std::map<std::string, AudioClipPtr (*)()> builders = {
-        {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},     {"horn", Synth::Horn}, {"siren", Synth::Siren},
-        {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh}, {"fail", Synth::Fail}, {"music", Synth::Music},
-        {"engine", Synth::Engine},   {"vroom", Synth::Vroom},     {"ding", Synth::Ding},     {"uhoh", Synth::UhOh},
+        {"pop", Synth::Pop},     {"click", Synth::Click},     {"blip", Synth::Blip},       {"horn", Synth::Horn},
+        {"siren", Synth::Siren}, {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh},
+        {"fail", Synth::Fail},   {"music", Synth::Music},     {"engine", Synth::Engine},   {"crash", Synth::Crash},
+        {"chime", Synth::Chime}, {"vroom", Synth::Vroom},     {"uhoh", Synth::UhOh},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {

@@ -41,7 +41,7 @@ constexpr int kBackgroundOrder = -20, kBayOrder = -8, kLabelOrder = -7, kFlowerO
 SpritePtr CarSprite(int i) { return Sprite::Load(kCarArt[i], 170); }
 
 struct CarSounds {
-    AudioClipPtr horn = SynthSound("horn"), ding = SynthSound("ding"), engine = SynthSound("engine");
+    AudioClipPtr horn = SynthSound("horn"), chime = SynthSound("chime"), engine = SynthSound("engine");
 };
 
 Prefab CarTemplate(int i, std::shared_ptr<const CarSounds> sounds) {
@@ -79,7 +79,7 @@ Prefab CarTemplate(int i, std::shared_ptr<const CarSounds> sounds) {
                       animator.SetEnabled(false);
                       auto& car = root.AddComponent<MatchCar>();
                       car.Horn = sounds->horn;
-                      car.Correct = sounds->ding;
+                      car.Correct = sounds->chime;
                       car.EngineAS = engine;
                   }};
 }
@@ -118,7 +118,7 @@ void BuildCarPark(LevelManager_NumbersMatch& level) {
     flower.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.6f, 3.0f}});
     auto& tap = flower.AddComponent<ClickCollider>();
     tap.changeSunFlowerBool = true;
-    tap.SoundOnClick = sounds->ding;
+    tap.SoundOnClick = sounds->chime;
 }
 
 // Said when the sums first show, and gone once said.

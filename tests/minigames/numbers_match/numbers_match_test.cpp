@@ -72,7 +72,7 @@ TEST(NumbersMatchPark, AWrongBayKeepsTheCarWhereItWasLeftItsOwnParksIt) {
     f.h.Step();
     EXPECT_TRUE(car.canBeMoved);
     EXPECT_NEAR(Vector2::Distance(NumbersFixture::Where(car), wrong), 0, 0.01f);
-    EXPECT_TRUE(f.Plays("ding").empty());
+    EXPECT_TRUE(f.Plays("chime").empty());
 
     // A near miss still parks: the car only has to overlap its bay.
     f.Drag(car, NumbersFixture::Where(f.Bay(2)) + Vector2{1.5f, 1.2f});
@@ -81,7 +81,7 @@ TEST(NumbersMatchPark, AWrongBayKeepsTheCarWhereItWasLeftItsOwnParksIt) {
     EXPECT_FALSE(car.GetComponent<Collider2D>()->enabled());
     EXPECT_FALSE(f.Bay(2).GetComponent<Collider2D>()->enabled());
     EXPECT_EQ(car.transform().Find("Tick")->sceneObject().GetComponent<ClipPlayer>()->CurrentClip(), "TickPopIn");
-    EXPECT_EQ(f.Plays("ding").size(), 1u);
+    EXPECT_EQ(f.Plays("chime").size(), 1u);
     EXPECT_GE(f.Plays("horn").size(), 2u);
     ASSERT_EQ(f.level().CarsPlaced.size(), 1u);
     EXPECT_EQ(f.level().CarsPlaced[0], &car.sceneObject());
