@@ -210,6 +210,32 @@ AudioClipPtr Fail() {
     return MakeClip("fail", std::move(out), kSteadyPeak);
 }
 
+AudioClipPtr Jump() {
+    int n = Samples(0.28);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    // A fast rise with a little wobble on top, like a spring letting go.
+    AddSweep(
+        out, 0, n, [](double u) { return (300.0 + 700.0 * u * u) * (1.0 + 0.05 * std::sin(kTwoPi * 4.0 * u)); }, 1.0f, 0.3f, 0.1f,
+        Samples(0.004), Samples(0.06), 4.0);
+    return MakeClip("jump", std::move(out), kEffectPeak);
+}
+
+AudioClipPtr Bump() {
+    int n = Samples(0.3);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    // A low falling tone with a puff of muffled noise: a soft "bonk", nothing that startles.
+    AddSweep(
+        out, 0, n, [](double u) { return 180.0 - 110.0 * u; }, 1.0f, 0.4f, 0.2f, Samples(0.003), Samples(0.08), 12.0);
+    Noise noise(77);
+    float low = 0.0f;
+    int puff = Samples(0.08);
+    for (int i = 0; i < puff; ++i) {
+        low += 0.08f * (noise.Next() - low);
+        out[static_cast<size_t>(i)] += 1.5f * low * Fade(i, puff, Samples(0.002), puff / 2);
+    }
+    return MakeClip("bump", std::move(out), kEffectPeak);
+}
+
 namespace {
 // The music loop: 120 beats a minute, 12 bars of four beats, in C major.
 constexpr int kBeat = kSampleRate / 2;
@@ -309,8 +335,8 @@ AudioClipPtr Music() {
 }  // namespace Synth
 
 const std::vector<std::string>& SynthSoundNames() {
-    static const std::vector<std::string> names = {"pop",     "click",   "blip",   "horn", "siren",
-                                                   "fanfare", "ticking", "whoosh", "fail", "music"};
+    static const std::vector<std::string> names = {"pop",     "click",   "blip", "horn",  "siren", "fanfare",
+                                                   "ticking", "whoosh", "fail", "music", "jump",  "bump"};
     return names;
 }
 
@@ -318,6 +344,7 @@ AudioClipPtr SynthSound(const std::string& name) {
     static const std::map<std::string, AudioClipPtr (*)()> builders = {
         {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},     {"horn", Synth::Horn}, {"siren", Synth::Siren},
         {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh}, {"fail", Synth::Fail}, {"music", Synth::Music},
+        {"jump", Synth::Jump},       {"bump", Synth::Bump},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {

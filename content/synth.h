@@ -22,6 +22,8 @@ AudioClipPtr Fanfare();  // a rising arpeggio ending on a held chord
 AudioClipPtr Ticking();  // one second of tick-tock, loopable
 AudioClipPtr Whoosh();   // swept noise for things flying past
 AudioClipPtr Fail();     // a gentle falling "wah-wah", never harsh
+AudioClipPtr Jump();     // a springy rising "boing"
+AudioClipPtr Bump();     // a soft cartoon thud, for running into something
 AudioClipPtr Music();    // a cheerful 24-second loop whose ends join seamlessly
 }  // namespace Synth
 
