@@ -6,22 +6,20 @@
 #include <memory>
 #include <sstream>
 
+#include "app/scenes.h"
 #include "app/script_runner.h"
-#include "content/scene_catalogue.h"
+#include "core/scene_names.h"
 #include "engine/analytics.h"
-#include "engine/animation_system.h"
 #include "engine/application.h"
 #include "engine/audio_system.h"
-#include "engine/http_client.h"
+#include "engine/engine_systems.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/physics/physics_system.h"
-#include "engine/platform/platform.h"
+#include "engine/platform.h"
 #include "engine/preference_store.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/time.h"
-#include "engine/touch_dispatch.h"
 #include "engine/world.h"
 
 namespace {
@@ -127,11 +125,7 @@ int RunGame(const Options& options) {
     int code = 0;
     {
         World world;
-        world.AddSystem<PhysicsSystem>();
-        world.AddSystem<InputSystem>();
-        world.AddSystem<TouchDispatcher>();
-        world.AddSystem<AnimationSystem>();
-        auto& audio = world.AddSystem<AudioSystem>();
+        AudioSystem& audio = AddEngineSystems(world);
         world.AddSystem<ScenePreparer>(*platform);
         // With a sound device the device's thread mixes; otherwise frame time advances the mix.
         if (platform->HasAudioDevice()) {
@@ -139,12 +133,11 @@ int RunGame(const Options& options) {
             AudioMixer* mixer = &audio.mixer();
             platform->SetAudioSource([mixer](float* out, int frames) { mixer->Mix(out, frames); });
         }
-        world.AddSystem<HttpPollSystem>();
         RegisterGameScenes();
         ProgramHost host(*platform);
         std::unique_ptr<ScriptRunner> script;
         if (commands) script = std::make_unique<ScriptRunner>(std::move(*commands), host);
-        std::string start = options.scene.empty() ? kBootScene : options.scene;
+        std::string start = options.scene.empty() ? SceneNames::kBoot : options.scene;
         if (!world.LoadSceneNow(start)) {
             code = 1;
         } else {

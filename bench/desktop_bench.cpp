@@ -13,7 +13,7 @@
 
 #include "app/spawn.h"
 #include "engine/log.h"
-#include "engine/platform/platform.h"
+#include "engine/platform.h"
 #include "engine/preference_store.h"
 #include "engine/world.h"
 #include "screens/engine_showcase.h"
@@ -96,7 +96,7 @@ void BM_DesktopShowcaseFrame1080p(benchmark::State& state) {
         options.height = 1080;
         auto platform = CreateSdlPlatform(options);
         World world;
-        RegisterEngineShowcase();
+        SceneCatalogue::Register(EngineShowcase::kSceneName, EngineShowcase::Build);
         if (!platform->Ok() || !world.LoadSceneNow("EngineShowcase")) {
             state.SkipWithError("no offscreen platform or no showcase");
             return;

@@ -2,11 +2,12 @@
 // pass through the loading scene (save, switch). Goals: a frame under 1 ms, the switch under 50 ms.
 #include <benchmark/benchmark.h>
 
-#include "content/scene_catalogue.h"
+#include "app/scenes.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
+#include "core/scene_names.h"
 #include "engine/harness.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
@@ -17,7 +18,7 @@ class BenchLevel : public LevelManager {};
 void BootToHub(Harness& h) {
     Log::SetConsole(false);
     RegisterGameScenes();
-    h.LoadScene(kBootScene);
+    h.LoadScene(SceneNames::kBoot);
     h.RunUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }, 6);
     h.LoadScene("PoliceStation");
     h.Step(2);

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "audio/sound_manager.h"
+#include "core/activities.h"
 #include "core/game_manager.h"
 #include "core/scene_kit.h"
 #include "engine/harness.h"
@@ -15,8 +16,8 @@ struct SweetsRun {
     SweetsRun() {
         Log::SetConsole(false);
         SceneKit::gameManagerTemplate = Prefab{"GameManager", [](SceneObject& root) { root.AddComponent<GameManager>(); }};
-        SweetsScene::Register();
-        h.LoadScene(SweetsScene::kName);
+        SceneCatalogue::Register(Activities::Get(ActivityId::Sweets).scene, SweetsScene::Build);
+        h.LoadScene(Activities::Get(ActivityId::Sweets).scene);
         h.Step(3);
     }
     ~SweetsRun() { SceneKit::gameManagerTemplate = {}; }

@@ -20,8 +20,9 @@ Prefab GameManagerTemplate() {
                       gm.ClothingTorso = GameClothing();
                       gm.RankUp = SynthSound("fanfare");
                       gm.defaultRankSprite = SceneKit::Art("ranks/rank_none");
-                      // A fresh game: every minigame with a tutorial plays it first (slot 8 has no minigame).
-                      for (int slot = 1; slot <= GameManager::kSlotCount; ++slot) gm.TutorialMode(slot) = slot != 8;
+                      // A fresh game: every minigame plays its tutorial first (face paint has none).
+                      for (const Activity& a : Activities::All())
+                          if (a.slot != 0) gm.Slot(a.slot).tutorial = a.id != ActivityId::FacePaint;
                       gm.carWashTutorial = true;
                       gm.firstTimeMinigameScreen = true;
                       gm.playerHasControl = true;
@@ -50,6 +51,8 @@ Prefab SoundManagerTemplate() {
                       sm.ThanksKestrel = lines({"thanks_kestrel_1", "thanks_kestrel_2"});
                       sm.CompletedLevel = lines({"completed_level_1", "completed_level_2", "well_done", "great_job"});
                       sm.TryAgain = lines({"try_again_1", "try_again"});
+                      sm.CustomisationLocked = lines({"customisation_locked_1", "customisation_locked_2"});
+                      sm.LevelMenuOpens = lines({"level_menu_opens_1", "level_menu_opens_2"});
                   }};
 }
 
@@ -58,11 +61,21 @@ Prefab AchievementsManagerTemplate() {
                   [](SceneObject& root) { root.AddComponent<AchievementsManager>().Achievements = MakeAchievements(); }};
 }
 
+SceneKit::InterfaceSounds InterfaceSounds() {
+    return {.click = SynthSound("click"),
+            .claim = SynthSound("blip"),
+            .fanfare = SynthSound("fanfare"),
+            .pop = SynthSound("pop"),
+            .whoosh = SynthSound("whoosh"),
+            .fail = SynthSound("fail"),
+            .ticking = SynthSound("ticking"),
+            .blip = SynthSound("blip")};
+}
+
 void Install() {
     SceneKit::gameManagerTemplate = GameManagerTemplate();
     SceneKit::soundManagerTemplate = SoundManagerTemplate();
     SceneKit::achievementsManagerTemplate = AchievementsManagerTemplate();
-    SceneKit::sounds = {SynthSound("click"),  SynthSound("blip"), SynthSound("fanfare"), SynthSound("pop"),
-                        SynthSound("whoosh"), SynthSound("fail"), SynthSound("ticking")};
+    SceneKit::sounds = InterfaceSounds();
 }
 }  // namespace GameTemplates

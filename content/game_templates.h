@@ -1,11 +1,14 @@
 #pragma once
 // Templates of the persistent objects, configured with the game's data.
+#include "core/scene_kit.h"
 #include "engine/scene_object.h"
 
 namespace GameTemplates {
 Prefab GameManagerTemplate();
 Prefab SoundManagerTemplate();
 Prefab AchievementsManagerTemplate();
-// Hands the three templates to the scenes (SceneKit).
+// The interface's own sounds, synthesised.
+SceneKit::InterfaceSounds InterfaceSounds();
+// Hands the three templates and the interface sounds to the scenes (SceneKit).
 void Install();
 }  // namespace GameTemplates

@@ -66,8 +66,10 @@ void AchievementsManager::CheckAchievements() {
         Achievement* a = At(position);
         if (a && condition && !a->Complete) a->CompleteAchievement();
     };
+    // Every activity of the table that has a completion flag, completed once.
     bool allMinigames = true;
-    for (int k = 1; k <= 10; ++k) allMinigames = allMinigames && gm->AchievementSpecifics.MinigameFlag(k);
+    for (const Activity& a : Activities::All())
+        if (a.completionFlag != 0) allMinigames = allMinigames && gm->AchievementSpecifics.MinigameFlag(a.completionFlag);
 
     rule(0, IsFinalRank(gm->currentRank));
     rule(1, changedClothes);

@@ -5,6 +5,7 @@
 #include "core/callables.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
+#include "core/scene_names.h"
 #include "core/widgets.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
@@ -41,7 +42,7 @@ void ClickCollider::Update() {
 }
 
 Routine ClickCollider::ChangeSceneRoutine() {
-    if (GameManager::instance) GameManager::instance->SceneToLoad = "MinigameSelection";
+    if (GameManager::instance) GameManager::instance->SceneToLoad = SceneNames::kMap;
     ReferenceManager* refs = ReferenceManager::Main();
     SceneObject* star = refs ? refs->SceneChangeStar.get() : nullptr;
     // The transition star is part of every scene with tap targets; without it, change at once.
@@ -50,11 +51,4 @@ Routine ClickCollider::ChangeSceneRoutine() {
         co_await WaitSeconds{Clips::Length(star, "ChangeScene")};
     }
     SceneManager::LoadScene(SceneName);
-}
-
-void TutorialPopup::RestartLevelWithTutorial(int /*lvlID*/) { SceneManager::ReloadActiveScene(); }
-
-void TutorialPopup::RestartLevelNoTutorial(int lvlID) {
-    if (lvlID >= 1 && lvlID <= GameManager::kSlotCount && GameManager::instance) GameManager::instance->TutorialMode(lvlID) = false;
-    SceneManager::ReloadActiveScene();
 }

@@ -28,10 +28,3 @@ public:
 private:
     Routine ChangeSceneRoutine();
 };
-
-// Ends a tutorial: replay it, or play the level without it.
-class TutorialPopup : public Component {
-public:
-    void RestartLevelWithTutorial(int lvlID);
-    void RestartLevelNoTutorial(int lvlID);
-};

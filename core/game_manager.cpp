@@ -16,49 +16,45 @@
 InstanceRef<GameManager> GameManager::instance;
 
 namespace {
-const std::array<int GameManager::*, GameManager::kSlotCount> kDifficulty{
+// The four fields of slot N sit at position N - 1 of each list.
+template <typename T>
+using SlotField = T GameManager::*;
+constexpr std::array<SlotField<int>, Activities::kSlotCount> kDifficulty{
     &GameManager::Lvl1_Difficulty, &GameManager::Lvl2_Difficulty,  &GameManager::Lvl3_Difficulty, &GameManager::Lvl4_Difficulty,
     &GameManager::Lvl5_Difficulty, &GameManager::Lvl6_Difficulty,  &GameManager::Lvl7_Difficulty, &GameManager::Lvl8_Difficulty,
     &GameManager::Lvl9_Difficulty, &GameManager::Lvl10_Difficulty, &GameManager::Lvl11_Difficulty};
-const std::array<int GameManager::*, GameManager::kSlotCount> kCurMax{
+constexpr std::array<SlotField<int>, Activities::kSlotCount> kCurMax{
     &GameManager::Lvl1_curMaxDifficulty,  &GameManager::Lvl2_curMaxDifficulty, &GameManager::Lvl3_curMaxDifficulty,
     &GameManager::Lvl4_curMaxDifficulty,  &GameManager::Lvl5_curMaxDifficulty, &GameManager::Lvl6_curMaxDifficulty,
     &GameManager::Lvl7_curMaxDifficulty,  &GameManager::Lvl8_curMaxDifficulty, &GameManager::Lvl9_curMaxDifficulty,
     &GameManager::Lvl10_curMaxDifficulty, &GameManager::Lvl11_curMaxDifficulty};
-const std::array<int GameManager::*, GameManager::kSlotCount> kMax{
+constexpr std::array<SlotField<int>, Activities::kSlotCount> kMax{
     &GameManager::Lvl1_MaxDifficulty, &GameManager::Lvl2_MaxDifficulty,  &GameManager::Lvl3_MaxDifficulty, &GameManager::Lvl4_MaxDifficulty,
     &GameManager::Lvl5_MaxDifficulty, &GameManager::Lvl6_MaxDifficulty,  &GameManager::Lvl7_MaxDifficulty, &GameManager::Lvl8_MaxDifficulty,
     &GameManager::Lvl9_MaxDifficulty, &GameManager::Lvl10_MaxDifficulty, &GameManager::Lvl11_MaxDifficulty};
-const std::array<bool GameManager::*, GameManager::kSlotCount> kTutorial{
+constexpr std::array<SlotField<bool>, Activities::kSlotCount> kTutorial{
     &GameManager::Lvl1_tutorialMode, &GameManager::Lvl2_tutorialMode,  &GameManager::Lvl3_tutorialMode, &GameManager::Lvl4_tutorialMode,
     &GameManager::Lvl5_tutorialMode, &GameManager::Lvl6_tutorialMode,  &GameManager::Lvl7_tutorialMode, &GameManager::Lvl8_tutorialMode,
     &GameManager::Lvl9_tutorialMode, &GameManager::Lvl10_tutorialMode, &GameManager::Lvl11_tutorialMode};
-
-bool InSlots(int slot) { return slot >= 1 && slot <= GameManager::kSlotCount; }
-
-const char* kSceneFlags[] = {"Level 1 - Match 3",       "Level 2 - Hidden Items", "Level 3 - Jigsaw",    "Level 4 - Match Colours",
-                             "Level 5 - Match Numbers", "Level 6 - CCTV",         "Level 7 - Scan Bags", "Level 9 - Scene",
-                             "Level 10 - Parking",      "Level 11 - Runner"};
 }  // namespace
 
-int CompletionFlagForScene(const std::string& sceneName) {
-    for (int i = 0; i < 10; ++i)
-        if (sceneName == kSceneFlags[i]) return i + 1;
-    return 0;
+GameManager::GameManager() {
+    for (const Activity& a : Activities::All())
+        if (a.slot != 0) Slot(a.slot).max = a.difficulties;
 }
 
-int& GameManager::Difficulty(int slot) {
-    static int scratch;
-    return InSlots(slot) ? this->*kDifficulty[static_cast<size_t>(slot - 1)] : (scratch = 0);
+SlotFields GameManager::NoSlot() {
+    static int difficulty, curMax, max;
+    static bool tutorial;
+    difficulty = curMax = max = 1;
+    tutorial = false;
+    return {difficulty, curMax, max, tutorial};
 }
-int& GameManager::CurMaxDifficulty(int slot) {
-    static int scratch;
-    return InSlots(slot) ? this->*kCurMax[static_cast<size_t>(slot - 1)] : (scratch = 0);
-}
-int GameManager::MaxDifficulty(int slot) { return InSlots(slot) ? this->*kMax[static_cast<size_t>(slot - 1)] : 0; }
-bool& GameManager::TutorialMode(int slot) {
-    static bool scratch;
-    return InSlots(slot) ? this->*kTutorial[static_cast<size_t>(slot - 1)] : (scratch = false);
+
+SlotFields GameManager::Slot(int slot) {
+    if (slot < 1 || slot > Activities::kSlotCount) return NoSlot();
+    const auto i = static_cast<size_t>(slot - 1);
+    return {this->*kDifficulty[i], this->*kCurMax[i], this->*kMax[i], this->*kTutorial[i]};
 }
 
 void GameManager::AddStars(int amount) { currentStars += amount; }

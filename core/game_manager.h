@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/achievement_variables.h"
+#include "core/activities.h"
 #include "core/rank.h"
 #include "engine/audio_clip.h"
 #include "engine/component.h"
@@ -15,24 +16,33 @@
 
 class SceneObject;
 
+// One minigame slot's four fields, as minigame code reads and writes them:
+// `gm.Slot(1).curMax += 1` for Lvl1_curMaxDifficulty.
+struct SlotFields {
+    int& difficulty;  // LvlN_Difficulty: the difficulty the next run plays, 1 to 3
+    int& curMax;      // LvlN_curMaxDifficulty: the highest unlocked; max + 1 once every level is done
+    int& max;         // LvlN_MaxDifficulty: how many difficulties the slot has
+    bool& tutorial;   // LvlN_tutorialMode: the next run plays the tutorial
+};
+
 class GameManager : public Component {
 public:
     static InstanceRef<GameManager> instance;
-    static constexpr int kSlotCount = 11;
 
     // Minigame slots 1 to 11: the difficulty of the next run, the highest unlocked, the number
-    // of levels, and whether the next run plays the tutorial.
-    int Lvl1_Difficulty = 1, Lvl1_curMaxDifficulty = 1, Lvl1_MaxDifficulty = 3;
-    int Lvl2_Difficulty = 1, Lvl2_curMaxDifficulty = 1, Lvl2_MaxDifficulty = 3;
-    int Lvl3_Difficulty = 1, Lvl3_curMaxDifficulty = 1, Lvl3_MaxDifficulty = 3;
-    int Lvl4_Difficulty = 1, Lvl4_curMaxDifficulty = 1, Lvl4_MaxDifficulty = 3;
-    int Lvl5_Difficulty = 1, Lvl5_curMaxDifficulty = 1, Lvl5_MaxDifficulty = 2;
-    int Lvl6_Difficulty = 1, Lvl6_curMaxDifficulty = 1, Lvl6_MaxDifficulty = 3;
-    int Lvl7_Difficulty = 1, Lvl7_curMaxDifficulty = 1, Lvl7_MaxDifficulty = 3;
-    int Lvl8_Difficulty = 1, Lvl8_curMaxDifficulty = 1, Lvl8_MaxDifficulty = 1;
-    int Lvl9_Difficulty = 1, Lvl9_curMaxDifficulty = 1, Lvl9_MaxDifficulty = 1;
-    int Lvl10_Difficulty = 1, Lvl10_curMaxDifficulty = 1, Lvl10_MaxDifficulty = 3;
-    int Lvl11_Difficulty = 1, Lvl11_curMaxDifficulty = 1, Lvl11_MaxDifficulty = 3;
+    // of levels (from the activity table, on creation), and whether the next run plays the
+    // tutorial.
+    int Lvl1_Difficulty = 1, Lvl1_curMaxDifficulty = 1, Lvl1_MaxDifficulty = 0;
+    int Lvl2_Difficulty = 1, Lvl2_curMaxDifficulty = 1, Lvl2_MaxDifficulty = 0;
+    int Lvl3_Difficulty = 1, Lvl3_curMaxDifficulty = 1, Lvl3_MaxDifficulty = 0;
+    int Lvl4_Difficulty = 1, Lvl4_curMaxDifficulty = 1, Lvl4_MaxDifficulty = 0;
+    int Lvl5_Difficulty = 1, Lvl5_curMaxDifficulty = 1, Lvl5_MaxDifficulty = 0;
+    int Lvl6_Difficulty = 1, Lvl6_curMaxDifficulty = 1, Lvl6_MaxDifficulty = 0;
+    int Lvl7_Difficulty = 1, Lvl7_curMaxDifficulty = 1, Lvl7_MaxDifficulty = 0;
+    int Lvl8_Difficulty = 1, Lvl8_curMaxDifficulty = 1, Lvl8_MaxDifficulty = 0;
+    int Lvl9_Difficulty = 1, Lvl9_curMaxDifficulty = 1, Lvl9_MaxDifficulty = 0;
+    int Lvl10_Difficulty = 1, Lvl10_curMaxDifficulty = 1, Lvl10_MaxDifficulty = 0;
+    int Lvl11_Difficulty = 1, Lvl11_curMaxDifficulty = 1, Lvl11_MaxDifficulty = 0;
     bool Lvl1_tutorialMode = false;
     bool Lvl2_tutorialMode = false;
     bool Lvl3_tutorialMode = false;
@@ -76,11 +86,11 @@ public:
     bool beatHighScore = false;
     AchievementVariables AchievementSpecifics;
 
-    // Slot fields by number (1 to 11); out-of-range numbers answer a scratch value.
-    int& Difficulty(int slot);
-    int& CurMaxDifficulty(int slot);
-    int MaxDifficulty(int slot);
-    bool& TutorialMode(int slot);
+    GameManager();
+    // The fields of slot 1 to 11; another number answers NoSlot().
+    SlotFields Slot(int slot);
+    // Scratch fields that hold nothing: writing to them changes no slot.
+    static SlotFields NoSlot();
 
     void AddStars(int amount);
     void AssignMatchHighScore(int thisScore);
@@ -111,6 +121,3 @@ public:
 private:
     void CheckAchievementSpecifics();
 };
-
-// The slot completed by a scene name ("Level 1 - Match 3" is flag 1), or 0 for other scenes.
-int CompletionFlagForScene(const std::string& sceneName);

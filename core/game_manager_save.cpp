@@ -34,13 +34,13 @@ void GameManager::LoadAll() {
     }
 
     curSuitForCustomisation = store.GetInt("curSuit", 0);
-    for (int slot = 1; slot <= kSlotCount; ++slot) CurMaxDifficulty(slot) = store.GetInt(SlotKey(slot), CurMaxDifficulty(slot));
+    for (int slot = 1; slot <= Activities::kSlotCount; ++slot) Slot(slot).curMax = store.GetInt(SlotKey(slot), Slot(slot).curMax);
 
     hatSkinName = store.GetString("ClothingName", hatSkinName);
     curClothingTorsoID = store.GetInt("ClothingID", curClothingTorsoID);
     didChangeRankLastLevel = GetBool("didChangeRankLastGame", false);
     MatchSweetsHighScore = store.GetInt("MatchHighScore", 0);
-    for (int slot = 1; slot <= kSlotCount; ++slot) TutorialMode(slot) = GetBool(TutorialKey(slot), false);
+    for (int slot = 1; slot <= Activities::kSlotCount; ++slot) Slot(slot).tutorial = GetBool(TutorialKey(slot), false);
     firstTimeMinigameScreen = GetBool("firstTimeTut", false);
     canSetAchievementAlert = GetBool("achievementAlert", false);
     curSuitForCustomisation = store.GetInt("curSuit", 0);
@@ -59,7 +59,7 @@ void GameManager::LoadAll() {
     a.MatchSweets_HardCompletes = store.GetInt("MatchSweets_HardCompletes", 0);
     a.MegaSweetsUsed = store.GetInt("MegaSweetsUsed", 0);
     a.DrivingTestSpeedStarCount = store.GetInt("DrivingTestSpeedStarCount", 0);
-    for (int k = 1; k <= 10; ++k) a.MinigameFlag(k) = GetBool(MinigameKey(k), false);
+    for (int k = 1; k <= AchievementVariables::kMinigameFlags; ++k) a.MinigameFlag(k) = GetBool(MinigameKey(k), false);
 }
 
 void GameManager::SaveAll() {
@@ -67,13 +67,13 @@ void GameManager::SaveAll() {
     PreferenceStore& store = Store();
     SaveAchievements();
     store.SetInt("Current Stars", currentStars);
-    for (int slot = 1; slot <= kSlotCount; ++slot) store.SetInt(SlotKey(slot), CurMaxDifficulty(slot));
+    for (int slot = 1; slot <= Activities::kSlotCount; ++slot) store.SetInt(SlotKey(slot), Slot(slot).curMax);
     store.SetString("ClothingName", hatSkinName);
     store.SetInt("ClothingID", curClothingTorsoID);
     SetBool("didChangeRankLastGame", didChangeRankLastLevel);
     store.SetInt("MatchHighScore", MatchSweetsHighScore);
     if (currentRank) store.SetInt("Current Rank", currentRank->RankID);
-    for (int slot = 1; slot <= kSlotCount; ++slot) SetBool(TutorialKey(slot), TutorialMode(slot));
+    for (int slot = 1; slot <= Activities::kSlotCount; ++slot) SetBool(TutorialKey(slot), Slot(slot).tutorial);
     SetBool("firstTimeTut", firstTimeMinigameScreen);
     SetBool("achievementAlert", canSetAchievementAlert);
 
@@ -85,7 +85,7 @@ void GameManager::SaveAll() {
     store.SetInt("MatchSweets_HardCompletes", a.MatchSweets_HardCompletes);
     store.SetInt("MegaSweetsUsed", a.MegaSweetsUsed);
     store.SetInt("DrivingTestSpeedStarCount", a.DrivingTestSpeedStarCount);
-    for (int k = 1; k <= 10; ++k) SetBool(MinigameKey(k), AchievementSpecifics.MinigameFlag(k));
+    for (int k = 1; k <= AchievementVariables::kMinigameFlags; ++k) SetBool(MinigameKey(k), AchievementSpecifics.MinigameFlag(k));
 
     store.SetInt("curSuit", curSuitForCustomisation);
     store.SetInt("currentEasyWins", currentEasyWins);
@@ -104,10 +104,7 @@ void GameManager::SetDefaults() {
     lastRank = nullptr;
     currentRank = nullptr;
     nextRank = Ranks.empty() ? nullptr : Ranks[0];
-    for (int slot = 1; slot <= kSlotCount; ++slot) {
-        Difficulty(slot) = 1;
-        CurMaxDifficulty(slot) = 1;
-    }
+    for (int slot = 1; slot <= Activities::kSlotCount; ++slot) Slot(slot).difficulty = Slot(slot).curMax = 1;
 }
 
 void GameManager::SaveAchievements() {

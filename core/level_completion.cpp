@@ -2,6 +2,7 @@
 // next rank (and past it), the rank-up, then the stars are added and continue appears.
 #include <string>
 
+#include "core/activities.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/level_screens.h"
@@ -43,7 +44,8 @@ float RankShare(int stars, const Rank* current, const Rank* next) {
 }  // namespace
 
 Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
-    GameManager* gm = GameManager::instance;
+    // Held weakly across the waits: the routine ends quietly if the progress or the screen goes first.
+    Ref<GameManager> gm = GameManager::instance.get();
     ReferenceManager* refs = ReferenceManager::Main();
     if (!ShowCompletionScreen) {
         co_await WaitSeconds{1};
@@ -52,7 +54,8 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
     }
     if (!gm || !refs) co_return;
     const int award = StarAward(StarsRewarded, Difficulty, isDoubleStars, isTripleStars);
-    if (int flag = CompletionFlagForScene(SceneManager::ActiveSceneName())) gm->AchievementSpecifics.MinigameFlag(flag) = true;
+    if (const Activity* activity = Activities::ByScene(SceneManager::ActiveSceneName()); activity && activity->completionFlag)
+        gm->AchievementSpecifics.MinigameFlag(activity->completionFlag) = true;
 
     SceneObject* screen = refs->WellDoneScreen.get();
     if (screen) screen->SetActive(true);
@@ -62,7 +65,6 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
     Ref<SceneObject> continueButton = Named("ContinueButton");
     Hide(continueButton.get());
 
-    // Held weakly across the waits: the routine ends quietly if the screen goes first.
     Ref<UI_WellDoneScreen> ui = screen ? screen->GetComponent<UI_WellDoneScreen>() : nullptr;
     Ref<SceneObject> rankBG = Named("RankProgressBG");
     Ref<UI_WellDoneScreen> panel = rankBG ? rankBG->GetComponentInParent<UI_WellDoneScreen>() : ui.get();
@@ -99,7 +101,7 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
         if (isTripleStars) co_await WaitSeconds{0.5f};
         if (isDoubleStars) co_await WaitSeconds{0.5f};
         co_await WaitSeconds{1};
-        if (!ui) co_return;
+        if (!ui || !gm) co_return;
 
         const int total = gm->currentStars + award;
         const std::string full = Ratio(next->StarsToThisRank, next->StarsToThisRank);
@@ -113,7 +115,7 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
             }
             if (Widgets::GetFill(bar.get()) >= 0.975f) Widgets::SetText(ui->RankStars.get(), full);
             co_await NextFrame{};
-            if (!ui) co_return;
+            if (!ui || !gm) co_return;
         }
 
         if (!IsFinalRank(next)) {
@@ -126,13 +128,13 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
                     Widgets::SetText(ui->RankStars.get(), Ratio(total, after->StarsToThisRank));
                     Widgets::SetFill(bar.get(), Mathf::Lerp(0, RankShare(total, next, after), e * 0.5f));
                     co_await NextFrame{};
-                    if (!ui) co_return;
+                    if (!ui || !gm) co_return;
                 }
             }
             if (total >= next->StarsToThisRank) {
                 Widgets::Show(ui->Balloons.get(), true);
                 co_await WaitSeconds{1};
-                if (!ui) co_return;
+                if (!ui || !gm) co_return;
                 gm->OnRankUp();
                 if (gm->RankUpUI) {
                     gm->RankUpUI->SetActive(true);

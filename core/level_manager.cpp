@@ -46,6 +46,19 @@ const char* DifficultyWord(int d, const char* easy, const char* medium, const ch
 
 void LevelManager::Start() { currentTime = OverallTime; }
 
+SlotFields LevelManager::Slot() const {
+    GameManager* gm = GameManager::instance;
+    return gm ? gm->Slot(slot) : GameManager::NoSlot();
+}
+
+bool LevelManager::TutorialDue() const { return GameManager::instance && slot != 0 && Slot().tutorial; }
+
+void LevelManager::UnlockNextDifficulty() {
+    if (!GameManager::instance || slot == 0) return;
+    SlotFields s = Slot();
+    if (s.curMax == s.difficulty && s.curMax <= s.max) s.curMax += 1;
+}
+
 bool LevelManager::TryAgainShowing() const {
     ReferenceManager* refs = ReferenceManager::Main();
     return refs && refs->TryAgainScreen && refs->TryAgainScreen->activeInHierarchy();

@@ -4,6 +4,9 @@
 // the well-done screen with the star award and the rank bar; the win counters; continue.
 #include <string>
 
+#include "core/activities.h"
+#include "core/game_manager.h"
+#include "core/start_order.h"
 #include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -24,6 +27,9 @@ StarIcons StarIconsFor(int StarsRewarded, int Difficulty, bool isDoubleStars, bo
 
 class LevelManager : public Component {
 public:
+    // The minigame slot this level plays (1 to 11; 0 for an activity without one), set by
+    // SceneKit::BeginLevel from the activity table.
+    int slot = 0;
     int Difficulty = 1;  // 4 counts as hard wherever hard is tested
     bool useTimer = true;
     float currentTime = 0;
@@ -37,6 +43,20 @@ public:
     bool hurrySound = false, tickInitiated = false, timeRanOut = false, timesound2 = false;
     bool analyticsChecked = false;
 
+    // The progress of this level's slot (scratch fields without a progress singleton or slot).
+    SlotFields Slot() const;
+    // The next run of the slot plays its tutorial.
+    bool TutorialDue() const;
+    // The common unlock rule: completing the highest unlocked difficulty (the slot's difficulty
+    // played equals its maximum unlocked) unlocks the next, up to every level done (max + 1).
+    // Each controller calls it, or its own rule, after the base CompleteLevel.
+    void UnlockNextDifficulty();
+    // The home button was pressed in this level, just before it leaves for the map: keep what
+    // the run earned that is not kept otherwise (a high score).
+    virtual void OnLeaveLevel() {}
+
+    // A level's controller starts after the scene's ReferenceManager, before its pieces.
+    int ExecutionOrder() const override { return StartOrder::kController; }
     // The start operation: currentTime = OverallTime.
     void Start() override;
     // The frame operation: the countdown and its sounds.

@@ -2,7 +2,6 @@
 
 #include "audio/sound_manager.h"
 #include "core/achievement_alert.h"
-#include "core/click_collider.h"
 #include "core/level_screens.h"
 #include "core/menu_rank_popup.h"
 #include "core/scene_kit.h"
@@ -243,29 +242,6 @@ SceneObject& AchievementAlertObject(ReferenceManager& refs, const char* name) {
     if (clothing) refs.ClothingAlert = alertObj;
     else refs.AchievementAlert = alertObj;
     return alertObj;
-}
-
-SceneObject& TutorialPopupObject(int slot) {
-    SceneObject& popup = UICanvas("TutorialPopup", kBannerOrder, false);
-    auto& tutorial = popup.AddComponent<TutorialPopup>();
-    SceneObject& blackout = Element(popup, "Blackout", "", true, {}, {1920, 1080});
-    Widgets::SetColor(&blackout, Color{0, 0, 0, 0.55f});
-    Element(popup, "Panel", "ui/panel", true, {}, {1000, 720});
-    Label(popup, "Title", "Now it's your turn!", true, {0, 230}, 72);
-    Ref<TutorialPopup> handler = tutorial;
-    ButtonElement(popup, "ReplayTutorialButton", "ui/button_retry",
-                  [handler, slot] {
-                      if (handler) handler->RestartLevelWithTutorial(slot);
-                  },
-                  {-200, -60}, {200, 200});
-    Label(popup, "ReplayText", "Show me again", true, {-200, -210}, 40, {360, 60});
-    ButtonElement(popup, "PlayButton", "ui/button_play",
-                  [handler, slot] {
-                      if (handler) handler->RestartLevelNoTutorial(slot);
-                  },
-                  {200, -60}, {200, 200});
-    Label(popup, "PlayText", "Let's play!", true, {200, -210}, 40, {360, 60});
-    return popup;
 }
 
 void Build(ReferenceManager& refs, LevelManager& level) {

@@ -15,6 +15,4 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level);
 SceneObject& RankUpBanner(ReferenceManager& refs);
 SceneObject& RankUpPopup(ReferenceManager& refs);
 SceneObject& AchievementAlertObject(ReferenceManager& refs, const char* name = "AchievementAlert");
-// The end-of-tutorial popup (hidden): replay with the tutorial, or play the slot's level without it.
-SceneObject& TutorialPopupObject(int slot);
 }  // namespace LevelUI

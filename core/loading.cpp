@@ -2,6 +2,7 @@
 
 #include "core/ads_hooks.h"
 #include "core/game_manager.h"
+#include "core/scene_names.h"
 #include "engine/application.h"
 #include "engine/log.h"
 
@@ -21,7 +22,7 @@ void Preloader::Update() { Spin(loadingBar, rotationSpeed); }
 
 Routine Preloader::LoadRoutine() {
     co_await WaitSeconds{5};
-    op = SceneManager::LoadSceneAsync("MainMenu", kHighPriority);
+    op = SceneManager::LoadSceneAsync(SceneNames::kMainMenu, kHighPriority);
 }
 
 void LoadingScreen::Start() {

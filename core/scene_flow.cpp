@@ -2,6 +2,7 @@
 // through the loading scene, after the transition star's "ChangeScene" clip.
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
+#include "core/scene_names.h"
 #include "core/widgets.h"
 #include "engine/scene_manager.h"
 
@@ -14,9 +15,9 @@ Routine ChangeSceneVia(std::string target) {
         co_await WaitSeconds{Clips::Length(star, "ChangeScene")};
     }
     if (GameManager::instance) GameManager::instance->SceneToLoad = target;
-    SceneManager::LoadScene("Loading");
+    SceneManager::LoadScene(SceneNames::kLoading);
 }
 }  // namespace
 
-Routine GameManager::OnFinishedLevel(std::string /*lvl*/) { return ChangeSceneVia("MinigameSelection"); }
-Routine GameManager::ReturnToPoliceStation() { return ChangeSceneVia("PoliceStation"); }
+Routine GameManager::OnFinishedLevel(std::string /*lvl*/) { return ChangeSceneVia(SceneNames::kMap); }
+Routine GameManager::ReturnToPoliceStation() { return ChangeSceneVia(SceneNames::kPoliceStation); }

@@ -1,15 +1,15 @@
 #include "core/scene_kit.h"
 
-#include <filesystem>
-
+#include "audio/sound_manager.h"
+#include "core/spoken_line.h"
 #include "core/widgets.h"
-#include "engine/assets.h"
 #include "engine/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/voice_lines.h"
 
 namespace SceneKit {
 ReferenceManager& MainCamera() {
@@ -38,15 +38,23 @@ SceneObject& TransitionStar(ReferenceManager& refs, float clipLength) {
     return star;
 }
 
-SpritePtr Art(const std::string& name) {
-    std::error_code ec;
-    if (name.empty() || !std::filesystem::exists(Assets::Path("art/" + name + ".svg"), ec)) return nullptr;
-    return Sprite::Load(name);
-}
+SpritePtr Art(const std::string& name) { return name.empty() ? nullptr : Sprite::Load(name); }
 
-void AddWorldSprite(SceneObject& obj, const std::string& art) {
+SpriteRenderer& AddWorldSprite(SceneObject& obj, const std::string& art, int sortingOrder, Color tint) {
     auto& renderer = obj.AddComponent<SpriteRenderer>();
     renderer.sprite = Art(art);
+    renderer.sortingOrder = sortingOrder;
+    renderer.color = tint;
+    return renderer;
+}
+
+SceneObject& WorldPicture(SceneObject* parent, const std::string& name, const std::string& art, Vector3 at, float scale, bool active) {
+    SceneObject& o = parent ? SceneObject::Create(name, *parent) : SceneObject::Create(name);
+    o.transform.localPosition = at;
+    o.transform.localScale = {scale, scale, 1};
+    if (!art.empty()) AddWorldSprite(o, art);
+    if (!active) o.SetActive(false);
+    return o;
 }
 
 SceneObject& UICanvas(const std::string& name, int sortingOrder, bool active) {
@@ -86,6 +94,29 @@ SceneObject& ButtonElement(SceneObject& parent, const std::string& name, const s
     return o;
 }
 
+SceneObject& Anchor(SceneObject& element, Vector2 anchor) {
+    auto& rect = RectTransform::Of(element);
+    rect.anchorMin = rect.anchorMax = anchor;
+    return element;
+}
+
+SceneObject& LightText(SceneObject& label) {
+    if (auto* t = label.GetComponent<Text>()) {
+        t->color = Color::White();
+        t->outlineColor = Color{0.16f, 0.2f, 0.45f, 1};
+    }
+    return label;
+}
+
+SceneObject& Caption(SceneObject& parent, const std::string& name, const std::string& text, const std::string& voiceLine, Vector2 at) {
+    SceneObject& plate = Anchor(Element(parent, name, "ui/panel", true, at, {1300, 200}), kTop);
+    if (auto* image = plate.GetComponent<Image>()) image->type = ImageType::Sliced;
+    LightText(Label(plate, "Text", text, true, {}, 52, {1200, 180}));
+    if (!voiceLine.empty()) plate.AddComponent<SpokenLine>().line = Voice(voiceLine);
+    plate.SetActive(false);
+    return plate;
+}
+
 SceneObject& Bar(SceneObject& parent, const std::string& backName, const std::string& fillName, const std::string& backArt,
                  const std::string& fillArt, Vector2 at) {
     SceneObject& back = Element(parent, backName, backArt, true, at);
@@ -98,5 +129,23 @@ SceneObject& Bar(SceneObject& parent, const std::string& backName, const std::st
         image->raycastTarget = false;
     }
     return fill;
+}
+
+AnimationClip Pulse(const std::string& name, float length, float peak, bool loop, const std::string& path, float peakAt) {
+    AnimationClip clip(name, length, loop);
+    clip.AddScaleKey(path, 0, {1, 1, 1})
+        .AddScaleKey(path, peakAt < 0 ? length / 2 : peakAt, {peak, peak, 1})
+        .AddScaleKey(path, length, {1, 1, 1});
+    return clip;
+}
+
+AudioClipPtr Voice(const std::string& id) { return VoiceLines::Load(id); }
+
+void Say(Component& on, const AudioClipPtr& line, float wait) {
+    if (SoundManager* sm = SoundManager::instance; sm && line) on.StartRoutine(sm->PlayDialogue(wait, line));
+}
+
+void SayOneOf(Component& on, const std::vector<AudioClipPtr>& lines, const char* listName, float wait) {
+    if (SoundManager::instance) Say(on, SoundManager::PickRandom(lines, listName), wait);
 }
 }  // namespace SceneKit

@@ -3,17 +3,18 @@
 #include "audio/sound_manager.h"
 #include "core/callables.h"
 #include "core/game_manager.h"
+#include "core/level_manager.h"
+#include "core/reference_manager.h"
+#include "core/scene_names.h"
 #include "core/widgets.h"
 #include "engine/analytics.h"
 #include "engine/log.h"
 #include "engine/scene_manager.h"
 
-std::function<std::optional<int>(SceneObject&)> UIManager::ReadSweetsScore;
-
 namespace {
 void LoadVia(const std::string& target) {
     if (GameManager::instance) GameManager::instance->SceneToLoad = target;
-    SceneManager::LoadScene("Loading");
+    SceneManager::LoadScene(SceneNames::kLoading);
 }
 }  // namespace
 
@@ -27,39 +28,30 @@ void UIManager::DownScroll(float amount) { Widgets::SetScroll(scroll.get(), Widg
 
 void UIManager::ReturnHome() {
     Analytics::Active().LogEvent("Game", "LeaveLevel", "Pressed");
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->unlimitedMatchSweets && SceneManager::ActiveSceneName() == "Level 1 - Match 3") {
-        SceneObject* board = SceneObject::Find("GameBoard");
-        std::optional<int> score = board && ReadSweetsScore ? ReadSweetsScore(*board) : std::nullopt;
-        if (score) {
-            gm->AssignMatchHighScore(*score);
-            if (gm->beatHighScore) Analytics::Active().LogEvent("Level", "UnlimitedMatchSweets", "HighScoreBeat");
-        } else {
-            Log::Warning("UIManager: no sweets board score to keep as a high score");
-        }
-    }
+    ReferenceManager* refs = ReferenceManager::Main();
+    if (LevelManager* level = refs && refs->Level ? refs->Level->GetComponent<LevelManager>() : nullptr) level->OnLeaveLevel();
     ConfirmReturnHome();
 }
 
 void UIManager::ConfirmReturnHome() {
     Log::Info("Confirming Return Home");
-    if (SceneManager::ActiveSceneName() == "PoliceStation") ReturnToMainMenu();
-    else LoadVia("MinigameSelection");
+    if (SceneManager::ActiveSceneName() == SceneNames::kPoliceStation) ReturnToMainMenu();
+    else LoadVia(SceneNames::kMap);
 }
 
 void UIManager::ReturnToPoliceStation() {
     if (!SoundManager::SfxMuted()) PlayOnce(GetComponent<AudioSource>(), Sound);
-    LoadVia("PoliceStation");
+    LoadVia(SceneNames::kPoliceStation);
 }
 
 void UIManager::CustomisationButton() {
     if (GameManager::instance && GameManager::instance->customisationTutorial) return;
-    LoadVia("Customisation");
+    LoadVia(Activities::Get(ActivityId::DressUp).scene);
 }
 
 void UIManager::ReturnToMainMenu() {
     Log::Info("Attempting to MainMenu");
-    LoadVia("MainMenu");
+    LoadVia(SceneNames::kMainMenu);
 }
 
 void UIManager::RegisterCallables() {

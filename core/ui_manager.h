@@ -1,9 +1,6 @@
 #pragma once
 // The common buttons of the levels and the hub: home, hub, dress-up, main menu, the star total
 // and a scrolling panel.
-#include <functional>
-#include <optional>
-
 #include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -16,12 +13,10 @@ public:
     AudioClipPtr Sound;
     Ref<SceneObject> scroll;
 
-    // The sweets board's score on "GameBoard", installed by the sweets minigame.
-    static std::function<std::optional<int>(SceneObject& gameBoard)> ReadSweetsScore;
-
     void AssignStars();
     void UpScroll(float amount);
     void DownScroll(float amount);
+    // Home: the level (if this is one) keeps what the run earned, then ConfirmReturnHome.
     void ReturnHome();
     void ConfirmReturnHome();
     void ReturnToPoliceStation();

@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/animation_system.h"
 #include "engine/application.h"
-#include "engine/audio_system.h"
 #include "engine/camera.h"
-#include "engine/http_client.h"
+#include "engine/engine_systems.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/physics/physics_system.h"
 #include "engine/random.h"
 #include "engine/time.h"
 #include "engine/touch_dispatch.h"
@@ -29,12 +26,7 @@ Harness::Harness() {
     Analytics::SetActive(&analyticsFake);
     Input::Reset();
     worldPtr = std::make_unique<World>();
-    worldPtr->AddSystem<PhysicsSystem>();
-    worldPtr->AddSystem<InputSystem>();
-    worldPtr->AddSystem<TouchDispatcher>();
-    worldPtr->AddSystem<AnimationSystem>();
-    worldPtr->AddSystem<AudioSystem>();
-    worldPtr->AddSystem<HttpPollSystem>();
+    AddEngineSystems(*worldPtr);
 }
 
 Harness::~Harness() {

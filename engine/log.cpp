@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <utility>
 
 namespace {
 std::mutex sinksMutex;
@@ -11,6 +12,16 @@ std::vector<std::shared_ptr<LogSink>>& Sinks() {
     return sinks;
 }
 std::atomic<bool> consoleOn{true};
+
+struct UnreadErrors {
+    std::mutex mutex;
+    bool tracking = false;
+    std::vector<std::string> lines;
+};
+UnreadErrors& Unread() {
+    static UnreadErrors unread;
+    return unread;
+}
 }  // namespace
 
 const char* Log::LevelName(LogLevel level) {
@@ -29,7 +40,32 @@ void Log::Write(LogLevel level, const std::string& line) {
         std::lock_guard lock(sinksMutex);
         sinks = Sinks();
     }
+    if (level == LogLevel::Error) {
+        UnreadErrors& unread = Unread();
+        std::lock_guard lock(unread.mutex);
+        if (unread.tracking) unread.lines.push_back(line);
+    }
     for (auto& sink : sinks) sink->Write(level, line);
+}
+
+void Log::TrackUnreadErrors(bool on) {
+    UnreadErrors& unread = Unread();
+    std::lock_guard lock(unread.mutex);
+    unread.tracking = on;
+    unread.lines.clear();
+}
+
+std::vector<std::string> Log::TakeUnreadErrors() {
+    UnreadErrors& unread = Unread();
+    std::lock_guard lock(unread.mutex);
+    return std::exchange(unread.lines, {});
+}
+
+void Log::MarkErrorsRead(const std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    UnreadErrors& unread = Unread();
+    std::lock_guard lock(unread.mutex);
+    std::erase_if(unread.lines, [&](const std::string& l) { return std::find(lines.begin(), lines.end(), l) != lines.end(); });
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
@@ -62,21 +98,34 @@ void CaptureLogSink::Write(LogLevel level, const std::string& line) {
     entries.push_back({level, line});
 }
 
+template <typename Match>
+int CaptureLogSink::CountAndRead(Match match) const {
+    int count = 0;
+    std::vector<std::string> read;
+    {
+        std::lock_guard lock(mutex);
+        for (const Entry& e : entries) {
+            if (!match(e)) continue;
+            ++count;
+            if (e.level == LogLevel::Error) read.push_back(e.line);
+        }
+    }
+    Log::MarkErrorsRead(read);
+    return count;
+}
+
 bool CaptureLogSink::Contains(std::string_view text, LogLevel level) const {
-    std::lock_guard lock(mutex);
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const Entry& e) { return e.level == level && e.line.find(text) != std::string::npos; });
+    return CountAndRead([&](const Entry& e) { return e.level == level && e.line.find(text) != std::string::npos; }) > 0;
 }
 
 bool CaptureLogSink::Contains(std::string_view text) const { return Count(text) > 0; }
 
 int CaptureLogSink::Count(std::string_view text) const {
-    std::lock_guard lock(mutex);
-    return static_cast<int>(
-        std::count_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.line.find(text) != std::string::npos; }));
+    return CountAndRead([&](const Entry& e) { return e.line.find(text) != std::string::npos; });
 }
 
 std::vector<CaptureLogSink::Entry> CaptureLogSink::Entries() const {
+    CountAndRead([](const Entry&) { return true; });
     std::lock_guard lock(mutex);
     return entries;
 }

@@ -37,6 +37,14 @@ public:
     // Console output is on by default; tests and benchmarks turn it off to stay quiet.
     static void SetConsole(bool on);
     static const char* LevelName(LogLevel level);
+
+    // Error lines nobody has read yet, kept while tracking is on: the test binary fails a test
+    // that logged an error none of its capture sinks' queries matched (an error it did not expect).
+    static void TrackUnreadErrors(bool on);
+    // The unread error lines since the last call, oldest first; the list starts again empty.
+    static std::vector<std::string> TakeUnreadErrors();
+    // A capture sink's query matched these lines: they were expected.
+    static void MarkErrorsRead(const std::vector<std::string>& lines);
 };
 
 // Appends every line to a file; opened once, flushed per line so a crash keeps the tail.
@@ -52,7 +60,8 @@ private:
     std::mutex mutex;
 };
 
-// Keeps lines in memory so tests can assert on what was logged.
+// Keeps lines in memory so tests can assert on what was logged. An error line a query matches
+// (or Entries returns) counts as read: the test expected it.
 class CaptureLogSink : public LogSink {
 public:
     struct Entry {
@@ -67,6 +76,8 @@ public:
     void Clear();
 
 private:
+    template <typename Match>
+    int CountAndRead(Match match) const;
     mutable std::mutex mutex;
     std::vector<Entry> entries;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assert.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -102,10 +103,9 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 
 void Transform::SetParent(Transform* newParent, bool keepWorldPosition) {
     if (newParent == parent) return;
-    if (newParent && newParent->IsChildOf(*this)) {
-        Log::Error("SetParent: \"{}\" cannot become a child of its own descendant", owner->name());
-        return;
-    }
+    const bool loop = newParent && newParent->IsChildOf(*this);
+    ENGINE_ASSERT(!loop, "an object cannot become a child of its own descendant");
+    if (loop) return;
     Vector3 worldPos = Position();
     float worldRot = Rotation();
     Vector3 worldScale = LossyScale();

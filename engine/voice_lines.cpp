@@ -74,11 +74,14 @@ AudioClipPtr Load(const std::string& id) {
         return nullptr;
     }
     std::string path = Directory() + "/" + id + ".wav";
-    AudioClipPtr raw = LoadWav(path);
-    if (!raw) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
         Log::Error("VoiceLines: no line \"{}\" (looked for {})", id, path);
         return nullptr;
     }
+    // A damaged file: LoadWav says what is wrong with it.
+    AudioClipPtr raw = LoadWav(path);
+    if (!raw) return nullptr;
     auto trimmed = std::make_shared<AudioClip>(TrimSilence(*raw));
     trimmed->name = id;
     cache[id] = trimmed;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/synth.h"
+#include "core/draggable.h"
 #include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/format.h"
@@ -70,19 +71,6 @@ public:
     void Update() override {
         if (auto* img = GetComponent<Image>()) img->SetFillAmount(0.5f + 0.5f * std::sin((Time::time() + phase) * speed * 2 * kPi));
     }
-};
-
-// A world object on a touch area that the finger can pick up and move.
-class DragInWorld : public Component {
-public:
-    void OnTouchDown() override { grab = Vector3(Input::PointerWorldPosition()) - transform().Position(); }
-    void OnTouchDrag() override {
-        Vector3 p = Vector3(Input::PointerWorldPosition()) - grab;
-        transform().SetPosition({p.x, p.y, transform().Position().z});
-    }
-
-private:
-    Vector3 grab;
 };
 
 // Counts the button's taps on its label, with a pop for each.
@@ -309,16 +297,15 @@ void BuildWorld() {
     token.sortingOrder = 10;
     token.sceneObject().transform.localScale = {0.7f, 0.7f, 1};
     token.sceneObject().AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 0.8f});
-    token.sceneObject().AddComponent<DragInWorld>();
+    // Anywhere it is let go it stays: no targets, no way home.
+    token.sceneObject().AddComponent<Draggable>().returnOnMiss = false;
 
     // A missing picture shows as a magenta placeholder of its size, without stopping the scene.
     Sprite2D("Missing Art", "showcase/not_drawn_yet", {6.9f, -2.6f}).sceneObject().transform.localScale = {0.6f, 0.6f, 1};
 }
 }  // namespace
 
-void RegisterEngineShowcase() {
-    SceneCatalogue::Register("EngineShowcase", [] {
-        BuildWorld();
-        BuildInterface();
-    });
+void EngineShowcase::Build() {
+    BuildWorld();
+    BuildInterface();
 }

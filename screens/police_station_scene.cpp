@@ -4,6 +4,7 @@
 #include "core/click_collider.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
+#include "core/scene_names.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
 #include "engine/animator.h"
@@ -30,22 +31,13 @@ constexpr Greeter kGreeters[] = {
 };
 // The room's art is 19.2 units wide; it is drawn to fill the camera's 17.8.
 constexpr float kRoomScale = 0.926f;
-
-// A picture in the world (behind the interface), drawn by the desktop's sprite renderer.
-SceneObject& WorldPicture(const std::string& name, const std::string& art, Vector3 at, Transform* parent = nullptr, float scale = 1) {
-    SceneObject& o = SceneObject::Create(name, parent);
-    o.transform.localPosition = at;
-    o.transform.localScale = {scale, scale, 1};
-    SceneKit::AddWorldSprite(o, art);
-    return o;
-}
 }  // namespace
 
 void Build() {
     ReferenceManager& refs = SceneKit::MainCamera();
     SceneKit::TransitionStar(refs);
-    SceneObject& room = WorldPicture("StationRoom", "station/hub_background", {0, 0, 0}, nullptr, kRoomScale);
-    WorldPicture("Desk", "station/desk", {-0.5f, -2.2f, 0});
+    SceneObject& room = SceneKit::WorldPicture(nullptr, "StationRoom", "station/hub_background", {}, kRoomScale);
+    SceneKit::WorldPicture(nullptr, "Desk", "station/desk", {-0.5f, -2.2f, 0});
 
     // The blue door at the room's right edge leads out to the town; the change routine aims
     // the loading scene at the map.
@@ -54,7 +46,7 @@ void Build() {
     door.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.6f, 4.9f}, .isTrigger = true});
     auto& toMap = door.AddComponent<ClickCollider>();
     toMap.changeScene = true;
-    toMap.SceneName = "Loading";
+    toMap.SceneName = SceneNames::kLoading;
     toMap.SoundOnClick = SceneKit::sounds.click;
 
     SceneObject& hud = SceneKit::UICanvas("StationUI", 10);
@@ -95,7 +87,7 @@ void Build() {
     for (const Greeter& g : kGreeters) {
         SceneObject& who = SceneObject::Create(g.name);
         who.transform.localPosition = {-3.5f, -1.4f, 0};
-        WorldPicture("Sprite", g.art, {0, 0, 0}, &who.transform);
+        SceneKit::WorldPicture(&who, "Sprite", g.art);
         // Walks in from the left edge to beside the desk.
         AnimationClip walk("MoveIntoScene", 2.0f);
         walk.AddPositionKey("", 0, {-11.0f, -1.4f, 0}).AddPositionKey("", 2.0f, {-3.5f, -1.4f, 0});

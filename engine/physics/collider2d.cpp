@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assert.h"
 #include "engine/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody2d.h"
@@ -109,10 +110,9 @@ bool Collider2D::IsLive() const { return wanted && !fixtures.empty() && fixtures
 
 void Collider2D::Build() {
     auto* sys = PhysicsSystem::Active();
-    if (sys && sys->IsStepping()) {
-        Log::Error("Collider2D: \"{}\" cannot change during a physics step", sceneObject().name());
-        return;
-    }
+    const bool stepping = sys && sys->IsStepping();
+    ENGINE_ASSERT(!stepping, "a collider cannot change during a physics step (Box2D aborts)");
+    if (stepping) return;
     DropFixtures();
     Rigidbody2D* rb = GetComponentInParent<Rigidbody2D>();
     if (attached && attached != rb) std::erase(attached->colliders, this);
@@ -230,10 +230,9 @@ void Collider2D::DropFixtures() {
 
 void Collider2D::Teardown(bool endContacts) {
     auto* sys = PhysicsSystem::Active();
-    if (sys && sys->IsStepping()) {
-        Log::Error("Collider2D: \"{}\" cannot change during a physics step", sceneObject().name());
-        return;
-    }
+    const bool stepping = sys && sys->IsStepping();
+    ENGINE_ASSERT(!stepping, "a collider cannot change during a physics step (Box2D aborts)");
+    if (stepping) return;
     DropFixtures();
     if (sys) sys->EndContactsOf(*this, endContacts);
     if (attached) std::erase(attached->colliders, this);

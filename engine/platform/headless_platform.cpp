@@ -1,5 +1,5 @@
 // The platform with nothing behind it: no window, no sound, fixed frame time.
-#include "engine/platform/platform.h"
+#include "engine/platform.h"
 #include "engine/world.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/platform/platform.h"
+#include "engine/platform.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_draw.h"
 #include "engine/screen.h"

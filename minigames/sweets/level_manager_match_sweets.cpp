@@ -3,8 +3,11 @@
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
+#include "engine/analytics.h"
 #include "engine/clip_player.h"
+#include "engine/log.h"
 #include "engine/ui/button.h"
 #include "minigames/sweets/match_sweet.h"
 #include "minigames/sweets/match_sweets_manager.h"
@@ -17,10 +20,6 @@ void Show(const Ref<SceneObject>& o, bool on) {
 
 MatchSweets_Manager* LevelManager_MatchSweets::Board() const { return GetComponentInChildren<MatchSweets_Manager>(true); }
 
-void LevelManager_MatchSweets::Dialogue(float wait, const AudioClipPtr& line) {
-    if (SoundManager* sm = SoundManager::instance; sm && line) StartRoutine(sm->PlayDialogue(wait, line));
-}
-
 void LevelManager_MatchSweets::Start() {
     GameManager* gm = GameManager::instance;
     if (gm) gm->playerHasControl = true;
@@ -32,7 +31,7 @@ void LevelManager_MatchSweets::Start() {
         Show(ObjectivesZone, false);
         return;
     }
-    if (gm && gm->Lvl1_tutorialMode) {
+    if (TutorialDue()) {
         if (MatchSweets_Manager* board = Board()) board->sceneObject().SetActive(false);
         useTimer = false;
         Show(TutorialGO, true);
@@ -42,7 +41,7 @@ void LevelManager_MatchSweets::Start() {
         StartRoutine(ShowYourTurnText());
         useTimer = true;
     }
-    if (gm) Difficulty = gm->Lvl1_Difficulty;
+    Difficulty = Slot().difficulty;
     currentTime = OverallTime;
 }
 
@@ -73,22 +72,22 @@ Routine LevelManager_MatchSweets::TutorialProcess() {
     if (ShuffleButton) ShuffleButton->interactable = false;
     if (gm) gm->playerHasControl = false;
     for (auto& o : overallGameComponents) Show(o, false);
-    Dialogue(0, Line0);
+    SceneKit::Say(*this, Line0);
     co_await WaitSeconds{1.5f};
     Show(TutText1, true);
-    Dialogue(0, Line1);
+    SceneKit::Say(*this, Line1);
     co_await WaitSeconds{1.0f};
     co_await WaitSeconds{3.25f};
     Show(TutText1, false);
     Show(TutText2, true);
-    Dialogue(0, Line2);
+    SceneKit::Say(*this, Line2);
     co_await WaitSeconds{5.0f};
     Show(TutText2, false);
     Show(TutText3, true);
-    Dialogue(0, Line3);
+    SceneKit::Say(*this, Line3);
     Show(TutorialFinger, true);
     co_await WaitSeconds{2.5f};
-    Dialogue(0.75f, Line4);
+    SceneKit::Say(*this, Line4, 0.75f);
     if (TutorialFinger)
         if (auto* clips = TutorialFinger->GetComponent<ClipPlayer>()) clips->Play("Clicking");
     if (ShuffleButton) ShuffleButton->interactable = true;
@@ -138,11 +137,22 @@ void LevelManager_MatchSweets::CompleteLevel(int stars) {
     if (!SoundManager::SfxMuted() && CompletedSFX)
         if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(CompletedSFX);
     GameManager* gm = GameManager::instance;
-    if (gm && (gm->Lvl1_Difficulty == 3 || gm->Lvl1_Difficulty == 4)) gm->AchievementSpecifics.MatchSweets_HardCompletes += 1;
+    const int played = Slot().difficulty;
+    if (gm && (played == 3 || played == 4)) gm->AchievementSpecifics.MatchSweets_HardCompletes += 1;
     LevelManager::CompleteLevel(stars);
-    if (!gm) return;
-    if (gm->Lvl1_curMaxDifficulty == gm->Lvl1_Difficulty && gm->Lvl1_curMaxDifficulty <= gm->Lvl1_MaxDifficulty)
-        gm->Lvl1_curMaxDifficulty += 1;
-    if (ShowSpeechBubble && gm->Lvl1_Difficulty <= 1) gm->ShowDifficultyBubble = true;
+    UnlockNextDifficulty();
+    if (gm && ShowSpeechBubble && played <= 1) gm->ShowDifficultyBubble = true;
     ShowSpeechBubble = false;
+}
+
+void LevelManager_MatchSweets::OnLeaveLevel() {
+    GameManager* gm = GameManager::instance;
+    if (!gm || !gm->unlimitedMatchSweets) return;
+    MatchSweets_Manager* board = Board();
+    if (!board) {
+        Log::Error("LevelManager_MatchSweets: no sweets board to keep the score of");
+        return;
+    }
+    gm->AssignMatchHighScore(board->score);
+    if (gm->beatHighScore) Analytics::Active().LogEvent("Level", "UnlimitedMatchSweets", "HighScoreBeat");
 }

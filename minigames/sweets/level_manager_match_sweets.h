@@ -30,16 +30,15 @@ public:
     Ref<SceneObject> TimerGO;
     std::vector<Ref<MatchSweet>> sweeties1, sweeties2, sweeties3, sweeties4, sweeties5;
 
-    // The level's start order: the scene's ReferenceManager (order 0, which makes the progress
-    // singleton in a first scene), then this controller, the sweets, the board, the markers.
-    // In the unlimited mode the controller hides the objectives zone before any marker starts,
-    // so no sweet is marked and the run lasts until the child leaves; in the tutorial it hides
-    // the board before the sweets start.
-    static constexpr int kStartOrder = 10;
-    int ExecutionOrder() const override { return kStartOrder; }
+    // Starts as every level controller does (StartOrder): after the scene's ReferenceManager,
+    // before the sweets, the board and the markers. So in the unlimited mode it hides the
+    // objectives zone before any marker starts, and no sweet is marked: the run lasts until the
+    // child leaves; in the tutorial it hides the board before the sweets start.
     void Start() override;
     void Update() override;
     void CompleteLevel(int stars) override;
+    // Leaving the unlimited mode by home keeps its score as the high score.
+    void OnLeaveLevel() override;
 
     Routine ShowYourTurnText();
     Routine TutorialProcess();
@@ -50,6 +49,5 @@ public:
     MatchSweets_Manager* Board() const;
 
 private:
-    void Dialogue(float wait, const AudioClipPtr& line);
     bool endOfTimerStarted = false;
 };

@@ -17,7 +17,6 @@
 
 namespace {
 bool HasControl() { return GameManager::instance && GameManager::instance->playerHasControl; }
-bool TutorialMode() { return GameManager::instance && GameManager::instance->Lvl1_tutorialMode; }
 void Show(const Ref<SceneObject>& o, bool on) {
     if (o && o->activeSelf() != on) o->SetActive(on);
 }
@@ -216,7 +215,7 @@ void MatchSweet::OnTouchDown() {
 
 void MatchSweet::OnTouchOver() {
     auto* board = Manager();
-    if (!board || !board->SelectionMode || hasBeenEffected || TutorialMode()) return;
+    if (!board || !board->SelectionMode || hasBeenEffected || board->InTutorial()) return;
     auto& chain = board->Selection;
     if (chain.empty()) {
         chain.emplace_back(*this);

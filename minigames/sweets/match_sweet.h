@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/start_order.h"
 #include "engine/audio_clip.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -39,7 +40,7 @@ public:
     bool changed = false;
 
     // Sweets pick their colours before the board and the markers start (the markers copy them).
-    int ExecutionOrder() const override { return 20; }
+    int ExecutionOrder() const override { return StartOrder::kPieces; }
     void Start() override;
     void Update() override;
     void OnTouchDown() override;

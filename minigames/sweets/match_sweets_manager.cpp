@@ -31,6 +31,7 @@ void PlayOn(AudioSource* source, const AudioClipPtr& clip) {
 }  // namespace
 
 LevelManager_MatchSweets* MatchSweets_Manager::Level() const { return GetComponentInParent<LevelManager_MatchSweets>(); }
+bool MatchSweets_Manager::InTutorial() const { return Level() && Level()->TutorialDue(); }
 
 bool MatchSweets_Manager::InSelection(const MatchSweet& sweet) const { return IndexInSelection(sweet) >= 0; }
 int MatchSweets_Manager::IndexInSelection(const MatchSweet& sweet) const {
@@ -52,7 +53,7 @@ void MatchSweets_Manager::DropSelection() {
 }
 
 void MatchSweets_Manager::Start() {
-    ObjectivesThisGame = SweetRules::ObjectivesFor(GameManager::instance ? GameManager::instance->Lvl1_Difficulty : 1);
+    ObjectivesThisGame = SweetRules::ObjectivesFor(Level() ? Level()->Slot().difficulty : 1);
     StartRoutine(RepeatedCheckForObjectivesFinished());
     StartRoutine("ShuffleBttnWiggle", ShuffleBttnWiggle());
 }
@@ -167,9 +168,10 @@ void MatchSweets_Manager::OnResetBoard() {
         RestartHint();
         StartRoutine(ShuffleBttnDelay());
     }
-    if (GameManager* gm = GameManager::instance; gm && gm->Lvl1_tutorialMode) {
-        gm->Lvl1_tutorialMode = false;
-        SceneManager::LoadScene("Level 1 - Match 3");
+    // The tutorial ends here: the scene opens again for the first real run.
+    if (InTutorial()) {
+        Level()->Slot().tutorial = false;
+        SceneManager::LoadScene(Activities::Get(ActivityId::Sweets).scene);
     }
     for (auto& s : AllSweets)
         if (s) s->ResetSweetForBoard();

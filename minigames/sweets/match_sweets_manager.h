@@ -4,6 +4,7 @@
 // the unlimited mode, the running score and the high score.
 #include <vector>
 
+#include "core/start_order.h"
 #include "engine/audio_clip.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -32,7 +33,7 @@ public:
 
     // After the sweets (which pick their colours) and before the markers (which read
     // ObjectivesThisGame and copy the sweets' colours when they start).
-    int ExecutionOrder() const override { return 30; }
+    int ExecutionOrder() const override { return StartOrder::kBoard; }
     void Start() override;
     void Update() override;
 
@@ -52,6 +53,8 @@ public:
     // Drops the chain without popping it: nothing is selected any more.
     void DropSelection();
     LevelManager_MatchSweets* Level() const;
+    // The level plays its tutorial (the board is hidden and no chain is made).
+    bool InTutorial() const;
 
 private:
     void RestartHint();

@@ -57,8 +57,8 @@ Routine Map_Level::OpenWindow(float waitTime) {
     Widgets::SetInteractable(refs->AchievementsButton.get(), false);
 
     if (lvlID >= 1 && lvlID <= 10) {
-        difficulty = gm->CurMaxDifficulty(lvlID);
-        maxDifficulty = gm->MaxDifficulty(lvlID);
+        difficulty = gm->Slot(lvlID).curMax;
+        maxDifficulty = gm->Slot(lvlID).max;
     }
     SoundManager* sm = SoundManager::instance;
     if (isLocked) {

@@ -40,57 +40,31 @@ constexpr float kLowerHalf = -10.8f;
 // The town art is 19.2 units wide; drawn to fill the camera's 17.8.
 constexpr float kTownScale = 0.926f;
 constexpr Color kLockedTint{0.55f, 0.55f, 0.6f, 1};
-// The car wash has no slot; its scene is named here.
-constexpr const char* kCarWashScene = "Car Wash";
-
-struct Minigame {
-    int slot;
-    const char* title;
-    const char* description;
-    const char* scene;
-    Vector2 at;  // on the town, in world units; the lower half is around kLowerHalf
-    bool unlimited;
-};
-constexpr std::array<Minigame, GameManager::kSlotCount> kMinigames = {{
-    {1, "Sweet Match", "Pop chains of yummy sweets!", "Level 1 - Match 3", {-6.6f, 2.4f}, true},
-    {2, "Hidden Items", "Find the things hidden in the cupboard.", "Level 2 - Hidden Items", {-3.3f, 3.0f}, false},
-    {3, "Jigsaw", "Put the picture back together.", "Level 3 - Jigsaw", {-1.5f, 1.1f}, false},
-    {4, "Colour Cars", "Send every car to its own colour lane.", "Level 4 - Match Colours", {1.9f, 3.2f}, false},
-    {5, "Number Parking", "Park each car on its number.", "Level 5 - Match Numbers", {4.7f, 2.0f}, false},
-    {6, "CCTV", "Unlock the cameras and find the missing person.", "Level 6 - CCTV", {7.0f, -0.4f}, false},
-    {7, "Bag Scanner", "Find the bag with the three things in it.", "Level 7 - Scan Bags", {4.0f, -1.6f}, false},
-    {8, "Face Paint", "Paint a face with your finger.", "Level 8 - Face Paint", {1.2f, -3.0f}, false},
-    {9, "Driving Test", "Drive the police car round the cones.", "Level 9 - Scene", {1.0f, kLowerHalf - 1.5f}, false},
-    {10, "Parking", "Park the cars in their bays.", "Level 10 - Parking", {4.3f, kLowerHalf - 2.6f}, false},
-    {11, "Chase", "Run and jump to catch the robber!", "Level 11 - Runner", {6.2f, kLowerHalf + 2.6f}, false},
+// Where each slot's icon stands on the town, in world units; the lower half is around kLowerHalf.
+constexpr std::array<Vector2, Activities::kSlotCount> kIconAt = {{
+    {-6.6f, 2.4f},
+    {-3.3f, 3.0f},
+    {-1.5f, 1.1f},
+    {1.9f, 3.2f},
+    {4.7f, 2.0f},
+    {7.0f, -0.4f},
+    {4.0f, -1.6f},
+    {1.2f, -3.0f},
+    {1.0f, kLowerHalf - 1.5f},
+    {4.3f, kLowerHalf - 2.6f},
+    {6.2f, kLowerHalf + 2.6f},
 }};
-
-std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 // A picture in the world (behind the interface).
 SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, float z = 0, float scale = 1,
                      bool active = true) {
-    SceneObject& o = SceneObject::Create(name, parent);
-    o.transform.localPosition = {at.x, at.y, z};
-    o.transform.localScale = {scale, scale, 1};
-    if (!art.empty()) SceneKit::AddWorldSprite(o, art);
-    if (!active) o.SetActive(false);
-    return o;
+    return SceneKit::WorldPicture(&parent, name, art, {at.x, at.y, z}, scale, active);
 }
 
 // Colours every picture (any colour target) of one object.
 void Tint(SceneObject& obj, Color colour) {
     for (auto& c : obj.Components())
         if (auto* target = dynamic_cast<ColorTarget*>(c.get())) target->SetColor(colour);
-}
-
-// A spoken line of assets/voice/lines.tsv by its id. Until the voice files are loaded by the
-// engine, a silent clip of the line's length keeps the timing.
-AudioClipPtr Voice(const std::string& id, float seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = id;
-    clip->samples.assign(static_cast<size_t>(seconds * static_cast<float>(clip->sampleRate)), 0.0f);
-    return clip;
 }
 
 // The rank that unlocks a slot; slots beyond the last rank come with the last one.
@@ -144,7 +118,7 @@ Popup BuildPopup(ReferenceManager& refs) {
     auto& popup = popupObj.AddComponent<MS_PopupMain>();
     popupObj.AddComponent<AudioSource>();
     popup.SoundOnPlay = SynthSound("siren");
-    popup.DialogueOnPlay = Voice("map_play", 1.2f);
+    popup.DialogueOnPlay = SceneKit::Voice("map_play");
     popup.SoundOnClose = SynthSound("pop");
     refs.LevelPopup = popupObj;
     refs.LevelName = Label(popupObj, "LevelNameText", "", true, {0, 300}, 60, {800, 80});
@@ -218,9 +192,9 @@ void WirePanels(Map_Level& level, const Popup& p) {
     level.Diff3_Lock3 = *p.three.locks[2];
 }
 
-void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Minigame& m, const Popup& popup) {
+void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Activity& m, const Popup& popup) {
     const std::string n = std::to_string(m.slot);
-    SceneObject& icon = Picture(town, "MapIcon" + n, "map/icon_slot" + Two(m.slot), m.at);
+    SceneObject& icon = Picture(town, "MapIcon" + n, m.mapIcon, kIconAt[static_cast<size_t>(m.slot - 1)]);
     Tint(icon, kLockedTint);
     // Locked until the map's layout says otherwise; going back up enables every area again.
     icon.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 1.0f, .isTrigger = true}).SetEnabled(false);
@@ -229,7 +203,7 @@ void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Minigame& m, con
     level.lvlID = m.slot;
     level.LevelName = m.title;
     level.LevelDescription = m.description;
-    level.LevelImage = SceneKit::Art("map/icon_slot" + Two(m.slot));
+    level.LevelImage = SceneKit::Art(m.mapIcon);
     level.SceneName = m.scene;
     level.hasUnlimited = m.unlimited;
     level.showNewGMPopupWhenCommissioner = m.unlimited;
@@ -321,10 +295,12 @@ void Build() {
     Popup popup = BuildPopup(refs);
     popup.main->MapSelect = map;
     map.LevelMenu = popup.main->sceneObject();
-    for (const Minigame& m : kMinigames) BuildIcon(map, town, m, popup);
+    for (const Activity& a : Activities::All())
+        if (a.slot != 0) BuildIcon(map, town, a, popup);
 
     // The car wash, on the lower half, with its prompt until it has been played once.
-    SceneObject& carWash = Picture(town, "CarWashIcon", "map/icon_carwash", {-5.6f, kLowerHalf + 1.4f});
+    const Activity& carWashActivity = Activities::Get(ActivityId::CarWash);
+    SceneObject& carWash = Picture(town, "CarWashIcon", carWashActivity.mapIcon, {-5.6f, kLowerHalf + 1.4f});
     map.CarWash = carWash;
     map.CarWashLock = Picture(carWash, "CarWashLock", "map/lock_overlay", {}, -0.02f, 1, false);
     map.CarWashPrompt = Picture(carWash, "CarWashPrompt", "ui/speech_bubble", {1.6f, 1.4f}, -0.05f, 0.4f, false);
@@ -334,15 +310,16 @@ void Build() {
     carWash.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 1.0f, .isTrigger = true});
     auto& toCarWash = carWash.AddComponent<ClickCollider>();
     toCarWash.changeScene = true;
-    toCarWash.SceneName = kCarWashScene;
+    toCarWash.SceneName = carWashActivity.scene;
     toCarWash.SoundOnClick = SynthSound("click");
 
     // The dress-up entry: its first tap ends the map's dress-up tutorial.
-    SceneObject& dress = Picture(town, "DressUpEntry", "ui/button_dressup", {-6.4f, -1.6f}, 0, 0.9f);
+    const Activity& dressUp = Activities::Get(ActivityId::DressUp);
+    SceneObject& dress = Picture(town, "DressUpEntry", dressUp.mapIcon, {-6.4f, -1.6f}, 0, 0.9f);
     dress.AddComponent<CircleCollider2D>(CircleCollider2D::Def{.radius = 0.8f, .isTrigger = true});
     auto& toDressUp = dress.AddComponent<ClickCollider>();
     toDressUp.changeScene = true;
-    toDressUp.SceneName = "Customisation";
+    toDressUp.SceneName = dressUp.scene;
     toDressUp.disableFirstTime = true;
     toDressUp.SoundOnClick = SynthSound("click");
     map.CustomisationCollider = dress;
@@ -381,16 +358,14 @@ void Build() {
     for (auto& part : tutorial.transform.Children())
         if (auto* image = part->sceneObject().GetComponent<Image>()) image->raycastTarget = false;
     map.Tutorial = tutorial;
-    map.TutorialQueue1 = Voice("map_tutorial_1", 2.5f);
-    map.TutorialQueue2 = Voice("map_tutorial_2", 2.0f);
-    map.TapOnScreen = Voice("map_tap_on_screen", 2.0f);
-    map.FoundBottomMap = Voice("map_found_bottom", 2.0f);
+    map.TutorialQueue1 = SceneKit::Voice("map_tutorial_1");
+    map.TutorialQueue2 = SceneKit::Voice("map_tutorial_2");
+    map.TapOnScreen = SceneKit::Voice("map_tap_on_screen");
+    map.FoundBottomMap = SceneKit::Voice("map_found_bottom");
 
     Menu_Achievements& menu = AchievementsMenuUI::Build(refs);
     if (SceneObject* button = refs.AchievementsButton.get()) {
-        AnimationClip shimmer("AchievementBttnShimmer", 0.6f);
-        shimmer.AddScaleKey("", 0, {1, 1, 1}).AddScaleKey("", 0.3f, {1.15f, 1.15f, 1}).AddScaleKey("", 0.6f, {1, 1, 1});
-        Clips::Add(*button, std::move(shimmer));
+        Clips::Add(*button, SceneKit::Pulse("AchievementBttnShimmer", 0.6f, 1.15f));
         map.AchievmentButton = *button;
     }
     map.AchMenu = menu.MenuBody;
@@ -398,9 +373,8 @@ void Build() {
     map.AchievementAlert = LevelUI::AchievementAlertObject(refs);
 }
 
-void Register() {
+void RegisterCallables() {
     Callables::Register<Map_SelectionMenu>("MoveToBottomMap", &Map_SelectionMenu::MoveToBottomMap);
     Callables::Register<Map_SelectionMenu>("MoveToTopMap", &Map_SelectionMenu::MoveToTopMap);
-    SceneCatalogue::Register(kSceneName, Build);
 }
 }  // namespace MapScene

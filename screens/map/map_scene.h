@@ -1,9 +1,7 @@
 #pragma once
 // Builds "MinigameSelection", the town map.
-#include <string>
-
 namespace MapScene {
-inline constexpr const char* kSceneName = "MinigameSelection";
 void Build();
-void Register();
+// The operations the map's tap targets call by name (the arrows between its halves).
+void RegisterCallables();
 }  // namespace MapScene

@@ -185,7 +185,7 @@ void Map_SelectionMenu::UpdateOutlineMarkers() {
         auto child = [outline](int i) {
             return i < outline->transform.ChildCount() ? &outline->transform.GetChild(i).sceneObject() : nullptr;
         };
-        if (gm->CurMaxDifficulty(level->lvlID) > 1) {
+        if (gm->Slot(level->lvlID).curMax > 1) {
             // The bag scanner's outline sits over its art, so it goes altogether.
             if (level->lvlID == 7) {
                 Widgets::Show(outline, false);

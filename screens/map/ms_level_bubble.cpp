@@ -11,6 +11,6 @@ void MS_LevelBubble::ShowStars(int count) {
 }
 
 void MS_LevelBubble::Update() {
-    if (thisLvl < 1 || thisLvl > GameManager::kSlotCount || !GameManager::instance) return;
-    ShowStars(GameManager::instance->CurMaxDifficulty(thisLvl) - 1);
+    if (thisLvl < 1 || thisLvl > Activities::kSlotCount || !GameManager::instance) return;
+    ShowStars(GameManager::instance->Slot(thisLvl).curMax - 1);
 }

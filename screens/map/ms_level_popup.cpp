@@ -26,8 +26,8 @@ void MS_LevelPopup::OnEnable() {
 
 void MS_LevelPopup::CheckLevel(int slot) {
     GameManager* gm = GameManager::instance;
-    if (!gm || slot < 1 || slot > GameManager::kSlotCount) return;
-    const int m = gm->CurMaxDifficulty(slot);
+    if (!gm || slot < 1 || slot > Activities::kSlotCount) return;
+    const int m = gm->Slot(slot).curMax;
     const std::string& name = sceneObject().name();
     if (slot != 5) {
         if (name == "Star1" && m == 1) {
@@ -59,7 +59,7 @@ void MS_LevelPopup::CheckLevel(int slot) {
 }
 
 void MS_LevelPopup::AssignDifficulty(int difficulty) {
-    if (lvlID >= 1 && lvlID <= 10 && GameManager::instance) GameManager::instance->Difficulty(lvlID) = difficulty;
+    if (lvlID >= 1 && lvlID <= 10 && GameManager::instance) GameManager::instance->Slot(lvlID).difficulty = difficulty;
 }
 
 void MS_LevelPopup::OnTouchDown() {

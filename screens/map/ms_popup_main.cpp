@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "core/rank.h"
 #include "core/reference_manager.h"
+#include "core/scene_names.h"
 #include "core/widgets.h"
 #include "engine/analytics.h"
 #include "engine/log.h"
@@ -83,7 +84,7 @@ Routine MS_PopupMain::LoadLevel() {
     }
     Analytics::Active().LogEvent("Level", "Started", "LevelName");
     if (GameManager::instance) GameManager::instance->SceneToLoad = LevelName;
-    SceneManager::LoadScene("Loading");
+    SceneManager::LoadScene(SceneNames::kLoading);
 }
 
 void MS_PopupMain::ClosePopup() {

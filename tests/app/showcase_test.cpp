@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/harness.h"
+#include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
@@ -11,9 +12,12 @@
 
 TEST(EngineShowcase, ButtonSliderAndDrag) {
     Harness h;
-    RegisterEngineShowcase();
+    SceneCatalogue::Register(EngineShowcase::kSceneName, EngineShowcase::Build);
+    ScopedLogCapture log;
     ASSERT_TRUE(h.LoadScene("EngineShowcase"));
     h.Step(2);
+    // The showcase shows how a picture not drawn yet looks: a placeholder, and one clear error.
+    EXPECT_EQ(log->Count("showcase/not_drawn_yet.svg\" is missing"), 1);
 
     ASSERT_TRUE(h.Tap("Pop Button"));
     ASSERT_TRUE(h.Tap("Pop Button"));

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "audio/sound_manager.h"
+#include "content/game_templates.h"
 #include "core/achievements_manager.h"
+#include "core/activities.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
 #include "core/scene_kit.h"
@@ -44,6 +46,7 @@ public:
 
     CoreFixture() {
         Log::SetConsole(false);
+        SceneKit::sounds = GameTemplates::InterfaceSounds();
         const FixtureRanks* ranks = &fixtureRanks;
         SceneKit::gameManagerTemplate = Prefab{"GameManager", [ranks](SceneObject& root) {
                                                    auto& gm = root.AddComponent<GameManager>();
@@ -51,8 +54,8 @@ public:
                                                    gm.nextRank = ranks->list[0];
                                                    gm.RankUp = TestClip("RankUp");
                                                    gm.firstTimeMinigameScreen = true;
-                                                   for (int slot = 1; slot <= GameManager::kSlotCount; ++slot)
-                                                       gm.TutorialMode(slot) = slot != 8;
+                                                   for (int slot = 1; slot <= Activities::kSlotCount; ++slot)
+                                                       gm.Slot(slot).tutorial = slot != 8;
                                                    root.AddComponent<AudioSource>();
                                                }};
     }

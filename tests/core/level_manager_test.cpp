@@ -14,6 +14,8 @@ constexpr const char* kSweets = "Level 1 - Match 3";
 struct LevelFixture : CoreFixture {
     explicit LevelFixture(float overallTime = 60, int difficulty = 1, const char* scene = kSweets) {
         SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
+        // Where continue and exit lead, through the loading scene.
+        SceneCatalogue::Register("MinigameSelection", [] { SceneKit::MainCamera(); });
         RegisterTestMinigame(scene, overallTime, difficulty);
         Boot();
         h.LoadScene(scene);
@@ -154,11 +156,13 @@ TEST(LevelCompletion, NextIsTheFinalRank) {
 TEST(LevelCompletion, WithoutTheCompletionScreenItReturnsToTheMap) {
     LevelFixture f(60, 2);
     f.level().ShowCompletionScreen = false;
+    ScopedLogCapture log;
     f.level().CompleteLevel(5);
     f.h.Advance(0.9f);
     EXPECT_EQ(SceneManager::ActiveSceneName(), kSweets);
     f.h.Advance(1.0f);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
+    EXPECT_TRUE(log->Contains("Scene \"Loading\" loaded"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MinigameSelection");
     EXPECT_EQ(f.gm().SceneToLoad, "MinigameSelection");
     EXPECT_EQ(f.gm().currentStars, 0);
     EXPECT_FALSE(f.gm().AchievementSpecifics.Minigame1);
@@ -260,11 +264,13 @@ TEST(LevelScreens, ContinueRetryAndExit) {
         LevelFixture f(60, 1);
         f.level().CompleteLevel(1);
         f.h.Advance(6);
+        ScopedLogCapture log;
         ASSERT_TRUE(Widgets::Click(f.Obj("ContinueButton")));
         EXPECT_TRUE(f.gm().hasShownCompleteMask);
         EXPECT_FALSE(Widgets::Interactable(f.wellDone().ContinueBttn.get()));
         f.h.Advance(1.2f);
-        EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
+        EXPECT_TRUE(log->Contains("Scene \"Loading\" loaded"));
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "MinigameSelection");
         EXPECT_EQ(f.gm().SceneToLoad, "MinigameSelection");
     }
     {
@@ -277,9 +283,11 @@ TEST(LevelScreens, ContinueRetryAndExit) {
         EXPECT_EQ(f.Obj("TryAgainScreen"), nullptr);
         EXPECT_GT(f.level().currentTime, 59.0f);  // a fresh run
         f.level().ShowTryAgainScreen();
+        ScopedLogCapture log;
         ASSERT_TRUE(Widgets::Click(f.Obj("ExitButton")));
         f.h.Advance(0.7f);
-        EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
+        EXPECT_TRUE(log->Contains("Scene \"Loading\" loaded"));
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "MinigameSelection");
     }
 }
 

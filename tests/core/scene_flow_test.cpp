@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "content/scene_catalogue.h"
+#include "app/scenes.h"
+#include "core/activities.h"
 #include "core/click_collider.h"
 #include "core/core_scenes.h"
+#include "core/level_scene.h"
 #include "core/level_ui.h"
 #include "core/loading.h"
+#include "core/scene_names.h"
+#include "core/tutorial_popup.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
 #include "engine/application.h"
@@ -21,7 +25,7 @@ struct GameFixture {
         RegisterGameScenes();
     }
     bool Boot() {
-        h.LoadScene(kBootScene);
+        h.LoadScene(SceneNames::kBoot);
         return h.RunUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }, 6);
     }
     // Runs until the scene is active and has had its first frame.
@@ -37,9 +41,9 @@ struct GameFixture {
 TEST(SceneFlow, BootMenuHubAndTheDoorToTheMap) {
     GameFixture g;
     ScopedLogCapture log;
-    g.h.LoadScene(kBootScene);
+    g.h.LoadScene(SceneNames::kBoot);
     g.h.Advance(4.9f);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), kBootScene);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), SceneNames::kBoot);
     ASSERT_TRUE(g.ReachScene("MainMenu", 1));
     ASSERT_NE(GameManager::instance, nullptr);
     ASSERT_NE(SoundManager::instance, nullptr);
@@ -170,6 +174,7 @@ TEST(SceneFlow, TapWithoutControlOnlySoundsAndMasks) {
 
 TEST(SceneFlow, ClickColliderCallsOnlyRegisteredOperationsUpItsParents) {
     CoreFixture f;
+    SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
     f.Boot();
     UIManager::RegisterCallables();
     SceneObject& ui = SceneObject::Create("UI");
@@ -220,24 +225,25 @@ TEST(SceneFlow, RestartLevelNoTutorial) {
     EXPECT_TRUE(f.gm().Lvl3_tutorialMode);
 }
 
-TEST(SceneFlow, HomeInUnlimitedSweetsKeepsANewHighScore) {
+// Home in a level lets its controller keep what the run earned before the map loads.
+class LeavingLevel : public LevelManager {
+public:
+    int leaves = 0;
+    void OnLeaveLevel() override { ++leaves; }
+};
+
+TEST(SceneFlow, HomeInALevelCallsItsLeaveHookThenGoesToTheMap) {
     CoreFixture f;
     SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
-    SceneCatalogue::Register("Level 1 - Match 3", [] {
-        SceneKit::MainCamera();
-        SceneObject::Create("GameBoard");
-    });
+    SceneCatalogue::Register("Leave Test", [] { SceneKit::BeginLevel<LeavingLevel>(ActivityId::Jigsaw); });
     f.Boot();
-    f.h.LoadScene("Level 1 - Match 3");
+    f.h.LoadScene("Leave Test");
     f.h.Step();
-    UIManager::ReadSweetsScore = [](SceneObject&) { return std::optional<int>(120); };
-    f.gm().unlimitedMatchSweets = true;
-    f.gm().MatchSweetsHighScore = 100;
-    SceneObject& ui = SceneObject::Create("UI");
-    ui.AddComponent<UIManager>().ReturnHome();
-    UIManager::ReadSweetsScore = nullptr;
-    EXPECT_EQ(f.gm().MatchSweetsHighScore, 120);
-    EXPECT_EQ(f.h.analytics().Count("Level", "UnlimitedMatchSweets", "HighScoreBeat"), 1);
+    auto* level = SceneObject::Find("Level")->GetComponent<LeavingLevel>();
+    EXPECT_EQ(level->slot, 3);
+    ASSERT_TRUE(Widgets::Click(SceneObject::Find("HomeButton")));
+    EXPECT_EQ(level->leaves, 1);
+    EXPECT_EQ(f.h.analytics().Count("Game", "LeaveLevel", "Pressed"), 1);
     EXPECT_EQ(f.gm().SceneToLoad, "MinigameSelection");
     f.h.Step();
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Loading");
@@ -247,15 +253,15 @@ TEST(SceneFlow, TutorialPopupButtonsReplayOrPlayWithoutTheTutorial) {
     CoreFixture f;
     SceneCatalogue::Register("Popup Test", [] {
         SceneKit::MainCamera();
-        LevelUI::TutorialPopupObject(1).SetActive(true);
+        SceneKit::TutorialPopupPanel(SceneKit::UICanvas("Canvas"), 1).SetActive(true);
     });
     f.Boot();
     f.h.LoadScene("Popup Test");
     f.h.Step();
-    ASSERT_TRUE(f.h.Tap("ReplayTutorialButton"));
+    ASSERT_TRUE(f.h.Tap("TutorialReplayButton"));
     f.h.Step();
     EXPECT_TRUE(f.gm().Lvl1_tutorialMode);
-    ASSERT_TRUE(f.h.Tap("PlayButton"));
+    ASSERT_TRUE(f.h.Tap("TutorialPlayButton"));
     f.h.Step();
     EXPECT_FALSE(f.gm().Lvl1_tutorialMode);
     EXPECT_TRUE(f.gm().Lvl2_tutorialMode);

@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "content/scene_catalogue.h"
+#include "app/scenes.h"
 #include "core/game_manager.h"
 #include "core/level_screens.h"
 #include "core/reference_manager.h"
 #include "core/scene_kit.h"
+#include "core/scene_names.h"
 #include "engine/harness.h"
 #include "engine/log.h"
-#include "engine/platform/platform.h"
+#include "engine/platform.h"
 #include "engine/preference_store.h"
 #include "engine/scene_manager.h"
 #include "engine/scene_object.h"
@@ -52,7 +53,7 @@ public:
         o.audio = false;
         if (!std::getenv("KP_E2E_NO_SHOTS")) screen = CreateSdlPlatform(o);
         if (screen && !screen->Ok()) screen.reset();
-        h.LoadScene(kBootScene);
+        h.LoadScene(SceneNames::kBoot);
     }
     ~PlayThrough() {
         screen.reset();

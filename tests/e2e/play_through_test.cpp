@@ -5,12 +5,13 @@
 
 #include <cstdio>
 
+#include "core/scene_names.h"
 #include "core/widgets.h"
 #include "screens/map/ms_popup_main.h"
 
 TEST(PlayThroughLoop, WinSweetsAtDifficultyOneThenTimeOutRetryAndExit) {
     PlayThrough p("loop");
-    ASSERT_EQ(PlayThrough::Scene(), kBootScene);
+    ASSERT_EQ(PlayThrough::Scene(), SceneNames::kBoot);
     p.h.Step(2);
     p.Shot("boot");
     p.ToTheMap();

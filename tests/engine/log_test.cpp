@@ -1,10 +1,12 @@
-// The engine log: placeholders, levels, the file sink and the capture sink.
+// The engine log: placeholders, levels, the file sink, the capture sink, the record of errors no
+// test has read, and the engine assert.
 #include "engine/log.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "engine/assert.h"
 #include "tests/support/process.h"
 
 namespace {
@@ -41,6 +43,36 @@ TEST(EngineLog, CaptureEndsWithItsScope) {
     EXPECT_EQ((*outer)->Count("outer only"), 1);
     (*outer)->Clear();
     EXPECT_TRUE((*outer)->Entries().empty());
+}
+
+// The test binary fails a test on the errors it leaves unread; a query that matches one reads it.
+TEST(EngineLog, AnErrorIsUnreadUntilACaptureQueryMatchesIt) {
+    ScopedLogCapture log;
+    Log::Error("Sprite: \"a.svg\" is missing");
+    Log::Error("Sprite: \"b.svg\" is missing");
+    Log::Error("Sprite: \"b.svg\" is missing");
+    Log::Warning("only a warning");
+    EXPECT_TRUE(log->Contains("b.svg", LogLevel::Error));
+    EXPECT_FALSE(log->Contains("a.svg", LogLevel::Warning));  // a query at another level reads nothing
+    EXPECT_EQ(Log::TakeUnreadErrors(), std::vector<std::string>{"Sprite: \"a.svg\" is missing"});
+    EXPECT_TRUE(Log::TakeUnreadErrors().empty());
+}
+
+TEST(EngineAssert, ADebugBuildStopsAReleaseBuildLogsAndGoesOn) {
+    ScopedLogCapture log;
+    [[maybe_unused]] bool carriedOn = false;
+    EXPECT_DEBUG_DEATH(
+        {
+            ENGINE_ASSERT(1 + 1 == 3, "arithmetic broke");
+            carriedOn = true;
+        },
+        "Assert failed: arithmetic broke \\(1 \\+ 1 == 3\\)");
+#ifdef NDEBUG
+    EXPECT_TRUE(carriedOn);
+    EXPECT_TRUE(log->Contains("Assert failed: arithmetic broke (1 + 1 == 3) at ", LogLevel::Error));
+#endif
+    ENGINE_ASSERT(2 + 2 == 4, "never said");
+    EXPECT_FALSE(log->Contains("never said"));
 }
 
 }  // namespace

@@ -192,6 +192,7 @@ TEST_F(PreferenceStoreFile, DamagedFileIsMovedAsideAndTheStoreStartsFresh) {
         EXPECT_NE(store.MovedAsideTo().find("progress.db.damaged-2"), std::string::npos) << store.MovedAsideTo();
         EXPECT_EQ(ReadFile(store.MovedAsideTo()), damagedBytes) << c.what;
         EXPECT_TRUE(log->Contains("was damaged", LogLevel::Error)) << c.what;
+        EXPECT_TRUE(log->Contains(Path(), LogLevel::Error)) << c.what << ": the errors name the file";
         EXPECT_EQ(store.KeyCount(), 0) << c.what;
         store.SetInt("fresh", 1);
         EXPECT_TRUE(store.Save()) << c.what;
@@ -219,8 +220,10 @@ TEST_F(PreferenceStoreFile, LockedFileIsLeftAloneNotMovedAside) {
         EXPECT_FALSE(store.IsOpen());
         EXPECT_TRUE(log->Contains("left as it is", LogLevel::Error));
         EXPECT_FALSE(log->Contains("was damaged", LogLevel::Error));
+        EXPECT_TRUE(log->Contains(Path(), LogLevel::Error));
         store.SetInt("Current Stars", 1);
         EXPECT_FALSE(store.Save());
+        EXPECT_TRUE(log->Contains("no database open; 1 keys stay in memory only", LogLevel::Error));
     }
     sqlite3_close(other);
     int files = 0;

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/harness.h"
+#include "engine/log.h"
 #include "engine/time.h"
 #include "qzutils/event_list.h"
 #include "qzutils/extensions.h"
@@ -112,8 +113,9 @@ TEST(IListExtension, ShuffleAndPick) {
     std::set<std::string> picked;
     for (int i = 0; i < 40; ++i) picked.insert(IListExtension::GetRandom(names));
     EXPECT_EQ(picked, (std::set<std::string>{"a", "b"}));
-    Log::SetConsole(false);
+    ScopedLogCapture log;
     EXPECT_EQ(IListExtension::GetRandom(std::vector<int>{}), 0);
+    EXPECT_TRUE(log->Contains("GetRandom: the list is empty", LogLevel::Error));
     EXPECT_EQ(IListExtension::CreateArrayWithDefault(3, 7), (std::vector<int>{7, 7, 7}));
 }
 
@@ -152,10 +154,12 @@ TEST(EventList, OnlyTheListedOperationsRaise) {
     list[0] = 8;
     list.Clear();
     EXPECT_EQ(raised, 5);
-    Log::SetConsole(false);
+    ScopedLogCapture log;
     list.RemoveAt(3);  // outside: logged, nothing raised
     list.RemoveRange(0, 2);
     EXPECT_EQ(raised, 5);
+    EXPECT_TRUE(log->Contains("RemoveAt(3) outside a list of 0", LogLevel::Error));
+    EXPECT_TRUE(log->Contains("RemoveRange(0, 2) outside a list of 0", LogLevel::Error));
     EXPECT_EQ(nlohmann::json(EventList<int>{3, 7, 12}).dump(), "[3,7,12]");
 }
 

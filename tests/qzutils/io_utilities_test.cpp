@@ -151,6 +151,7 @@ TEST_F(IOUtilitiesTest, ANonEmptyFolderIsRefusedNotEmptied) {
     ScopedLogCapture log;
     IOUtilities::CreateDataAtPath(Path("full/x.txt"), "x", true);
     EXPECT_FALSE(IOUtilities::DeleteDirectoryAtPath(Path("full")));
+    EXPECT_TRUE(log->Contains("FAILED - DeleteDataAtPath: " + Path("full"), LogLevel::Error));
     EXPECT_TRUE(IOUtilities::DoesFileExist(Path("full/x.txt")));
     IOUtilities::DeleteDataAtPath(Path("full/x.txt"));
     EXPECT_TRUE(IOUtilities::DeleteDirectoryAtPath(Path("full")));
@@ -167,6 +168,7 @@ TEST_F(IOUtilitiesTest, ExtensionsAreMatchedCaseSensitively) {
     EXPECT_TRUE(IOUtilities::GetFirstFileWithExtensions(Path("pics"), found, {".png", ".jpg"}));
     EXPECT_EQ(found, Path("pics/y.jpg"));
     EXPECT_FALSE(IOUtilities::GetFirstFileWithExtensions(Path("no-such-folder"), found, {".png"}));
+    EXPECT_TRUE(log->Contains("GetFirstFileWithExtensions: " + Path("no-such-folder"), LogLevel::Error));
 }
 
 TEST_F(IOUtilitiesTest, OldFilesGoNewOnesStay) {

@@ -95,9 +95,11 @@ TEST(XmlSerializer, RecordsRoundTripThroughAFile) {
 
 TEST(XmlSerializer, FailuresAnswerFalseOrNothing) {
     Harness h;
-    Log::SetConsole(false);
+    ScopedLogCapture log;
     std::filesystem::create_directories(h.dataDir() + "/folder/inside");
     EXPECT_FALSE(XmlSerializer<Feed>::Serialize(Feed{}, h.dataDir() + "/folder"));  // a folder cannot be written
+    EXPECT_TRUE(log->Contains("could not write \"" + h.dataDir() + "/folder\"", LogLevel::Error));
+    EXPECT_TRUE(log->Contains("cannot write " + h.dataDir() + "/folder", LogLevel::Error));
     EXPECT_FALSE(XmlSerializer<Feed>::Deserialize(h.dataDir() + "/missing.xml"));
     QZUtils::IOUtilities::CreateDataAtPath(h.dataDir() + "/bad.xml", "<Feed><name>x</Feed", true);
     EXPECT_FALSE(XmlSerializer<Feed>::Deserialize(h.dataDir() + "/bad.xml"));

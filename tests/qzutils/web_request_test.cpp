@@ -150,6 +150,7 @@ TEST_F(WebRequestTest, InvalidImageAddressesAreRefused) {
 }
 
 TEST_F(WebRequestTest, ImagesDecodeAndReportFailures) {
+    ScopedLogCapture log;
     std::optional<Texture2D> got;
     bool gotFailed = true;
     WebRequest::DownloadImage(server.Url("/picture.png"), [&](const std::string&, const std::optional<Texture2D>& image, bool failed) {
@@ -167,6 +168,7 @@ TEST_F(WebRequestTest, ImagesDecodeAndReportFailures) {
     EXPECT_EQ(got->width, 2);
     EXPECT_EQ(got->rgba[15], 128);
     EXPECT_TRUE(textFailed);  // a text answer is not a picture
+    EXPECT_TRUE(log->Contains("Web request failed @\"" + server.Url("/a") + "\"", LogLevel::Error));
 }
 
 TEST_F(WebRequestTest, SavingAnImageReplacesTheFile) {
@@ -185,8 +187,11 @@ TEST_F(WebRequestTest, SavingAnImageReplacesTheFile) {
 TEST_F(WebRequestTest, SavingBytesWritesOnlyOnSuccess) {
     std::string path = h.dataDir() + "/feed.bin";
     ASSERT_TRUE(QZUtils::IOUtilities::CreateDataAtPath(path, "keep me", true));
+    ScopedLogCapture log;
     WebRequest::DownloadDataAndSaveToLocation(server.Url("/missing"), path);
     ASSERT_TRUE(StepUntil(h, [&] { return Idle(); }));
+    EXPECT_TRUE(log->Contains("Error retrieving size of data @\"" + server.Url("/missing") + "\"", LogLevel::Error));
+    EXPECT_TRUE(log->Contains("Web request failed @\"" + server.Url("/missing") + "\"", LogLevel::Error));
     std::string text;
     QZUtils::IOUtilities::GetDataAtPath(path, text);
     EXPECT_EQ(text, "keep me");
@@ -212,15 +217,20 @@ TEST_F(WebRequestTest, ANeverAnsweringServerTimesOutWhileFramesRun) {
         h, [&] { return called; }, 6, &frames));
     EXPECT_TRUE(failed);
     EXPECT_GT(frames, 60);
+    EXPECT_TRUE(log->Contains("Error retrieving size of data @\"" + server.Url("/hang") + "\"", LogLevel::Error));
     EXPECT_TRUE(log->Contains("Web request failed @\"" + server.Url("/hang") + "\"", LogLevel::Error));
 }
 
 TEST_F(WebRequestTest, UploadsSendFormsAndBytes) {
+    ScopedLogCapture log;
     std::vector<std::string> answers;
     auto record = WebRequest::TextCallback([&](const std::string&, const std::string& text, bool) { answers.push_back(text); });
     WebRequest::UploadData(server.Url("/form"), std::string("stars=5"), record);
     WebRequest::UploadData(server.Url("/bytes"), std::vector<uint8_t>{'o', 'k'}, record);
     ASSERT_TRUE(StepUntil(h, [&] { return answers.size() == 2; }));
+    // These routes answer no size probe (HEAD); the probe's failure is only logged.
+    for (const char* route : {"/form", "/bytes"})
+        EXPECT_TRUE(log->Contains("Error retrieving size of data @\"" + server.Url(route) + "\"", LogLevel::Error)) << route;
     EXPECT_EQ(answers, (std::vector<std::string>{"form:stars=5", "put:ok"}));
 }
 

@@ -11,7 +11,7 @@
 #include "engine/harness.h"
 #include "engine/input.h"
 #include "engine/log.h"
-#include "engine/platform/platform.h"
+#include "engine/platform.h"
 #include "engine/platform/png_file.h"
 #include "engine/platform/sdl_event_injection.h"
 #include "engine/render/line_renderer.h"

@@ -189,7 +189,9 @@ TEST_F(HttpClientTest, AbortedRequestsNeverCallBack) {
     server.Release();
     h.Step(30);
     EXPECT_FALSE(called);
+    ScopedLogCapture log;
     EXPECT_FALSE(HttpClient::Send(r));  // a request is sent once
+    EXPECT_TRUE(log->Contains("was sent twice", LogLevel::Error));
 }
 
 // A request sent right after everything was aborted (a world ending, the next one starting)

@@ -138,7 +138,9 @@ TEST(TouchDispatch, HiddenButtonIgnoresTap) {
     ButtonOverWorld t;
     Vector2 centre = t.button->GetComponent<RectTransform>()->ScreenCentre();
     t.button->SetActive(false);
+    ScopedLogCapture log;
     EXPECT_FALSE(t.h.Tap("PlayBttn"));  // not found by name either
+    EXPECT_TRUE(log->Contains("no active object named \"PlayBttn\"", LogLevel::Error));
     t.h.TapScreen(centre);
     EXPECT_EQ(t.clicks, 0);
     EXPECT_EQ(t.log.Count("Ground down"), 1);  // nothing covers the world any more

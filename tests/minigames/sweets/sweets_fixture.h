@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/activities.h"
 #include "core/core_scenes.h"
 #include "engine/animator.h"
 #include "engine/audio_source.h"
@@ -36,13 +37,13 @@ struct SweetsMode {
 struct SweetsFixture : CoreFixture {
     SweetsFixture() : SweetsFixture(SweetsMode{}) {}
     explicit SweetsFixture(SweetsMode mode) {
-        SweetsScene::Register();
+        SceneCatalogue::Register(Activities::Get(ActivityId::Sweets).scene, SweetsScene::Build);
         SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
         Boot();
         gm().Lvl1_Difficulty = mode.difficulty;
         gm().unlimitedMatchSweets = mode.unlimited;
         gm().Lvl1_tutorialMode = mode.tutorial;
-        h.LoadScene(SweetsScene::kName);
+        h.LoadScene(Activities::Get(ActivityId::Sweets).scene);
         level().OverallTime = mode.overallTime;
         h.Step();
         if (!mode.tutorial) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/activities.h"
 #include "core/reference_manager.h"
 #include "core/widgets.h"
 #include "engine/clip_player.h"
@@ -234,7 +235,7 @@ TEST(SweetsTutorial, ScriptEndsOnTheShuffleButtonWhichStartsANormalRun) {
     ASSERT_TRUE(f.h.Tap("ShuffleButton"));
     f.h.Step(2);
     EXPECT_FALSE(f.gm().Lvl1_tutorialMode);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), SweetsScene::kName);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), Activities::Get(ActivityId::Sweets).scene);
     EXPECT_TRUE(Shown(SceneObject::Find("GameBoard")));
     EXPECT_FALSE(Shown(SceneObject::Find("Tutorial")));
     EXPECT_TRUE(Shown(f.level().YourTurnText));
@@ -246,9 +247,9 @@ TEST(SweetsTutorial, ScriptEndsOnTheShuffleButtonWhichStartsANormalRun) {
 TEST(SweetsStart, AsTheFirstSceneTheLevelReadsTheProgressMadeThere) {
     CoreFixture f;
     f.MakeSoundManager();
-    SweetsScene::Register();
+    SceneCatalogue::Register(Activities::Get(ActivityId::Sweets).scene, SweetsScene::Build);
     ASSERT_EQ(GameManager::instance, nullptr);
-    f.h.LoadScene(SweetsScene::kName);
+    f.h.LoadScene(Activities::Get(ActivityId::Sweets).scene);
     f.h.Step();
     ASSERT_NE(GameManager::instance, nullptr);
     EXPECT_TRUE(f.gm().Lvl1_tutorialMode);  // a fresh game plays the tutorial first

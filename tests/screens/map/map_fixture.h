@@ -1,7 +1,9 @@
 #pragma once
 // The town map over the core fixture, with the game's ten ranks: set the progress, then Open().
 #include "content/game_data.h"
+#include "core/activities.h"
 #include "core/core_scenes.h"
+#include "core/scene_names.h"
 #include "core/widgets.h"
 #include "engine/color_target.h"
 #include "engine/physics/collider2d.h"
@@ -24,7 +26,8 @@ public:
 class MapFixture : public CoreFixture {
 public:
     MapFixture() {
-        MapScene::Register();
+        MapScene::RegisterCallables();
+        SceneCatalogue::Register(SceneNames::kMap, MapScene::Build);
         SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
         // A stand-in for the sweets scene while this build may not have it.
         if (!SceneCatalogue::Has("Level 1 - Match 3")) SceneCatalogue::Register("Level 1 - Match 3", [] { SceneKit::MainCamera(); });
@@ -43,8 +46,8 @@ public:
         gm().nextRank = rankId < static_cast<int>(gm().Ranks.size()) ? gm().Ranks[static_cast<size_t>(rankId)] : nullptr;
     }
     void Open() {
-        ASSERT_TRUE(h.LoadScene(MapScene::kSceneName));
-        for (int slot = 1; slot <= GameManager::kSlotCount; ++slot) level(slot).sceneObject().AddComponent<TintProbe>();
+        ASSERT_TRUE(h.LoadScene(SceneNames::kMap));
+        for (int slot = 1; slot <= Activities::kSlotCount; ++slot) level(slot).sceneObject().AddComponent<TintProbe>();
         SceneObject::Find("CarWashIcon")->AddComponent<TintProbe>();
         h.Step();
     }

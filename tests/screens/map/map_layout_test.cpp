@@ -124,10 +124,10 @@ TEST(MapLayout, DifficultyBubbleShowsOnceAndHandsTheAlertBack) {
 TEST(MapLayout, OutlineMarkersGoOnceLevelOneIsDoneAndSlotSevenLosesItsOutline) {
     MapFixture f;
     f.SetRank(7);  // slot 7 is the newest
-    f.gm().CurMaxDifficulty(3) = 2;
+    f.gm().Slot(3).curMax = 2;
     f.Open();
     EXPECT_TRUE(f.outline(7).activeSelf());
-    f.gm().CurMaxDifficulty(7) = 2;
+    f.gm().Slot(7).curMax = 2;
     f.h.Step();
     EXPECT_FALSE(f.outline(7).activeSelf());
     EXPECT_FALSE(f.outline(3).transform.GetChild(1).sceneObject().activeSelf());

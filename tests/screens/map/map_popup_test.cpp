@@ -2,7 +2,8 @@
 // closing, and minigames this build does not have.
 #include <gtest/gtest.h>
 
-#include "content/scene_catalogue.h"
+#include "app/scenes.h"
+#include "core/scene_names.h"
 #include "tests/screens/map/map_fixture.h"
 
 namespace {
@@ -43,15 +44,15 @@ TEST(MapPopup, PreselectsTheHighestUnlockedLevelForEachRow) {
     f.Open();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "slot " << c.slot << " curMax " << c.curMax);
-        f.gm().CurMaxDifficulty(c.slot) = c.curMax;
-        f.gm().Difficulty(c.slot) = 0;
+        f.gm().Slot(c.slot).curMax = c.curMax;
+        f.gm().Slot(c.slot).difficulty = 0;
         ASSERT_TRUE(f.OpenPopup(c.slot));
         EXPECT_TRUE(f.RowShown(c.rowLevels));
         for (int other : {1, 2, 3})
             if (other != c.rowLevels) { EXPECT_FALSE(f.RowShown(other)) << other; }
         for (int s : c.selected) EXPECT_TRUE(f.Selected(s)) << "star " << s;
         for (int s : c.notSelected) EXPECT_FALSE(f.Selected(s)) << "star " << s;
-        EXPECT_EQ(f.gm().Difficulty(c.slot), c.difficulty);
+        EXPECT_EQ(f.gm().Slot(c.slot).difficulty, c.difficulty);
         for (int s : c.open) EXPECT_TRUE(f.StarShown(s)) << "star " << s;
         for (int s : c.locked) EXPECT_FALSE(f.StarShown(s)) << "star " << s;
         EXPECT_EQ(Widgets::GetText(SceneObject::Find("LevelNameText")), f.level(c.slot).LevelName);
@@ -67,7 +68,7 @@ TEST(MapPopup, PreselectsTheHighestUnlockedLevelForEachRow) {
 
 TEST(MapPopup, LockedLevelsAreMarkedRedWithTheirPadlock) {
     PopupFixture f;
-    f.gm().CurMaxDifficulty(2) = 2;
+    f.gm().Slot(2).curMax = 2;
     f.Open();
     ASSERT_TRUE(f.OpenPopup(2));
     EXPECT_EQ(Widgets::GetColor(SceneObject::Find("Diff3_Text1")), kWhite);
@@ -81,7 +82,7 @@ TEST(MapPopup, LockedLevelsAreMarkedRedWithTheirPadlock) {
 
 TEST(MapPopup, TappingAStarChoosesThatLevel) {
     PopupFixture f;
-    f.gm().CurMaxDifficulty(4) = 4;
+    f.gm().Slot(4).curMax = 4;
     f.Open();
     ASSERT_TRUE(f.OpenPopup(4));
     ASSERT_EQ(f.gm().Lvl4_Difficulty, 3);
@@ -101,7 +102,7 @@ TEST(MapPopup, TappingAStarChoosesThatLevel) {
 
 TEST(MapPopup, PlayStaysDisabledUntilAStarIsChosen) {
     PopupFixture f;
-    f.gm().CurMaxDifficulty(2) = 2;
+    f.gm().Slot(2).curMax = 2;
     f.Open();
     ASSERT_TRUE(f.OpenPopup(2));
     SceneObject* play = SceneObject::Find("PlayBttn");
@@ -144,7 +145,7 @@ TEST(MapPopup, AMinigameNotInTheGameStaysOnTheMap) {
     ASSERT_TRUE(f.h.Tap("PlayBttn"));
     f.h.Advance(2);
     EXPECT_TRUE(log->Contains("Level 8 - Face Paint", LogLevel::Error));
-    EXPECT_EQ(SceneManager::ActiveSceneName(), MapScene::kSceneName);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), SceneNames::kMap);
     EXPECT_TRUE(f.popup().sceneObject().activeSelf());
     EXPECT_TRUE(f.gm().SceneToLoad.empty());
     f.ClosePopup();
@@ -173,7 +174,7 @@ TEST(MapPopup, UnlimitedPlayOnlyForTheSweetsAtTheTopRank) {
     EXPECT_EQ(SoundLog::CountOn("LevelPopup", "siren"), 1);
     EXPECT_FALSE(f.gm().unlimitedMatchSweets);
     EXPECT_EQ(f.h.analytics().CountEvents("UnlimitedLevel"), 0);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), MapScene::kSceneName);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), SceneNames::kMap);
 
     ASSERT_TRUE(f.h.Tap("PlayUnlimitedBttn"));
     EXPECT_TRUE(f.gm().unlimitedMatchSweets);
@@ -219,10 +220,10 @@ TEST(MapPopup, TheRealGameOpensTheFirstMinigameFromAFreshMap) {
     Harness h;
     Log::SetConsole(false);
     RegisterGameScenes();
-    h.LoadScene(kBootScene);
+    h.LoadScene(SceneNames::kBoot);
     ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "MainMenu"; }, 6));
-    SceneManager::LoadScene(MapScene::kSceneName);
-    ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == MapScene::kSceneName; }, 2));
+    SceneManager::LoadScene(SceneNames::kMap);
+    ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == SceneNames::kMap; }, 2));
     h.Advance(1);
     ASSERT_TRUE(h.Tap("MapIcon1"));
     h.Advance(0.5f);
@@ -231,8 +232,8 @@ TEST(MapPopup, TheRealGameOpensTheFirstMinigameFromAFreshMap) {
     h.Advance(1);
     if (haveSweets) {
         EXPECT_EQ(GameManager::instance->SceneToLoad, "Level 1 - Match 3");
-        EXPECT_NE(SceneManager::ActiveSceneName(), MapScene::kSceneName);
+        EXPECT_NE(SceneManager::ActiveSceneName(), SceneNames::kMap);
     } else {
-        EXPECT_EQ(SceneManager::ActiveSceneName(), MapScene::kSceneName);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), SceneNames::kMap);
     }
 }

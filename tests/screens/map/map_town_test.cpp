@@ -1,6 +1,7 @@
 // The little things of the town: level bubbles, vehicles and their sounds.
 #include <gtest/gtest.h>
 
+#include "core/scene_names.h"
 #include "screens/map/minigame_select_audio.h"
 #include "screens/map/ms_car.h"
 #include "screens/map/ms_level_bubble.h"
@@ -22,7 +23,7 @@ TEST(MapTown, LevelBubbleShowsOneStarForEachLevelDone) {
          {Case{2, 1, false, false, false}, Case{2, 2, true, false, false}, Case{2, 3, true, true, false}, Case{2, 4, true, true, true},
           Case{2, 9, true, true, true}, Case{11, 2, true, false, false}, Case{12, 1, true, false, false}}) {
         bubble.thisLvl = c.thisLvl;
-        if (c.thisLvl <= 11) f.gm().CurMaxDifficulty(c.thisLvl) = c.curMax;
+        if (c.thisLvl <= 11) f.gm().Slot(c.thisLvl).curMax = c.curMax;
         f.h.Step();
         EXPECT_EQ(bubble.Star1->activeSelf(), c.s1) << c.thisLvl << "/" << c.curMax;
         EXPECT_EQ(bubble.Star2->activeSelf(), c.s2) << c.thisLvl << "/" << c.curMax;
@@ -75,5 +76,5 @@ TEST(MapTown, TheRealMapBuildsWithArtForEveryIcon) {
         EXPECT_NE(f.level(slot).RankToUnlock, nullptr) << slot;
         EXPECT_FALSE(f.level(slot).SceneName.empty()) << slot;
     }
-    EXPECT_TRUE(SceneCatalogue::Has(MapScene::kSceneName));
+    EXPECT_TRUE(SceneCatalogue::Has(SceneNames::kMap));
 }

@@ -1,0 +1,34 @@
+#include "app/scenes.h"
+
+#include "content/game_templates.h"
+#include "core/activities.h"
+#include "core/core_scenes.h"
+#include "core/scene_names.h"
+#include "core/ui_manager.h"
+#include "engine/scene_manager.h"
+#include "minigames/sweets/sweets_scene.h"
+#include "screens/engine_showcase.h"
+#include "screens/main_menu.h"
+#include "screens/map/map_scene.h"
+#include "screens/police_station.h"
+
+namespace {
+void RegisterActivity(ActivityId id, SceneCatalogue::Builder build) {
+    SceneCatalogue::Register(Activities::Get(id).scene, std::move(build));
+}
+}  // namespace
+
+void RegisterGameScenes() {
+    GameTemplates::Install();
+    UIManager::RegisterCallables();
+    MapScene::RegisterCallables();
+    SceneCatalogue::Register(EngineShowcase::kSceneName, EngineShowcase::Build);
+    SceneCatalogue::Register(SceneNames::kBoot, CoreScenes::BuildBoot);
+    SceneCatalogue::Register(SceneNames::kLoading, CoreScenes::BuildLoading);
+    SceneCatalogue::Register(SceneNames::kMainMenu, MainMenuScene::Build);
+    SceneCatalogue::Register(SceneNames::kPoliceStation, PoliceStationScene::Build);
+    SceneCatalogue::Register(SceneNames::kMap, MapScene::Build);
+
+    // The activities, one line each, in the table's order.
+    RegisterActivity(ActivityId::Sweets, SweetsScene::Build);
+}

@@ -1,5 +1,0 @@
-#pragma once
-// Registers the scenes of screens/: "MainMenu" and "PoliceStation".
-namespace ScreenScenes {
-void Register();
-}
