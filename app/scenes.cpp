@@ -6,6 +6,7 @@
 #include "core/scene_names.h"
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
+#include "minigames/runner/runner_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/main_menu.h"
@@ -31,4 +32,5 @@ void RegisterGameScenes() {
 
     // The activities, one line each, in the table's order.
     RegisterActivity(ActivityId::Sweets, SweetsScene::Build);
+    RegisterActivity(ActivityId::Runner, RunnerScene::Build);
 }

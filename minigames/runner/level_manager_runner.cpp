@@ -35,8 +35,7 @@ SceneObject* LevelManager_Runner::Theme() const {
 }
 
 void LevelManager_Runner::Start() {
-    GameManager* gm = GameManager::instance;
-    if (gm && gm->Lvl11_tutorialMode) {
+    if (TutorialDue()) {
         inTutorial = true;
         useTimer = false;
         for (int i = 0; i < 3 && i < transform().ChildCount(); ++i) transform().GetChild(i).sceneObject().SetActive(false);
@@ -45,7 +44,8 @@ void LevelManager_Runner::Start() {
         StartRoutine(TutorialProcess());
         return;
     }
-    if (gm) Difficulty = gm->Lvl11_Difficulty;
+    // The difficulty the child picked on the map, which sets the pace and the length below.
+    if (GameManager::instance) Difficulty = Slot().difficulty;
     rand = Random::Range(0, static_cast<int>(Themes.size()));
     if (SceneObject* theme = Theme()) theme->SetActive(true);
     else Log::Error("LevelManager_Runner: no theme to run through");
@@ -115,6 +115,8 @@ Routine LevelManager_Runner::WaitToComplete() {
     if (Runner_Player* player = character ? character->GetComponent<Runner_Player>() : nullptr)
         if (player->starsCollected > 9) isDoubleStars = true;
     CompleteLevel(3);
+    // Like every other minigame, winning the hardest level unlocked opens the next one.
+    UnlockNextDifficulty();
 }
 
 Routine LevelManager_Runner::TutorialProcess() {

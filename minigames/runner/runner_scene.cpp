@@ -4,6 +4,7 @@
 
 #include "core/level_scene.h"
 #include "core/scene_kit.h"
+#include "core/spoken_line.h"
 #include "core/tutorial_popup.h"
 #include "core/widgets.h"
 #include "engine/camera.h"
@@ -40,10 +41,11 @@ SceneObject& Picture(SceneObject& parent, const std::string& name, const std::st
 
 // A big round control that acts the moment it is touched, with its name under it.
 SceneObject& Control(SceneObject& canvas, const std::string& name, const std::string& art, const std::string& word, Vector2 at) {
-    SceneObject& o = Element(canvas, name, art, true, at, {280, 280});
+    SceneObject& o = Element(canvas, name, art, true, at, {260, 260});
     o.AddComponent<Button>();
     o.AddComponent<Runner_Bttn>();
-    LightText(Label(canvas, name + "Word", word, true, {at.x, at.y - 175}, 52, {300, 70}));
+    SceneObject& label = LightText(Label(o, name + "Word", word, true, {0, -160}, 52, {300, 70}));
+    label.GetComponent<Text>()->raycastTarget = false;
     return o;
 }
 
@@ -53,11 +55,11 @@ void BuildControls(SceneObject& levelObject, LevelManager_Runner& level, Runner_
     SceneObject& canvas = SceneKit::UICanvas("RunnerControls", 8);
     canvas.transform.SetParent(&levelObject.transform);
     Ref<Runner_Player> officer = player;
-    SceneObject& jump = Control(canvas, "JumpButton", "runner/button_jump", "Jump", {-480, -290});
+    SceneObject& jump = Control(canvas, "JumpButton", "runner/button_jump", "Jump", {-420, -320});
     jump.GetComponent<Button>()->onClick.AddListener([officer] {
         if (officer) officer->Jump();
     });
-    SceneObject& dash = Control(canvas, "DashButton", "runner/button_dash", "Dash", {480, -290});
+    SceneObject& dash = Control(canvas, "DashButton", "runner/button_dash", "Dash", {420, -320});
     dash.GetComponent<Button>()->onClick.AddListener([officer] {
         if (officer) officer->Dash(1);
     });
@@ -144,15 +146,16 @@ void BuildTutorial(LevelManager_Runner& level) {
     SceneObject& canvas = SceneKit::UICanvas("TutorialCanvas", 12);
     canvas.transform.SetParent(&tutorial.transform);
     level.TutText1 = TutorialCaption(canvas, "TutText1", "Tap JUMP to hop over things in your way!");
-    Picture(*level.TutText1, "TutJumpPicture", "runner/button_jump", {-480, -610}, {220, 220});
-    Picture(*level.TutText1, "TutJumpFinger", "ui/hint_hand", {-420, -680}, {150, 150});
+    Picture(*level.TutText1, "TutJumpPicture", "runner/button_jump", {-420, -640}, {220, 220});
+    Picture(*level.TutText1, "TutJumpFinger", "ui/hint_hand", {-360, -710}, {150, 150});
     level.TutText2 = TutorialCaption(canvas, "TutText2", "Tap DASH to zoom right through them!");
-    Picture(*level.TutText2, "TutDashPicture", "runner/button_dash", {480, -610}, {220, 220});
-    Picture(*level.TutText2, "TutDashFinger", "ui/hint_hand", {540, -680}, {150, 150});
+    Picture(*level.TutText2, "TutDashPicture", "runner/button_dash", {420, -640}, {220, 220});
+    Picture(*level.TutText2, "TutDashFinger", "ui/hint_hand", {480, -710}, {150, 150});
     level.TutText3 = TutorialCaption(canvas, "TutText3", "Collect the stars and catch the robber!");
-    Picture(*level.TutText3, "TutStarPicture", "runner/star_pickup", {-120, -250}, {160, 160});
-    Picture(*level.TutText3, "TutRobberPicture", "runner/robber_icon", {120, -250}, {160, 160});
-    level.TutorialPopup = SceneKit::TutorialPopupPanel(canvas, level.slot, {0, 0});
+    // Either side of the popup that follows.
+    Picture(*level.TutText3, "TutStarPicture", "runner/star_pickup", {-560, -330}, {180, 180});
+    Picture(*level.TutText3, "TutRobberPicture", "runner/robber_icon", {560, -330}, {180, 180});
+    level.TutorialPopup = SceneKit::TutorialPopupPanel(canvas, level.slot, {0, -90});
     level.Audio1 = SceneKit::Voice("runner_tut_1");
     level.Audio2 = SceneKit::Voice("runner_tut_2");
     level.Tutorial = tutorial;
@@ -170,8 +173,11 @@ void Build() {
     level.trippedUI = refs.TryAgainScreen;
     // The chase bar stands in for the countdown bar.
     if (SceneObject* countdown = SceneObject::Find("TimerBar")) countdown->SetActive(false);
-    if (level.LoseText)
-        if (auto* words = level.LoseText->GetComponentInChildren<Text>(true)) words->text = "Oops! You bumped into something!";
+    // The run ends by a bump, not by the clock.
+    if (level.LoseText) {
+        if (auto* words = level.LoseText->GetComponentInChildren<Text>(true)) words->text = "Oops!";
+        level.LoseText->AddComponent<SpokenLine>().line = SceneKit::Voice("runner_tripped");
+    }
 
     level.Themes = RunnerThemes::Build();
     Runner_Player& player = RunnerCharacter::BuildOfficer(nullptr, "Character", {kOfficerX, kFloorTop + RunnerCharacter::kFeet, 0});

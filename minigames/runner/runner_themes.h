@@ -10,8 +10,9 @@
 namespace RunnerThemes {
 // The course's shape in the world (the camera shows 10 units from -5 to 5 vertically).
 inline constexpr float kFloorTop = -2.6f;
-inline constexpr float kOfficerX = -5;
-inline constexpr float kRobberX = 4.2f;
+// The runners stand clear of the controls, which are in the lower middle of each half.
+inline constexpr float kOfficerX = -6.3f;
+inline constexpr float kRobberX = 6.2f;
 // Off the right of a 20:9 screen (half-width 11.1), where new things appear.
 inline constexpr float kSpawnX = 13.5f;
 // Off the left of it, where they go back to their pools.
