@@ -335,16 +335,16 @@ AudioClipPtr Music() {
 }  // namespace Synth
 
 const std::vector<std::string>& SynthSoundNames() {
-    static const std::vector<std::string> names = {"pop",     "click",   "blip", "horn",  "siren", "fanfare",
+    static const std::vector<std::string> names = {"pop",     "click",  "blip", "horn",  "siren", "fanfare",
                                                    "ticking", "whoosh", "fail", "music", "jump",  "bump"};
     return names;
 }
 
 AudioClipPtr SynthSound(const std::string& name) {
     static const std::map<std::string, AudioClipPtr (*)()> builders = {
-        {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},     {"horn", Synth::Horn}, {"siren", Synth::Siren},
-        {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh}, {"fail", Synth::Fail}, {"music", Synth::Music},
-        {"jump", Synth::Jump},       {"bump", Synth::Bump},
+        {"pop", Synth::Pop},     {"click", Synth::Click},     {"blip", Synth::Blip},       {"horn", Synth::Horn},
+        {"siren", Synth::Siren}, {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh},
+        {"fail", Synth::Fail},   {"music", Synth::Music},     {"jump", Synth::Jump},       {"bump", Synth::Bump},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {

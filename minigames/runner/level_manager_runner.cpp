@@ -83,7 +83,8 @@ void LevelManager_Runner::Update() {
         if (Animator* a = AnimatorOf(Criminal)) a->Play("CrimMovementTrack2");
         if (Animator* a = AnimatorOf(CriminalChildAnim)) a->Play("CrimFall");
         if (SoundManager* sm = SoundManager::instance)
-            if (AudioClipPtr line = SoundManager::PickRandom(sm->RunnerComplete, "RunnerComplete")) StartRoutine(sm->PlayDialogue(1.5f, line));
+            if (AudioClipPtr line = SoundManager::PickRandom(sm->RunnerComplete, "RunnerComplete"))
+                StartRoutine(sm->PlayDialogue(1.5f, line));
     }
     if (currentTime <= 1.5f) {
         Show(JumpButton, false);
@@ -101,8 +102,7 @@ void LevelManager_Runner::Update() {
 }
 
 void LevelManager_Runner::FinishLevel() {
-    if (Runner_Player* player = character ? character->GetComponent<Runner_Player>() : nullptr)
-        Widgets::Show(player->StarPanel(), false);
+    if (Runner_Player* player = character ? character->GetComponent<Runner_Player>() : nullptr) Widgets::Show(player->StarPanel(), false);
     isFinished = true;
     useTimer = false;
     StartRoutine(WaitToComplete());

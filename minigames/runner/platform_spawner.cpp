@@ -66,8 +66,8 @@ void PlatformSpawner::DistanceSpawn() {
 
 void PlatformSpawner::SpawnStartingPlatforms() {
     for (auto* child : transform().Children()) child->sceneObject().SetActive(false);
-    const float step = startingPlatforms.empty() || !startingPlatforms[0] ? 0.0f
-                                                                           : Width(startingPlatforms[0]->GetComponent<BoxCollider2D>()) - 0.1f;
+    const float step =
+        startingPlatforms.empty() || !startingPlatforms[0] ? 0.0f : Width(startingPlatforms[0]->GetComponent<BoxCollider2D>()) - 0.1f;
     float x = -25;
     for (auto& p : startingPlatforms) {
         if (!p) continue;

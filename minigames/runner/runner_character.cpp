@@ -85,8 +85,15 @@ void OfficerClips(Animator& animator) {
     Key(jump, 0.15f, {.lift = 0.2f, .lean = -4, .armLeft = -150, .armRight = 150, .elbowLeft = -10, .elbowRight = 10, .stride = 0.8f});
     Key(jump, 0.7f, {.lift = 0.1f, .lean = -4, .armLeft = -140, .armRight = 140, .stride = 0.85f});
     AnimationClip dash("CharDash", 0.5f);
-    const Pose rush{.lift = -0.1f, .lean = -22, .armLeft = -70, .armRight = -70, .elbowLeft = -20, .elbowRight = -20, .legs = 10,
-                    .stride = 0.95f, .head = 10};
+    const Pose rush{.lift = -0.1f,
+                    .lean = -22,
+                    .armLeft = -70,
+                    .armRight = -70,
+                    .elbowLeft = -20,
+                    .elbowRight = -20,
+                    .legs = 10,
+                    .stride = 0.95f,
+                    .head = 10};
     Key(dash, 0, rush);
     Key(dash, 0.5f, rush);
     AnimationClip fall("CharFall", 0.6f);
@@ -151,7 +158,8 @@ Runner_Player& BuildOfficer(SceneObject* parent, const std::string& name, Vector
     SceneObject& lines = Picture(o, "SpeedLines", "runner/dash_lines", {-1.9f, 0}, kOfficerOrder - 2);
     lines.SetActive(false);
 
-    o.AddComponent<Rigidbody2D>(Rigidbody2D::Def{.type = BodyType::Dynamic, .gravityScale = 3.2f, .freezePositionX = true, .freezeRotation = true});
+    o.AddComponent<Rigidbody2D>(
+        Rigidbody2D::Def{.type = BodyType::Dynamic, .gravityScale = 3.2f, .freezePositionX = true, .freezeRotation = true});
     o.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.0f, 2 * kFeet}, .friction = 0});
     o.AddComponent<AudioSource>();
     auto& player = o.AddComponent<Runner_Player>();

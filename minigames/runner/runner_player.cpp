@@ -155,9 +155,7 @@ void Runner_Player::OnTriggerEnter2D(Collider2D& other) {
     SceneObject& pickup = other.sceneObject();
     if (!pickup.CompareTag("2xBonus")) return;
     starsCollected += 1;
-    if (StarCollectedParticle) {
-        Instantiate(StarCollectedParticle, Vector3(other.bounds().Center()), 0);
-    }
+    if (StarCollectedParticle) { Instantiate(StarCollectedParticle, Vector3(other.bounds().Center()), 0); }
     PlaySound(StarCollected);
     // Stars are pooled: hidden, the pickup goes back to its spawner for another turn, where a
     // destroyed one would be gone from the pool for good.

@@ -21,11 +21,11 @@
 #include "minigames/runner/runner_player.h"
 #include "minigames/runner/runner_themes.h"
 
+using RunnerThemes::kFloorTop;
+using RunnerThemes::kOfficerX;
 using SceneKit::Element;
 using SceneKit::Label;
 using SceneKit::LightText;
-using RunnerThemes::kFloorTop;
-using RunnerThemes::kOfficerX;
 
 namespace RunnerScene {
 namespace {
@@ -116,9 +116,7 @@ SceneObject& BuildChaseBar(SceneObject& levelObject) {
     return bar;
 }
 
-SceneObject& TutorialCaption(SceneObject& parent, const char* name, const char* text) {
-    return SceneKit::Caption(parent, name, text);
-}
+SceneObject& TutorialCaption(SceneObject& parent, const char* name, const char* text) { return SceneKit::Caption(parent, name, text); }
 
 void BuildTutorial(LevelManager_Runner& level) {
     SceneObject& tutorial = SceneObject::Create("Tutorial");
@@ -138,7 +136,8 @@ void BuildTutorial(LevelManager_Runner& level) {
     // 7.5 past the platform's middle: 20.5 ahead of the officer, 6 when the dash begins at 4.5 s.
     cone.transform.localPosition = {7.5f, 1.5f + 0.75f, 0};
     SceneKit::AddWorldSprite(cone, "runner/town_cone", 20);
-    Runner_Player& tutor = RunnerCharacter::BuildOfficer(&tutorial, "TutorialCharacter", {kOfficerX, kFloorTop + RunnerCharacter::kFeet, 0});
+    Runner_Player& tutor =
+        RunnerCharacter::BuildOfficer(&tutorial, "TutorialCharacter", {kOfficerX, kFloorTop + RunnerCharacter::kFeet, 0});
     level.TutorialCharacter = tutor.sceneObject();
     RunnerCharacter::BuildRobber(&tutorial, "TutorialRobber", {RunnerThemes::kRobberX, kFloorTop + RunnerCharacter::kRobberFeet, 0},
                                  RunnerThemes::kRobberX);
@@ -182,8 +181,8 @@ void Build() {
     level.Themes = RunnerThemes::Build();
     Runner_Player& player = RunnerCharacter::BuildOfficer(nullptr, "Character", {kOfficerX, kFloorTop + RunnerCharacter::kFeet, 0});
     level.character = player.sceneObject();
-    SceneObject& robber = RunnerCharacter::BuildRobber(nullptr, "Criminal", {RunnerThemes::kRobberX, kFloorTop + RunnerCharacter::kRobberFeet, 0},
-                                                       kOfficerX + 1.9f);
+    SceneObject& robber = RunnerCharacter::BuildRobber(
+        nullptr, "Criminal", {RunnerThemes::kRobberX, kFloorTop + RunnerCharacter::kRobberFeet, 0}, kOfficerX + 1.9f);
     robber.SetActive(false);
     level.Criminal = robber;
     level.CriminalChildAnim = robber.transform.Find("CriminalHop/CriminalChildAnim")->sceneObject();

@@ -226,9 +226,7 @@ TEST(RunnerSpawner, NoGroundNoObstaclesOrAnEmptyListSpawnsNothing) {
         ASSERT_EQ(f.Shown("Cone"), 1);
         // An obstacle stands its height above the ground.
         for (auto& o : obstacles.objectPool)
-            if (o->activeSelf()) {
-                EXPECT_NEAR(o->transform.Position().y, -2 + obstacles.heightOffGround, 1e-3f);
-            }
+            if (o->activeSelf()) { EXPECT_NEAR(o->transform.Position().y, -2 + obstacles.heightOffGround, 1e-3f); }
     }
     {
         Spawner f;

@@ -36,10 +36,12 @@ TEST(RunnerJump, OneFromTheGroundAnotherAboveTheProbeThenNoneUntilLanding) {
     EXPECT_EQ(f.Plays("jump"), 3) << "every press sounds, also the refused one";
     // The air jump rises v^2 / 2g from where it began.
     float peak = 0;
-    f.h.RunUntil([&] {
-        peak = std::max(peak, f.Height());
-        return f.body().velocity().y < 0;
-    }, 2);
+    f.h.RunUntil(
+        [&] {
+            peak = std::max(peak, f.Height());
+            return f.body().velocity().y < 0;
+        },
+        2);
     const float g = 9.81f * f.body().gravityScale();
     EXPECT_NEAR(peak, airJumpFrom + f.player().jumpForce * f.player().jumpForce / (2 * g), 0.3f);
     ASSERT_TRUE(f.Landed());
