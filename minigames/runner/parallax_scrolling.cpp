@@ -1,5 +1,6 @@
 #include "minigames/runner/parallax_scrolling.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/time.h"
@@ -24,8 +25,11 @@ void ScrollingTextureRenderer::BuildMesh(Mesh& out) const {
         MeshVertex q[4] = {corner(from, y0, u0, 1), corner(to, y0, u1, 1), corner(to, y1, u1, 0), corner(from, y1, u0, 0)};
         out.AddQuad(q);
     };
-    quad(x0, seam, u, 1);
-    quad(seam, x1, 0, u);
+    // The picture's own edges meet at the seam; a pixel's inset keeps the sampling off the
+    // neighbours it was packed beside, which would show as a thin line there.
+    const float inset = std::min(1 / sprite->pixelWidth, 0.01f);
+    quad(x0, seam, std::min(u, 1 - inset), 1 - inset);
+    quad(seam, x1, inset, std::max(u, inset));
 }
 
 Vector3 ParallaxScrolling::DirectionVector(ScrollDirection d) {

@@ -145,11 +145,12 @@ void BuildTutorial(LevelManager_Runner& level) {
     SceneObject& canvas = SceneKit::UICanvas("TutorialCanvas", 12);
     canvas.transform.SetParent(&tutorial.transform);
     level.TutText1 = TutorialCaption(canvas, "TutText1", "Tap JUMP to hop over things in your way!");
-    Picture(*level.TutText1, "TutJumpPicture", "runner/button_jump", {-420, -640}, {220, 220});
-    Picture(*level.TutText1, "TutJumpFinger", "ui/hint_hand", {-360, -710}, {150, 150});
+    // Where the real buttons will be (the caption's plate sits 210 above the middle).
+    Picture(*level.TutText1, "TutJumpPicture", "runner/button_jump", {-420, -530}, {240, 240});
+    Picture(*level.TutText1, "TutJumpFinger", "ui/hint_hand", {-360, -600}, {150, 150});
     level.TutText2 = TutorialCaption(canvas, "TutText2", "Tap DASH to zoom right through them!");
-    Picture(*level.TutText2, "TutDashPicture", "runner/button_dash", {420, -640}, {220, 220});
-    Picture(*level.TutText2, "TutDashFinger", "ui/hint_hand", {480, -710}, {150, 150});
+    Picture(*level.TutText2, "TutDashPicture", "runner/button_dash", {420, -530}, {240, 240});
+    Picture(*level.TutText2, "TutDashFinger", "ui/hint_hand", {480, -600}, {150, 150});
     level.TutText3 = TutorialCaption(canvas, "TutText3", "Collect the stars and catch the robber!");
     // Either side of the popup that follows.
     Picture(*level.TutText3, "TutStarPicture", "runner/star_pickup", {-560, -330}, {180, 180});

@@ -129,7 +129,9 @@ TEST(RunnerTutorial, TheScriptShowsEachLineDashesThroughTheConeAndEndsInThePopup
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(level.transform().GetChild(i).sceneObject().activeSelf()) << "control group " << i;
     for (auto& theme : level.Themes) EXPECT_FALSE(theme->activeSelf());
     Runner_Player& tutor = *level.TutorialCharacter->GetComponent<Runner_Player>();
-    auto lines = [&] { return std::to_string(Shown(level.TutText1)) + std::to_string(Shown(level.TutText2)) + std::to_string(Shown(level.TutText3)); };
+    auto lines = [&] {
+        return std::to_string(Shown(level.TutText1)) + std::to_string(Shown(level.TutText2)) + std::to_string(Shown(level.TutText3));
+    };
     EXPECT_EQ(lines(), "100");
     f.h.Advance(2.2f);
     EXPECT_EQ(SoundLog::Count("runner_tut_1"), 1) << "the first line is spoken two seconds in";
