@@ -130,6 +130,19 @@ AudioClipPtr Blip() {
     return MakeClip("blip", std::move(out), kSteadyPeak);
 }
 
+AudioClipPtr Engine() {
+    // Two seconds holding whole cycles of both the hum and its putter, so the loop joins.
+    int n = Samples(2.0);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kSampleRate;
+        double hum = std::sin(kTwoPi * 55.0 * t) + 0.5 * std::sin(kTwoPi * 110.0 * t) + 0.25 * std::sin(kTwoPi * 165.0 * t);
+        double putter = 0.55 + 0.45 * std::sin(kTwoPi * 9.0 * t);
+        out[static_cast<size_t>(i)] = static_cast<float>(hum * putter);
+    }
+    return MakeClip("engine", std::move(out), kSteadyPeak);
+}
+
 AudioClipPtr Horn() {
     int n = Samples(0.55);
     Buffer out(static_cast<size_t>(n), 0.0f);
@@ -335,16 +348,16 @@ AudioClipPtr Music() {
 }  // namespace Synth
 
 const std::vector<std::string>& SynthSoundNames() {
-    static const std::vector<std::string> names = {"pop",     "click",  "blip", "horn",  "siren", "fanfare",
-                                                   "ticking", "whoosh", "fail", "music", "jump",  "bump"};
+    static const std::vector<std::string> names = {"pop",    "click", "blip",  "horn",   "siren", "fanfare", "ticking",
+                                                   "whoosh", "fail",  "music", "engine", "jump",  "bump"};
     return names;
 }
 
 AudioClipPtr SynthSound(const std::string& name) {
     static const std::map<std::string, AudioClipPtr (*)()> builders = {
-        {"pop", Synth::Pop},     {"click", Synth::Click},     {"blip", Synth::Blip},       {"horn", Synth::Horn},
-        {"siren", Synth::Siren}, {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh},
-        {"fail", Synth::Fail},   {"music", Synth::Music},     {"jump", Synth::Jump},       {"bump", Synth::Bump},
+        {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},     {"horn", Synth::Horn}, {"siren", Synth::Siren},
+        {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh}, {"fail", Synth::Fail}, {"music", Synth::Music},
+        {"engine", Synth::Engine},   {"jump", Synth::Jump},       {"bump", Synth::Bump},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {

@@ -16,6 +16,7 @@ constexpr float kMusicPeak = 0.45f;
 AudioClipPtr Pop();      // a bubble popping: a quick falling chirp
 AudioClipPtr Click();    // a soft button tap
 AudioClipPtr Blip();     // a bright two-step beep for picks and counters
+AudioClipPtr Engine();   // a car's idling hum, two seconds, loopable
 AudioClipPtr Horn();     // a friendly two-tone car horn
 AudioClipPtr Siren();    // a police "wee-woo", two cycles
 AudioClipPtr Fanfare();  // a rising arpeggio ending on a held chord
