@@ -10,7 +10,9 @@
 #include "minigames/bag_scanning/bag_scanning_scene.h"
 #include "minigames/car_wash/car_wash_scene.h"
 #include "minigames/cctv/cctv_scene.h"
+#include "minigames/driving_test/driving_test_scene.h"
 #include "minigames/hidden_items/hidden_items_scene.h"
+#include "minigames/parking/parking_scene.h"
 #include "minigames/runner/runner_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
@@ -43,6 +45,8 @@ void RegisterGameScenes() {
     RegisterActivity(ActivityId::Cctv, CctvScene::Build);
     RegisterActivity(ActivityId::BagScanning, BagScanningScene::Build);
     RegisterActivity(ActivityId::FacePaint, FacePaintScene::Build);
+    RegisterActivity(ActivityId::DrivingTest, DrivingTestScene::Build);
+    RegisterActivity(ActivityId::Parking, ParkingScene::Build);
     RegisterActivity(ActivityId::Runner, RunnerScene::Build);
     RegisterActivity(ActivityId::CarWash, CarWashScene::Build);
 }

@@ -233,20 +233,24 @@ AudioClipPtr Jump() {
     return MakeClip("jump", std::move(out), kEffectPeak);
 }
 
-AudioClipPtr Bump() {
-    int n = Samples(0.3);
+AudioClipPtr Crash() {
+    int n = Samples(0.35);
     Buffer out(static_cast<size_t>(n), 0.0f);
-    // A low falling tone with a puff of muffled noise: a soft "bonk", nothing that startles.
     AddSweep(
-        out, 0, n, [](double u) { return 180.0 - 110.0 * u; }, 1.0f, 0.4f, 0.2f, Samples(0.003), Samples(0.08), 12.0);
-    Noise noise(77);
-    float low = 0.0f;
-    int puff = Samples(0.08);
-    for (int i = 0; i < puff; ++i) {
-        low += 0.08f * (noise.Next() - low);
-        out[static_cast<size_t>(i)] += 1.5f * low * Fade(i, puff, Samples(0.002), puff / 2);
-    }
-    return MakeClip("bump", std::move(out), kEffectPeak);
+        out, 0, n, [](double u) { return 240.0 - 150.0 * u; }, 1.0f, 0.3f, 0.1f, Samples(0.003), Samples(0.08), 9.0);
+    Noise noise(99);
+    int burst = Samples(0.06);
+    for (int i = 0; i < burst; ++i) out[static_cast<size_t>(i)] += 0.35f * noise.Next() * Fade(i, burst, Samples(0.002), burst / 2);
+    return MakeClip("crash", std::move(out), kEffectPeak);
+}
+
+AudioClipPtr Chime() {
+    int note = Samples(0.12);
+    int ring = Samples(0.6);
+    Buffer out(static_cast<size_t>(note + ring), 0.0f);
+    AddTone(out, 0, note + ring, MidiToHz(88), 0.7f, 0.1f, 0.05f, Samples(0.003), Samples(0.1), 5.0);
+    AddTone(out, note, ring, MidiToHz(95), 0.7f, 0.1f, 0.05f, Samples(0.003), Samples(0.1), 5.0);
+    return MakeClip("chime", std::move(out), kEffectPeak);
 }
 
 namespace {
@@ -349,7 +353,7 @@ AudioClipPtr Music() {
 
 const std::vector<std::string>& SynthSoundNames() {
     static const std::vector<std::string> names = {"pop",    "click", "blip",  "horn",   "siren", "fanfare", "ticking",
-                                                   "whoosh", "fail",  "music", "engine", "jump",  "bump"};
+                                                   "whoosh", "fail",  "music", "engine", "crash", "chime",   "jump"};
     return names;
 }
 
@@ -357,7 +361,7 @@ AudioClipPtr SynthSound(const std::string& name) {
     static const std::map<std::string, AudioClipPtr (*)()> builders = {
         {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},     {"horn", Synth::Horn}, {"siren", Synth::Siren},
         {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh}, {"fail", Synth::Fail}, {"music", Synth::Music},
-        {"engine", Synth::Engine},   {"jump", Synth::Jump},       {"bump", Synth::Bump},
+        {"engine", Synth::Engine},   {"crash", Synth::Crash},     {"chime", Synth::Chime},   {"jump", Synth::Jump},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {

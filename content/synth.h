@@ -24,7 +24,8 @@ AudioClipPtr Ticking();  // one second of tick-tock, loopable
 AudioClipPtr Whoosh();   // swept noise for things flying past
 AudioClipPtr Fail();     // a gentle falling "wah-wah", never harsh
 AudioClipPtr Jump();     // a springy rising "boing"
-AudioClipPtr Bump();     // a soft cartoon thud, for running into something
+AudioClipPtr Crash();    // a soft cartoon bonk, for a bump that must not frighten
+AudioClipPtr Chime();    // two bright bell notes: done, parked
 AudioClipPtr Music();    // a cheerful 24-second loop whose ends join seamlessly
 }  // namespace Synth
 

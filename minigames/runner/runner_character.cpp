@@ -174,7 +174,7 @@ Runner_Player& BuildOfficer(SceneObject* parent, const std::string& name, Vector
     player.Jumped = SynthSound("jump");
     player.StarCollected = SynthSound("blip");
     player.DashSFX = SynthSound("whoosh");
-    player.HitSFX = SynthSound("bump");
+    player.HitSFX = SynthSound("crash");
     player.FailSFX = SynthSound("fail");
     player.StarCollectedParticle = Sparkle();
     return player;

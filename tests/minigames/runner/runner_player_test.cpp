@@ -85,7 +85,7 @@ TEST(RunnerCrash, AnObstacleMetInTheAirDoesNothingOnTheGroundItEndsTheRun) {
     ASSERT_TRUE(f.h.RunUntil([&] { return f.player().isDead; }, 2));
     EXPECT_EQ(f.level().GameSpeed, -7.5f) << "the course slides back";
     EXPECT_EQ(f.pose().CurrentState(), "CharFall");
-    EXPECT_EQ(f.Plays("bump"), 1);
+    EXPECT_EQ(f.Plays("crash"), 1);
     EXPECT_FALSE(f.player().canJump);
     EXPECT_FALSE(f.player().canDash);
     f.h.Advance(0.3f);
