@@ -4,6 +4,9 @@
 // frame as a counter.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <vector>
+
 #include "alloc_counter.h"
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"

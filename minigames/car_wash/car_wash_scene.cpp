@@ -170,6 +170,18 @@ void Tools(LevelManager_CarWash& level) {
     hose.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.9f, 2.4f}, .offset = {0, -1.0f}, .isTrigger = true});
     // The finger rests just above the spray, so the child sees the water.
     hose.AddComponent<CW_Hose>().offset = -0.6f;
+    // Water keeps running out of the nozzle: drops falling and fading, one after another.
+    AnimationClip spray("Spray", 0.9f, true);
+    for (int i = 0; i < 4; ++i) {
+        const std::string drop = "Drop " + std::to_string(i + 1);
+        const float x = -0.45f + 0.3f * static_cast<float>(i), start = 0.2f * static_cast<float>(i);
+        WorldPicture(&hose, drop, "car_wash/water_drop", {x, -0.6f, 0}, 0.7f).GetComponent<SpriteRenderer>()->sortingOrder = kTool + 1;
+        spray.AddPositionKey(drop, 0, {x, -0.6f, 0}).AddPositionKey(drop, start, {x, -0.6f, 0});
+        spray.AddPositionKey(drop, start + 0.5f, {x * 1.6f, -2.2f, 0}).AddPositionKey(drop, 0.9f, {x * 1.6f, -2.2f, 0});
+        spray.AddAlphaKey(drop, start, 1).AddAlphaKey(drop, start + 0.5f, 0);
+    }
+    Clips::Add(hose, std::move(spray), true);
+    hose.GetComponent<ClipPlayer>()->playAutomatically = true;
     level.Hose = hose;
 
     // The pump's origin is its nozzle, so the nozzle is where the finger is.

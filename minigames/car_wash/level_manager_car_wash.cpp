@@ -171,6 +171,9 @@ void LevelManager_CarWash::Update() {
     // and show its caption over the later ones.
     if (!Soaps.empty() && SoapWashedOff >= static_cast<int>(Soaps.size()) && !Stage1Completed) {
         Stage1Completed = true;
+        // A quick washer still sees the car come clean: what dirt is left fades at once.
+        if (auto* clips = Dirt ? Dirt->GetComponent<ClipPlayer>() : nullptr; clips && clips->IsPlaying("FadeOut"))
+            clips->SetSpeed("FadeOut", 1);
         ShowAll(Soaps, false);
         if (Shown(Hose)) PlayEffect(CompleteTool);
         Show(Hose, false);

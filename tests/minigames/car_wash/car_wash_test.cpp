@@ -53,6 +53,8 @@ TEST(CarWashPump, AMomentOnATyrePumpsItFourSecondsLaterAndTheCarRisesWithEach) {
     f.WashAll();
     ASSERT_TRUE(level.Stage1Completed);
     EXPECT_EQ(level.ItemSelected, CarWashFixture::Item::None);
+    f.h.Advance(1.1f);
+    EXPECT_EQ(level.Dirt->GetComponent<SpriteRenderer>()->color.a, 0) << "the clean car still looks dirty";
     auto sprite = [&] { return level.PlayerCar->GetComponent<SpriteRenderer>()->sprite; };
     EXPECT_EQ(sprite(), level.noPumped);
     ASSERT_TRUE(f.h.Tap("PumpButton"));

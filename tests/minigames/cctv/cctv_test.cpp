@@ -156,3 +156,19 @@ TEST(CctvTutorial, ShowsTracingThenTheCamerasAndEndsOnThePopup) {
     EXPECT_TRUE(CctvFixture::Shown(level.TutorialPopup));
     EXPECT_FALSE(level.part1Complete) << "the game ran under the tutorial";
 }
+
+TEST(CctvScene, NoDigitShapesIsOneErrorAndTheSearchStillOpens) {
+    CctvFixture f;
+    SceneCatalogue::Register("Broken CCTV", [] {
+        CctvScene::Build();
+        SceneObject::Find("Level")->GetComponent<LevelManager_CCTV>()->PossibleNumbers.clear();
+    });
+    ScopedLogCapture log;
+    f.h.LoadScene("Broken CCTV");
+    f.h.Step(2);
+    EXPECT_TRUE(log->Contains("a code of 4 digits needs 4 digit shapes, the scene has 0", LogLevel::Error));
+    ASSERT_TRUE(f.ToTheSearch()) << "the dog could not be searched for";
+    int errors = 0;
+    for (auto& e : log->Entries()) errors += e.level == LogLevel::Error ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+}
