@@ -8,7 +8,6 @@
 
 #include "core/activities.h"
 #include "core/core_scenes.h"
-#include "core/reference_manager.h"
 #include "core/widgets.h"
 #include "engine/scene_manager.h"
 #include "minigames/bag_scanning/bag_scanning_scene.h"
@@ -39,8 +38,6 @@ struct ScanBagsFixture : CoreFixture {
         slot.tutorial = mode.tutorial;
         h.LoadScene(Scene());
         h.Step(2);
-        // Boot's scratch scene, and its camera, went with the load.
-        refs = ReferenceManager::Main();
     }
 
     LevelManager_ScanBags& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_ScanBags>(); }
