@@ -70,12 +70,6 @@ void LevelManager_CCTV::Start() {
     SpawnNextNumber();
 }
 
-Routine LevelManager_CCTV::ShowYourTurnText() {
-    Show(YourTurnText, true);
-    co_await WaitSeconds{3.1f};
-    Show(YourTurnText, false);
-}
-
 void LevelManager_CCTV::PickCode() {
     int usable = 0;
     for (auto& shape : PossibleNumbers)

@@ -53,7 +53,6 @@ public:
     void RandomiseCharacters();
 
 private:
-    Routine ShowYourTurnText();
     Routine SwapParts();
     Routine CompletionWait();
     Routine TutorialProcess();
