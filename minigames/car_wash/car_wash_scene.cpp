@@ -316,7 +316,7 @@ void Build() {
     level.Difficulty = 1;
     level.WashCar = SceneKit::Voice("cw_wash_car");
     level.BadgesAudio = SceneKit::Voice("cw_badges");
-    level.CompleteTool = SynthSound("blip");
+    level.CompleteTool = SynthSound("chime");
     level.CarHorn = SynthSound("horn");
     level.SirenSFX = SynthSound("siren");
     Background();
