@@ -24,6 +24,8 @@
 #include "screens/face_paint/face_paint_scene.h"
 #include "screens/face_paint/facepaint_creator.h"
 
+using AllocCounter::Frames;
+
 namespace {
 struct SceneRun {
     Harness h;
@@ -36,18 +38,6 @@ struct SceneRun {
     }
     ~SceneRun() { SceneKit::gameManagerTemplate = {}; }
 };
-
-// Runs frames, reporting the allocations each one made on average.
-template <typename Frame>
-void Frames(benchmark::State& state, Frame frame) {
-    const uint64_t before = AllocCounter::Count();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = frames ? static_cast<double>(AllocCounter::Count() - before) / static_cast<double>(frames) : 0;
-}
 
 Vector2 PositionOf(const Ref<SceneObject>& o) { return Vector2(o->transform.Position()); }
 }  // namespace

@@ -17,6 +17,8 @@
 #include "minigames/parking/level_manager_parking.h"
 #include "minigames/parking/parking_scene.h"
 
+using AllocCounter::Frames;
+
 namespace {
 struct SceneRun {
     Harness h;
@@ -29,17 +31,6 @@ struct SceneRun {
     }
     ~SceneRun() { SceneKit::gameManagerTemplate = {}; }
 };
-
-template <typename Frame>
-void Frames(benchmark::State& state, Frame frame) {
-    const uint64_t before = AllocCounter::Count();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = frames ? static_cast<double>(AllocCounter::Count() - before) / static_cast<double>(frames) : 0;
-}
 
 // The finger on a circle round a point, a turn every two seconds.
 Vector2 Circling(Vector2 centre, float radius, int frame) {
