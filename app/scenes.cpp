@@ -15,6 +15,7 @@
 #include "minigames/hidden_items/hidden_items_scene.h"
 #include "minigames/numbers_match/numbers_match_scene.h"
 #include "minigames/parking/parking_scene.h"
+#include "minigames/runner/runner_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/face_paint/face_paint_scene.h"
@@ -50,5 +51,6 @@ void RegisterGameScenes() {
     RegisterActivity(ActivityId::FacePaint, FacePaintScene::Build);
     RegisterActivity(ActivityId::DrivingTest, DrivingTestScene::Build);
     RegisterActivity(ActivityId::Parking, ParkingScene::Build);
+    RegisterActivity(ActivityId::Runner, RunnerScene::Build);
     RegisterActivity(ActivityId::CarWash, CarWashScene::Build);
 }

@@ -223,6 +223,16 @@ AudioClipPtr Fail() {
     return MakeClip("fail", std::move(out), kSteadyPeak);
 }
 
+AudioClipPtr Jump() {
+    int n = Samples(0.28);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    // A fast rise with a little wobble on top, like a spring letting go.
+    AddSweep(
+        out, 0, n, [](double u) { return (300.0 + 700.0 * u * u) * (1.0 + 0.05 * std::sin(kTwoPi * 4.0 * u)); }, 1.0f, 0.3f, 0.1f,
+        Samples(0.004), Samples(0.06), 4.0);
+    return MakeClip("jump", std::move(out), kEffectPeak);
+}
+
 AudioClipPtr Crash() {
     int n = Samples(0.35);
     Buffer out(static_cast<size_t>(n), 0.0f);
@@ -364,7 +374,7 @@ AudioClipPtr Music() {
 
 const std::vector<std::string>& SynthSoundNames() {
     static const std::vector<std::string> names = {"pop",  "click", "blip",   "horn",  "siren", "fanfare", "ticking", "whoosh",
-                                                   "fail", "music", "engine", "crash", "chime", "vroom",   "uhoh"};
+                                                   "fail", "music", "engine", "crash", "chime", "vroom",   "uhoh",    "jump"};
     return names;
 }
 
@@ -373,7 +383,7 @@ AudioClipPtr SynthSound(const std::string& name) {
         {"pop", Synth::Pop},     {"click", Synth::Click},     {"blip", Synth::Blip},       {"horn", Synth::Horn},
         {"siren", Synth::Siren}, {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh},
         {"fail", Synth::Fail},   {"music", Synth::Music},     {"engine", Synth::Engine},   {"crash", Synth::Crash},
-        {"chime", Synth::Chime}, {"vroom", Synth::Vroom},     {"uhoh", Synth::UhOh},
+        {"chime", Synth::Chime}, {"vroom", Synth::Vroom},     {"uhoh", Synth::UhOh},       {"jump", Synth::Jump},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {
