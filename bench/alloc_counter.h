@@ -8,7 +8,8 @@
 namespace AllocCounter {
 uint64_t Count();
 
-// Runs a benchmark's frames, reporting the allocations each one made on average.
+// Runs one frame per benchmark iteration and reports the allocations a frame made on average as
+// the counter "allocs/frame".
 template <typename Frame>
 void Frames(benchmark::State& state, Frame frame) {
     const uint64_t before = Count();
