@@ -44,6 +44,8 @@ struct RunnerFixture : CoreFixture {
         gm().Slot(11).tutorial = mode.tutorial;
         Random::InitState(mode.seed);
         h.LoadScene(Scene());
+        // The first scene's holder went with it.
+        refs = ReferenceManager::Main();
         h.Step();
         if (mode.quiet && !mode.tutorial) Quieten();
         h.Step();
