@@ -29,6 +29,11 @@ public:
     const std::string& dataDir() const { return dataDirectory; }
 
     void Step(int frames = 1);
+    // Steps frames and answers the heap allocations they made on this thread. The tests and
+    // benchmarks count (engine/alloc_counter.h); CountsAllocations() is false where they do not
+    // (the sanitizer build).
+    uint64_t AllocationsOver(int frames);
+    static bool CountsAllocations();
     // Steps whole frames until at least `seconds` of real time have passed.
     void Advance(float seconds);
     // Steps until the predicate holds; false when it did not within the time given.

@@ -69,15 +69,16 @@ SDL_Texture* SdlSpriteAtlas::PageTexture(int page, int width, int height) {
 
 void SdlSpriteAtlas::Prepare(const Sprite& sprite, float rasterScale) {
     if (sprite.missing) return;
-    Key key{sprite.name, sprite.pixelsPerUnit};
+    KeyView view{sprite.name, sprite.pixelsPerUnit};
     // Bounded so that no scale asks for a picture bigger than a few screens.
     float scale = std::clamp(rasterScale, 0.02f, 8.0f);
     if (sprite.pixelWidth * scale > 4096 || sprite.pixelHeight * scale > 4096)
         scale = 4096 / std::max(sprite.pixelWidth, sprite.pixelHeight);
-    auto it = entries.find(key);
+    auto it = entries.find(view);
     // Drawn before at a size close enough: keep it (a slot is never moved or freed mid-scene).
     if (it != entries.end() && (it->second.failed || it->second.scale >= scale * 0.8f)) return;
 
+    Key key{sprite.name, sprite.pixelsPerUnit};
     std::string error;
     std::string path = Assets::Path("art/" + (sprite.cut ? sprite.cut->source : sprite.name) + ".svg");
     RasterImage image = sprite.cut ? RasteriseSvgCut(path, *sprite.cut, scale, error) : RasteriseSvg(path, scale, error);
@@ -126,7 +127,7 @@ void SdlSpriteAtlas::Prepare(const Sprite& sprite, float rasterScale) {
 
 AtlasRegion SdlSpriteAtlas::Region(const Sprite& sprite) {
     if (sprite.missing) return {};
-    Key key{sprite.name, sprite.pixelsPerUnit};
+    KeyView key{sprite.name, sprite.pixelsPerUnit};
     auto it = entries.find(key);
     if (it == entries.end()) {
         Prepare(sprite, WorldRasterScale(sprite));

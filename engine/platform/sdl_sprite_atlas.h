@@ -5,6 +5,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -44,7 +46,8 @@ private:
         float scale = 0;
         bool failed = false;
     };
-    using Key = std::pair<std::string, float>;
+    using Key = std::tuple<std::string, float>;
+    using KeyView = std::tuple<std::string_view, float>;  // a look-up copies no name
     void Clear();
     SDL_Texture* PageTexture(int page, int width, int height);
 
@@ -55,5 +58,5 @@ private:
     AtlasPacker packer;
     std::vector<SDL_Texture*> pages;
     std::vector<SDL_Texture*> ownTextures;  // large opaque pictures, drawn without blending
-    std::map<Key, Entry> entries;
+    std::map<Key, Entry, std::less<>> entries;
 };

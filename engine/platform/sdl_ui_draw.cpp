@@ -83,8 +83,10 @@ void SdlDraw::PrepareScene() {
 
 void SdlDraw::DrawInterface() {
     float scale = Canvas::ScaleFactor();
-    for (Canvas* canvas : Canvas::AllSorted())
-        for (const UIDrawItem& item : canvas->DrawList()) {
+    Canvas::AllSorted(canvasList);
+    for (Canvas* canvas : canvasList) {
+        canvas->DrawList(uiItems);
+        for (const UIDrawItem& item : uiItems) {
             if (item.clipped) {
                 SDL_Rect clip = Pixels(item.clip);
                 SetClip(&clip);
@@ -97,6 +99,7 @@ void SdlDraw::DrawInterface() {
             else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) DrawRawImage(*raw, item.screenRect, color);
             else if (auto* text = dynamic_cast<Text*>(item.graphic)) DrawUiText(*text, item.screenRect, color, scale);
         }
+    }
     Flush();
     SetClip(nullptr);
 }
@@ -128,7 +131,8 @@ void SdlDraw::DrawImage(const Image& img, Rect r, Color color, float scale) {
         return;
     }
     // A filled image is a fan of triangles over its picture.
-    std::vector<Vector2> shape = Image::FillShape(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount());
+    std::vector<Vector2>& shape = fillShape;
+    Image::FillShape(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount(), shape);
     if (shape.size() < 3) return;
     spriteAtlas.Prepare(sprite, r.width / std::max(sprite.pixelWidth, 1.0f));
     AtlasRegion region = spriteAtlas.Region(sprite);
