@@ -330,14 +330,6 @@ void SdlDraw::Frame() {
     if (!CoversView(list)) FillRect(viewport, cam ? cam->backgroundColor : Color{0.15f, 0.15f, 0.2f, 1});
     if (cam) {
         spriteAtlas.SetPixelScale(viewport.height / (cam->orthographicSize * 2));
-        // Resized: every baked picture refers to pages that are gone.
-        if (spriteAtlas.Generation() != atlasGeneration) {
-            atlasGeneration = spriteAtlas.Generation();
-            ForgetTinted(nullptr, true);
-            for (auto& [k, e] : slicedCache)
-                if (e.texture) SDL_DestroyTexture(e.texture);
-            slicedCache.clear();
-        }
         DrawWorld(list);
     }
     DrawInterface();

@@ -117,7 +117,6 @@ private:
         uint64_t lastUsed = 0;
     };
     std::array<TintCandidate, 64> tintCandidates{};
-    uint64_t atlasGeneration = 0;
     struct StillMesh {
         SDL_Texture* texture = nullptr;
         uint64_t hash = 0;

@@ -43,13 +43,6 @@ void SdlSpriteAtlas::Clear() {
     packer.Clear();
 }
 
-void SdlSpriteAtlas::SetPixelScale(float scale) {
-    if (std::abs(scale - pixelScale) < 1e-4f) return;
-    Clear();
-    pixelScale = scale;
-    ++generation;
-}
-
 SDL_Texture* SdlSpriteAtlas::PageTexture(int page, int width, int height) {
     while (static_cast<int>(pages.size()) <= page) pages.push_back(nullptr);
     auto& t = pages[static_cast<size_t>(page)];

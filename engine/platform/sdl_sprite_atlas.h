@@ -27,8 +27,10 @@ public:
     SdlSpriteAtlas(const SdlSpriteAtlas&) = delete;
     SdlSpriteAtlas& operator=(const SdlSpriteAtlas&) = delete;
 
-    // Output pixels per world unit; changing it (a resized window) re-rasterises.
-    void SetPixelScale(float scale);
+    // Output pixels per world unit. Changing it (a scene whose camera shows more or less of the
+    // world, a resized window) keeps the pages: a sprite drawn bigger than it was rasterised is
+    // drawn again bigger by Prepare, one drawn smaller is scaled down from what is there.
+    void SetPixelScale(float scale) { pixelScale = scale; }
     // Makes sure the sprite is on a page, drawn at `rasterScale` output pixels per sprite pixel
     // or a little more (a sprite shown bigger later is drawn again, bigger).
     void Prepare(const Sprite& sprite, float rasterScale);
@@ -37,8 +39,6 @@ public:
     AtlasRegion Region(const Sprite& sprite);
     int PageCount() const { return static_cast<int>(pages.size()); }
     int RasterisedCount() const { return static_cast<int>(entries.size()); }
-    // Changes whenever the pages are thrown away (a new pixel scale).
-    uint64_t Generation() const { return generation; }
 
 private:
     struct Entry {
@@ -54,7 +54,6 @@ private:
     SDL_Renderer* renderer;
     int pageSize;
     float pixelScale = 1;
-    uint64_t generation = 0;
     AtlasPacker packer;
     std::vector<SDL_Texture*> pages;
     std::vector<SDL_Texture*> ownTextures;  // large opaque pictures, drawn without blending
