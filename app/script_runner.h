@@ -16,13 +16,14 @@ public:
     virtual ~ScriptHost() = default;
     // The scripted pointer, in output pixels from the top left.
     virtual void SetScriptPointer(bool down, Vector2 screen) = 0;
+    virtual void PressBackKey() = 0;
     virtual bool Screenshot(const std::string& path) = 0;
 };
 
 // Where a tap on this object lands on screen: the centre of its drawn sprite, else its position.
 std::optional<Vector2> ObjectScreenPoint(const SceneObject& object);
 // The state dump: every stored preference; for the active scene, every object's name, active
-// flag and world position; and what sounds started where and when.
+// flag, world position and drawn picture; and what sounds started where and when.
 std::string DumpStateJson();
 
 class ScriptRunner {

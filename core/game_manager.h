@@ -77,6 +77,9 @@ public:
     int MatchSweetsHighScore = 0;
     std::string SceneToLoad;
     int currentStars = 0;
+    // Stars of a win whose well-done sequence is still running (not yet in currentStars). Saved
+    // with it, so a save in between (a quit, a pause) never holds the win without its stars.
+    int pendingStars = 0;
     int currentEasyWins = 0, currentMediumWins = 0, currentHardWins = 0;
     bool playerHasControl = true;
     bool firstTimeMinigameScreen = false;
