@@ -70,7 +70,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseLong(v, o.frames)) {
-                error = "--frames takes a whole number from 0 to " + std::to_string(std::numeric_limits<long>::max()) + ", not \"" + v + "\"";
+                error =
+                    "--frames takes a whole number from 0 to " + std::to_string(std::numeric_limits<long>::max()) + ", not \"" + v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--seed") {

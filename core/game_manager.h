@@ -114,6 +114,10 @@ public:
     Routine OnFinishedLevel(std::string lvl = {});
     Routine ReturnToPoliceStation();
 
+    // Loads the saved progress once (Start does, unless it was done earlier): the scene that
+    // makes the progress singleton loads it at once, before that scene's controller starts.
+    void LoadSaved();
+
     void OnCreate() override;
     void Start() override;
     void Update() override;
@@ -123,4 +127,5 @@ public:
 
 private:
     void CheckAchievementSpecifics();
+    bool savedLoaded = false;
 };

@@ -1,7 +1,6 @@
 #include "engine/preference_store.h"
 
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -148,7 +147,9 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string filePath) : path(std::m
         values.clear();
         // Without its -shm file SQLite cannot read a WAL file in place; as nothing else writes
         // it meanwhile, it can be read as a fixed file, unless a WAL holds commits not yet in it.
-        if ((Open(Access::ReadOnly) && ReadAll()) || (!Exists(path + "-wal") && Open(Access::Immutable) && ReadAll())) {
+        // Held by another program it would be as busy to read.
+        const bool busy = (why & 0xff) == SQLITE_BUSY || (why & 0xff) == SQLITE_LOCKED;
+        if (!busy && ((Open(Access::ReadOnly) && ReadAll()) || (!Exists(path + "-wal") && Open(Access::Immutable) && ReadAll()))) {
             readOnly = true;
             saveFailureLogged = true;
             Log::Error("PreferenceStore: \"{}\" cannot be written ({}); the progress in it is shown, and saved once it can be", path,
@@ -211,7 +212,8 @@ bool SqlitePreferenceStore::Open(Access access) {
     int flags = access == Access::ReadWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
     if (access == Access::Immutable) flags |= SQLITE_OPEN_URI;
     if ((failure = sqlite3_open_v2(name.c_str(), &db, flags, nullptr)) != SQLITE_OK) {
-        if (access == Access::ReadWrite) Log::Warning("PreferenceStore: cannot open \"{}\": {}", path, db ? sqlite3_errmsg(db) : "out of memory");
+        if (access == Access::ReadWrite)
+            Log::Warning("PreferenceStore: cannot open \"{}\": {}", path, db ? sqlite3_errmsg(db) : "out of memory");
         Close();
         return false;
     }

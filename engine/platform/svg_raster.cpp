@@ -79,7 +79,8 @@ RsvgHandle* Open(const std::string& path, double& w, double& h, std::string& err
         }
     }
     if (w <= 0 || h <= 0 || w > Sprite::kMaxDeclaredSide || h > Sprite::kMaxDeclaredSide) {
-        error = w <= 0 || h <= 0 ? "has no size" : "declares a size larger than " + std::to_string(int(Sprite::kMaxDeclaredSide)) + " px a side";
+        error = w <= 0 || h <= 0 ? "has no size"
+                                 : "declares a size larger than " + std::to_string(int(Sprite::kMaxDeclaredSide)) + " px a side";
         g_object_unref(handle);
         return nullptr;
     }
