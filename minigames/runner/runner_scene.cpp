@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "minigames/runner/level_manager_runner.h"
 #include "minigames/runner/moving_platform.h"
+#include "minigames/runner/runner_art.h"
 #include "minigames/runner/runner_character.h"
 #include "minigames/runner/runner_player.h"
 #include "minigames/runner/runner_themes.h"
@@ -26,19 +27,10 @@ using RunnerThemes::kOfficerX;
 using SceneKit::Element;
 using SceneKit::Label;
 using SceneKit::LightText;
+using SceneKit::Picture;
 
 namespace RunnerScene {
 namespace {
-// A picture in the interface that lets touches through.
-SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, Vector2 size) {
-    SceneObject& o = Element(parent, name, art, true, at, size);
-    if (auto* image = o.GetComponent<Image>()) {
-        image->preserveAspect = true;
-        image->raycastTarget = false;
-    }
-    return o;
-}
-
 // A big round control that acts the moment it is touched, with its name under it.
 SceneObject& Control(SceneObject& canvas, const std::string& name, const std::string& art, const std::string& word, Vector2 at) {
     SceneObject& o = Element(canvas, name, art, true, at, {260, 260});
@@ -132,10 +124,8 @@ void BuildTutorial(LevelManager_Runner& level) {
         *plats[i] = mover;
     }
     // A cone the scripted dash carries the officer straight through.
-    SceneObject& cone = SceneObject::Create("TutorialCone", level.Plat1->sceneObject());
     // 7.5 past the platform's middle: 20.5 ahead of the officer, 6 when the dash begins at 4.5 s.
-    cone.transform.localPosition = {7.5f, 1.5f + 0.75f, 0};
-    SceneKit::AddWorldSprite(cone, "runner/town_cone", 20);
+    RunnerArt::Picture(level.Plat1->sceneObject(), "TutorialCone", "runner/town_cone", {7.5f, 1.5f + 0.75f, 0}, RunnerArt::kObstacleOrder);
     Runner_Player& tutor =
         RunnerCharacter::BuildOfficer(&tutorial, "TutorialCharacter", {kOfficerX, kFloorTop + RunnerCharacter::kFeet, 0});
     level.TutorialCharacter = tutor.sceneObject();

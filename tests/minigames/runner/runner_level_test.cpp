@@ -194,7 +194,7 @@ TEST(RunnerScene, BrokenPiecesLogOneErrorAndTheSceneStillRuns) {
         EXPECT_EQ(log->Count(c.error), 1);
         EXPECT_EQ(SceneManager::ActiveSceneName(), RunnerFixture::Scene());
         // A run that cannot go on ends in the try-again screen, never a dead end.
-        if (what == "no dash button") EXPECT_TRUE(Shown(level.trippedUI));
+        if (what == "no dash button") { EXPECT_TRUE(Shown(level.trippedUI)); }
     }
 }
 
