@@ -88,7 +88,8 @@ void Download(const std::string& url, const std::string& savePath, std::function
     });
 }
 
-void LoadInto(const std::shared_ptr<QZHouseAd>& advert, const std::string& errorPrefix, std::function<void(const std::string& slotId)> looked) {
+void LoadInto(const std::shared_ptr<QZHouseAd>& advert, const std::string& errorPrefix,
+              std::function<void(const std::string& slotId)> looked) {
     std::weak_ptr<QZHouseAd> weak = advert;
     Load(PicturePath(advert->slotId, advert->updateTime), errorPrefix, [weak, looked = std::move(looked)](Picture picture) {
         auto ad = weak.lock();

@@ -43,7 +43,8 @@ AnswerPtr LoadAnswer(const std::string& path, const std::string& errorPrefix);
 AnswerPtr DownloadAnswer(const std::string& url, const std::string& savePath);
 // Puts an advert's cached picture on it when it has none yet; `looked` runs with its slot id
 // once the cache was read, picture or not.
-void LoadInto(const std::shared_ptr<QZHouseAd>& advert, const std::string& errorPrefix, std::function<void(const std::string& slotId)> looked);
+void LoadInto(const std::shared_ptr<QZHouseAd>& advert, const std::string& errorPrefix,
+              std::function<void(const std::string& slotId)> looked);
 // Whether a decoded picture is large enough to be a real one.
 bool Usable(const Texture2D& image);
 }  // namespace PictureCache

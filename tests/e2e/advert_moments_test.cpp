@@ -58,7 +58,8 @@ TEST(AdvertMoments, TheDesktopCardClosesByItsBigButton) {
     AdsSdk::SetActive(&desktop);
     GoogleAds* ads = PluginInterface::GoogleAdsInstance();
     ads->Create();
-    ASSERT_TRUE(StepUntil(p.h, [&] { return ads->IsInterstitialReady(); }, 10));
+    ASSERT_TRUE(StepUntil(
+        p.h, [&] { return ads->IsInterstitialReady(); }, 10));
     ads->ShowInterstitial();
     p.h.Step();
     ASSERT_NE(SceneObject::Find("AdvertClose"), nullptr);
