@@ -42,6 +42,8 @@ class CoreFixture {
 public:
     Harness h;
     FixtureRanks fixtureRanks;
+    // The first scene's holder; it goes with that scene, so after loading another scene a test
+    // reads ReferenceManager::Main().
     ReferenceManager* refs = nullptr;
 
     CoreFixture() {
