@@ -24,6 +24,8 @@
 #include "screens/face_paint/face_paint_scene.h"
 #include "screens/face_paint/facepaint_creator.h"
 
+using AllocCounter::Frames;
+
 namespace {
 struct SceneRun {
     Harness h;
