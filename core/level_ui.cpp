@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/achievement_alert.h"
+#include "core/back_key.h"
 #include "core/level_screens.h"
 #include "core/menu_rank_popup.h"
 #include "core/scene_kit.h"
@@ -244,11 +245,34 @@ SceneObject& AchievementAlertObject(ReferenceManager& refs, const char* name) {
     return alertObj;
 }
 
+void Back(ReferenceManager& refs, LevelManager& level) {
+    auto& key = level.sceneObject().AddComponent<BackKey>();
+    auto* wellDone = refs.WellDoneScreen ? refs.WellDoneScreen->GetComponent<UI_WellDoneScreen>() : nullptr;
+    if (wellDone) {
+        Ref<SceneObject> rate = wellDone->RateUs;
+        key.popups.push_back({rate, [rate] { Widgets::Show(rate.get(), false); }});
+    }
+    // The end screens' own way out, else home: back to the map.
+    Ref<SceneObject> tryAgain = refs.TryAgainScreen, done = refs.WellDoneScreen, base = refs.BaseUI;
+    key.back = [tryAgain, done, base] {
+        if (tryAgain && tryAgain->activeInHierarchy()) {
+            if (auto* ui = tryAgain->GetComponent<UI_TryAgain>()) ui->ExitBttn();
+        } else if (done && done->activeInHierarchy()) {
+            // Only once continue shows; until then the stars are still being counted.
+            if (auto* ui = done->GetComponent<UI_WellDoneScreen>(); ui && ui->ContinueBttn && ui->ContinueBttn->activeInHierarchy())
+                Widgets::Click(ui->ContinueBttn.get());
+        } else if (auto* manager = base ? base->GetComponent<UIManager>() : nullptr) {
+            manager->ReturnHome();
+        }
+    };
+}
+
 void Build(ReferenceManager& refs, LevelManager& level) {
     BaseUI(refs);
     Captions(level);
     TryAgainScreen(refs);
     WellDoneScreen(refs, level);
+    Back(refs, level);
     // No rank-up popup in a level: closing it reloads the scene, which would restart the run.
     RankUpBanner(refs);
     AchievementAlertObject(refs);

@@ -1,11 +1,13 @@
 #include "screens/main_menu.h"
 
 #include "audio/sound_manager.h"
+#include "core/back_key.h"
 #include "core/game_manager.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/analytics.h"
+#include "engine/application.h"
 
 using SceneKit::Art;
 using SceneKit::ButtonElement;
@@ -74,5 +76,7 @@ void Build() {
                                    {840, 440});
     LevelUI::RankUpPopup(refs);
     LevelUI::AchievementAlertObject(refs);
+    // The first screen: back leaves the game, as a phone's back key does on an app's first screen.
+    canvas.AddComponent<BackKey>().back = [] { Application::Quit(); };
 }
 }  // namespace MainMenuScene

@@ -1,6 +1,7 @@
 // Builds "PoliceStation": the hub with its greeters, the door to the town map, the dressing
 // room, home, the star counter and the achievements menu.
 #include "audio/sound_manager.h"
+#include "core/back_key.h"
 #include "core/click_collider.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
@@ -59,6 +60,7 @@ void Build() {
     ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {-15, 0}, 56, {200, 80});
     Element(counter, "RankIcon", "ranks/rank_none", true, {160, 0}, {110, 110});
     Ref<UIManager> handler = ui;
+    // Home goes back to the main menu.
     ButtonElement(hud, "HomeButton", "ui/button_home",
                   [handler] {
                       if (handler) handler->ReturnHome();
@@ -114,8 +116,18 @@ void Build() {
     }
     refs.Level = station;
 
-    AchievementsMenuUI::Build(refs);
+    Menu_Achievements& achievements = AchievementsMenuUI::Build(refs);
     LevelUI::RankUpPopup(refs);
     LevelUI::AchievementAlertObject(refs);
+
+    // Back closes the achievements, else goes home like the home button.
+    auto& back = station.AddComponent<BackKey>();
+    Ref<Menu_Achievements> menu = achievements;
+    back.popups = {{achievements.MenuBody, [menu] {
+                        if (menu) menu->ChangeMenuState();
+                    }}};
+    back.back = [handler] {
+        if (handler) handler->ReturnHome();
+    };
 }
 }  // namespace PoliceStationScene

@@ -8,10 +8,12 @@
 
 #include "audio/sound_manager.h"
 #include "content/synth.h"
+#include "core/back_key.h"
 #include "core/callables.h"
 #include "core/click_collider.h"
 #include "core/game_manager.h"
 #include "core/level_ui.h"
+#include "core/menu_rank_popup.h"
 #include "core/scene_kit.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
@@ -338,6 +340,7 @@ void Build() {
     Element(counter, "StarIcon", "ui/star", true, {-100, 0}, {88, 88});
     ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {35, 0}, 50, {180, 76});
     Ref<UIManager> hudHandler = ui;
+    // Home goes back to the hub.
     ButtonElement(hud, "HomeButton", "ui/button_home",
                   [hudHandler] {
                       if (hudHandler) hudHandler->ReturnHome();
@@ -371,6 +374,26 @@ void Build() {
     map.AchMenu = menu.MenuBody;
     map.RankPopup = LevelUI::RankUpPopup(refs);
     map.AchievementAlert = LevelUI::AchievementAlertObject(refs);
+
+    // Back closes the open popup (the minigame's, the achievements, the rank-up), else goes home.
+    auto& back = root.AddComponent<BackKey>();
+    Ref<MS_PopupMain> levelPopup = *popup.main;
+    Ref<Menu_Achievements> achievements = menu;
+    Ref<Menu_RankPopup> rankUp = *map.RankPopup->GetComponent<Menu_RankPopup>();
+    back.popups = {{map.LevelMenu,
+                    [levelPopup] {
+                        if (levelPopup) levelPopup->ClosePopup();
+                    }},
+                   {map.AchMenu,
+                    [achievements] {
+                        if (achievements) achievements->ChangeMenuState();
+                    }},
+                   {map.RankPopup, [rankUp] {
+                        if (rankUp) rankUp->Close();
+                    }}};
+    back.back = [hudHandler] {
+        if (hudHandler) hudHandler->ReturnHome();
+    };
 }
 
 void RegisterCallables() {

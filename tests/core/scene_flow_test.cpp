@@ -175,6 +175,7 @@ TEST(SceneFlow, TapWithoutControlOnlySoundsAndMasks) {
 TEST(SceneFlow, ClickColliderCallsOnlyRegisteredOperationsUpItsParents) {
     CoreFixture f;
     SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
+    SceneCatalogue::Register("Customisation", [] { SceneKit::MainCamera(); });
     f.Boot();
     UIManager::RegisterCallables();
     SceneObject& ui = SceneObject::Create("UI");

@@ -4,6 +4,7 @@
 
 #include "app/scenes.h"
 #include "core/scene_names.h"
+#include "core/widgets.h"
 #include "tests/screens/map/map_fixture.h"
 
 namespace {
@@ -137,17 +138,21 @@ TEST(MapPopup, PlayLoadsTheMinigameThroughTheLoadingScene) {
     EXPECT_EQ(f.gm().SceneToLoad, "Level 1 - Match 3");
 }
 
-TEST(MapPopup, AMinigameNotInTheGameStaysOnTheMap) {
+// Until an activity is built, Play opens its coming-soon card over the popup; closing it leaves
+// the child on the popup.
+TEST(MapPopup, PlayOnAMinigameNotBuiltYetOpensItsComingSoonCard) {
     PopupFixture f;
     f.Open();
-    ScopedLogCapture log;
     ASSERT_TRUE(f.OpenPopup(8));
     ASSERT_TRUE(f.h.Tap("PlayBttn"));
     f.h.Advance(2);
-    EXPECT_TRUE(log->Contains("Level 8 - Face Paint", LogLevel::Error));
     EXPECT_EQ(SceneManager::ActiveSceneName(), SceneNames::kMap);
-    EXPECT_TRUE(f.popup().sceneObject().activeSelf());
+    EXPECT_TRUE(MapFixture::Shown("ComingSoonCard"));
+    EXPECT_EQ(Widgets::GetText(SceneObject::Find("ComingSoonTitle")), "Face Paint");
     EXPECT_TRUE(f.gm().SceneToLoad.empty());
+    ASSERT_TRUE(f.h.Tap("ComingSoonClose"));
+    EXPECT_FALSE(MapFixture::Shown("ComingSoonCard"));
+    EXPECT_TRUE(f.popup().sceneObject().activeSelf());
     f.ClosePopup();
     EXPECT_TRUE(f.OpenPopup(2));
 }
