@@ -18,6 +18,8 @@ public:
     bool muteMusic = false;
     bool muteSFX = false;
     ClipList BackgroundMusic;
+    // Game time (Time::time()) at which the last line queued by SceneKit::Say ends.
+    float dialogueQueuedUntil = 0;
     ClipList MM_Welcome, PS_Character, RankUp, HurryUp, NearlyThere, OutOfTime, ThanksKestrel, CompletedLevel, Customisation,
         CustomisationLocked, RunnerComplete, LevelMenuOpens, ScanBags, TryAgain, Hey;
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/achievement.h"
+#include "engine/audio_clip.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
@@ -14,6 +15,8 @@ public:
     bool playing = false;
     // Display fields: the alert shows its fixed scene art for every achievement.
     Ref<SceneObject> Head, Name, Desc, Stars1PE, Stars2PE, Stars3PE;
+    // Said as each alert slides in, for a child who cannot read it.
+    AudioClipPtr AlertLine;
 
     void AssignValues(AchievementPtr a);
     Routine AlertPlay(AchievementPtr a);

@@ -15,9 +15,9 @@ constexpr int kCardOrder = 60;
 }  // namespace
 
 void ComingSoonCard::OnEnable() {
-    // The activity's name first, then the news, one after the other.
+    // The activity's name first, then the news.
     SceneKit::Say(*this, introLine);
-    SceneKit::Say(*this, comingSoonLine, introLine ? introLine->Length() + 0.2f : 0);
+    SceneKit::Say(*this, comingSoonLine);
 }
 
 void ComingSoonCard::Close() {

@@ -24,11 +24,13 @@ struct Greeter {
     const char* name;
     const char* art;
     const char* line;
+    const char* voice;
 };
+// Each greeter's words, written in its bubble and said in its own voice.
 constexpr Greeter kGreeters[] = {
-    {"Officer Kestrel", "station/greeter_01", "Welcome to the police station! Tap the door to go on patrol."},
-    {"The Chief", "station/greeter_02", "Hello, officer! The town needs your help today."},
-    {"Kess the Kestrel", "station/greeter_03", "Squawk! Let's go and find some clues!"},
+    {"Officer Kestrel", "station/greeter_01", "Welcome to the police station! Tap the door to go out on patrol.", "ps_character_1"},
+    {"The Chief", "station/greeter_02", "Hello, officer! The town needs your help today.", "ps_character_2"},
+    {"Kess the Kestrel", "station/greeter_03", "Squawk! Let's go and find some clues!", "ps_character_3"},
 };
 // The room's art is 19.2 units wide; it is drawn to fill the camera's 17.8.
 constexpr float kRoomScale = 0.926f;
@@ -45,6 +47,8 @@ void Build() {
     SceneObject& door = SceneObject::Create("MapDoor", room);
     door.transform.localPosition = {8.9f, 0, 0};
     door.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.6f, 4.9f}, .isTrigger = true});
+    // Before the tap target: a tap during the greeting ends it, so the door answers at once.
+    auto& doorSkip = door.AddComponent<EndGreetingOnTap>();
     auto& toMap = door.AddComponent<ClickCollider>();
     toMap.changeScene = true;
     toMap.SceneName = SceneNames::kLoading;
@@ -68,10 +72,12 @@ void Build() {
                   {-860, 300});
     // The dressing-room button calls the operation of the interface it sits under, by name.
     SceneObject& wardrobe = Element(hud, "DressUpButton", "ui/button_dressup", true, {840, -420});
+    auto& wardrobeSkip = wardrobe.AddComponent<EndGreetingOnTap>();
     auto& dress = wardrobe.AddComponent<ClickCollider>();
     dress.CallFunction = true;
     dress.FunctionName = "CustomisationButton";
-    Widgets::SetOnClick(&wardrobe, [tap = Ref<ClickCollider>(dress)] {
+    Widgets::SetOnClick(&wardrobe, [skip = Ref<EndGreetingOnTap>(wardrobeSkip), tap = Ref<ClickCollider>(dress)] {
+        if (skip) skip->OnTouchDown();
         if (tap) tap->OnTouchDown();
     });
     // Once the child has control, a glow and a pointing hand show the way out.
@@ -83,8 +89,8 @@ void Build() {
 
     SceneObject& station = SceneObject::Create("Level");
     auto& level = station.AddComponent<LevelManager_Station>();
-    auto& voice = station.AddComponent<RequestSound>();
-    voice.RequestingSound = RequestSound::soundType::PS_Character;
+    doorSkip.station = level;
+    wardrobeSkip.station = level;
     int index = 0;
     for (const Greeter& g : kGreeters) {
         SceneObject& who = SceneObject::Create(g.name);
@@ -113,6 +119,7 @@ void Build() {
         Clips::Add(bubble, std::move(pop));
         level.TutorialCharacters.push_back(who);
         level.TutorialCharBubbles.push_back(bubble);
+        level.TutorialCharLines.push_back(SceneKit::Voice(g.voice));
     }
     refs.Level = station;
 

@@ -15,6 +15,7 @@
 #include "core/level_ui.h"
 #include "core/menu_rank_popup.h"
 #include "core/scene_kit.h"
+#include "core/spoken_line.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
 #include "engine/color_target.h"
@@ -210,6 +211,7 @@ void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Activity& m, con
     level.hasUnlimited = m.unlimited;
     level.showNewGMPopupWhenCommissioner = m.unlimited;
     level.SoundOnClick = SynthSound("click");
+    level.IntroLine = SceneKit::Voice(m.introLine);
     level.RankToUnlock = RankAt(m.slot);
     WirePanels(level, popup);
 
@@ -350,13 +352,14 @@ void Build() {
     // Right beside the sweets icon, so the news is read as that minigame's.
     SceneObject& bubble = Element(hud, "DifficultySpeechBubble", "map/difficulty_bubble", false, {-435, 225}, {300, 216});
     Label(bubble, "DifficultyText", "A harder level is open!", true, {0, -140}, 36, {420, 60});
+    bubble.AddComponent<SpokenLine>().line = SceneKit::Voice("difficulty_bubble");
     map.DifficultySpeechBubble = bubble;
     map.AchievementMask = Element(hud, "AchievementMask", "ui/hint_hand", false, {760, 320}, {130, 130});
 
     SceneObject& tutorial = Element(hud, "DressUpTutorial", {}, false, {-420, -60}, {600, 300});
     tutorial.AddComponent<AudioSource>();
     Element(tutorial, "TutorialBubble", "ui/speech_bubble", true, {40, 60}, {520, 220});
-    Label(tutorial, "TutorialText", "Tap here to get dressed!", true, {60, 80}, 40, {440, 80});
+    Label(tutorial, "TutorialText", "Tap the wardrobe to get dressed!", true, {60, 80}, 40, {440, 80});
     Element(tutorial, "TutorialHand", "ui/hint_hand", true, {-210, -160}, {130, 130});
     for (auto& part : tutorial.transform.Children())
         if (auto* image = part->sceneObject().GetComponent<Image>()) image->raycastTarget = false;

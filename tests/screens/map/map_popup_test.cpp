@@ -77,7 +77,9 @@ TEST(MapPopup, LockedLevelsAreMarkedRedWithTheirPadlock) {
     EXPECT_NE(Widgets::GetColor(SceneObject::Find("Diff3_Text3")), kWhite);
     EXPECT_FALSE(MapFixture::Shown("Diff3_Lock2"));
     EXPECT_TRUE(MapFixture::Shown("Diff3_Lock3"));
-    // A voice says a harder level is waiting.
+    // A voice says which minigame it is, then that a harder level is waiting.
+    f.h.Advance(8);
+    EXPECT_EQ(MapFixture::Heard("activity_hidden_items"), 1);
     EXPECT_EQ(MapFixture::Heard("MenuOpens"), 1);
 }
 
