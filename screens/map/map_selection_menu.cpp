@@ -201,6 +201,10 @@ void Map_SelectionMenu::UpdateOutlineMarkers() {
 
 void Map_SelectionMenu::MoveToBottomMap() {
     DisableAllLevels(true);
+    // The minigames drawn on the lower half are the ones in reach down there.
+    for (auto& outline : lvlOutlines)
+        if (OnLowerHalf(outline.get()))
+            if (auto* area = IconTouchArea(outline.get())) area->SetEnabled(true);
     if (Shown(DifficultySpeechBubble)) {
         showEffect = true;
         Widgets::Show(DifficultySpeechBubble.get(), false);
@@ -226,6 +230,11 @@ Routine Map_SelectionMenu::ShowBubbleAgain() {
     Widgets::Show(DifficultySpeechBubble.get(), true);
     showEffect = false;
     Widgets::Show(AchievementMask.get(), false);
+}
+
+bool Map_SelectionMenu::OnLowerHalf(SceneObject* outline) const {
+    Transform* icon = outline ? outline->transform.Parent() : nullptr;
+    return icon && icon->localPosition.y < -lowerMapShift / 2;
 }
 
 void Map_SelectionMenu::DisableAllLevels(bool disable) {

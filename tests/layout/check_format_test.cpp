@@ -33,7 +33,8 @@ struct FormatRepo {
 }  // namespace
 
 TEST(CheckFormat, AMisformattedFileFailsTheCheckAndIsNamed) {
-    if (!fs::exists("/usr/bin/git") || !fs::exists("/usr/bin/clang-format")) GTEST_SKIP() << "git and clang-format are installed by scripts/setup";
+    if (!fs::exists("/usr/bin/git") || !fs::exists("/usr/bin/clang-format"))
+        GTEST_SKIP() << "git and clang-format are installed by scripts/setup";
     FormatRepo repo;
     repo.Write("int  Twice( int x ){return x*2;}\n");
     auto bad = repo.Check();

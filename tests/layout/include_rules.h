@@ -62,7 +62,8 @@ inline std::vector<std::string> ForbiddenIncludes(const fs::path& root) {
                 if (!std::regex_search(line, m, include)) continue;
                 const std::string target = m[2];
                 if (m[1] == "<") {
-                    if (target.rfind("SDL", 0) == 0 && !platform) found.push_back(file + ": includes <" + target + "> (SDL is the platform's)");
+                    if (target.rfind("SDL", 0) == 0 && !platform)
+                        found.push_back(file + ": includes <" + target + "> (SDL is the platform's)");
                     continue;
                 }
                 const std::string targetTop = target.substr(0, target.find('/'));
