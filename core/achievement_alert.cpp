@@ -19,6 +19,12 @@ void AchievementAlert::AssignValues(AchievementPtr a) {
     a->Complete = true;
 }
 
+void AchievementAlert::OnEnable() {
+    if (!playing && !AchievementQueue.empty()) StartRoutine(AlertPlay(AchievementQueue.front()));
+}
+
+void AchievementAlert::OnDisable() { playing = false; }
+
 // Runs on the alert's own object, so it ends with it.
 Routine AchievementAlert::AlertPlay(AchievementPtr a) {
     playing = true;

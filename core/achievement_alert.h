@@ -21,6 +21,10 @@ public:
     void AssignValues(AchievementPtr a);
     Routine AlertPlay(AchievementPtr a);
     Routine ClothingAlertPlay();
+    // Hidden in the middle of an alert, its routine stops with it: the next alert must not wait
+    // for it for ever. Shown again, it plays what is waiting.
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     // The child holding the clips "AchievementAlert" and "AchievementAlertRemove".

@@ -38,7 +38,8 @@ std::string OpenedAndBack(const Activity& a) {
 
 std::string FromItsIcon(const Activity& a) {
     const std::string icon = Quoted("MapIcon" + std::to_string(a.slot));
-    std::string steps = "# " + std::string(a.title) + "\n" + "tap " + icon + "\nwait-for PlayBttn 3\nwait 0.3\ntap PlayBttn\n" + OpenedAndBack(a);
+    std::string steps =
+        "# " + std::string(a.title) + "\n" + "tap " + icon + "\nwait-for PlayBttn 3\nwait 0.3\ntap PlayBttn\n" + OpenedAndBack(a);
     // A card leaves the popup open underneath.
     if (!Activities::Built(a)) steps += "tap CloseBttn\nwait 0.3\n";
     return steps;
