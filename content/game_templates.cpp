@@ -51,6 +51,7 @@ Prefab SoundManagerTemplate() {
                       sm.ThanksKestrel = lines({"thanks_kestrel_1", "thanks_kestrel_2"});
                       sm.CompletedLevel = lines({"completed_level_1", "completed_level_2", "well_done", "great_job"});
                       sm.TryAgain = lines({"try_again_1", "try_again"});
+                      sm.ScanBags = lines({"scan_bags_1", "scan_bags_2"});
                       sm.CustomisationLocked = lines({"customisation_locked_1", "customisation_locked_2"});
                       sm.LevelMenuOpens = lines({"level_menu_opens_1", "level_menu_opens_2"});
                   }};

@@ -3,8 +3,10 @@
 #include "core/coming_soon.h"
 #include "engine/input.h"
 
-void BackKey::Update() {
-    if (Input::BackKeyDown()) GoBack();
+void BackKey::LateUpdate() {
+    if (!Input::BackKeyDown()) return;
+    Input::TakeBackKey();
+    GoBack();
 }
 
 bool BackKey::GoBack() {

@@ -5,6 +5,7 @@
 #include "core/back_key.h"
 #include "core/level_screens.h"
 #include "core/menu_rank_popup.h"
+#include "core/rate_me_popup.h"
 #include "core/scene_kit.h"
 #include "core/spoken_line.h"
 #include "core/ui_manager.h"
@@ -181,15 +182,7 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
                                     {0, -340});
     ui.ContinueBttnSfx = SceneKit::sounds.click;
     // The rate-us prompt sits above the hint, so it can be answered first.
-    ui.RateUs = Element(screen, "RateUs", "ui/panel", false, {0, 0}, {800, 500});
-    Label(*ui.RateUs, "RateText", "Do you like Kestrel Police?", true, {0, 120}, 52, {760, 80});
-    ui.RateUs->AddComponent<SpokenLine>().line = SceneKit::Voice("rate_us");
-    Ref<SceneObject> rate = ui.RateUs;
-    ButtonElement(*ui.RateUs, "RateClose", "ui/button_close",
-                  [rate] {
-                      if (rate) rate->SetActive(false);
-                  },
-                  {0, -120});
+    ui.RateUs = RateMePopup::Build(screen).sceneObject();
     refs.WellDoneScreen = screen;
     return screen;
 }
@@ -255,12 +248,8 @@ SceneObject& AchievementAlertObject(ReferenceManager& refs, const char* name) {
 }
 
 void Back(ReferenceManager& refs, LevelManager& level) {
+    // The rate-us popup answers the back key itself.
     auto& key = level.sceneObject().AddComponent<BackKey>();
-    auto* wellDone = refs.WellDoneScreen ? refs.WellDoneScreen->GetComponent<UI_WellDoneScreen>() : nullptr;
-    if (wellDone) {
-        Ref<SceneObject> rate = wellDone->RateUs;
-        key.popups.push_back({rate, [rate] { Widgets::Show(rate.get(), false); }});
-    }
     // The end screens' own way out, else home: back to the map.
     Ref<SceneObject> tryAgain = refs.TryAgainScreen, done = refs.WellDoneScreen, base = refs.BaseUI;
     key.back = [tryAgain, done, base] {

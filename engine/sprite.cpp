@@ -63,4 +63,24 @@ SpritePtr Sprite::Load(const std::string& name, float pixelsPerUnit) {
     return sprite;
 }
 
+SpritePtr Sprite::Cut(const std::string& name, const SpriteCut& cut, float pixelsPerUnit) {
+    auto key = std::make_pair(name, pixelsPerUnit);
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name;
+    sprite->pixelsPerUnit = pixelsPerUnit;
+    sprite->missing = Load(cut.source, pixelsPerUnit)->missing;
+    if (cut.width > 0 && cut.height > 0) {
+        sprite->pixelWidth = cut.width;
+        sprite->pixelHeight = cut.height;
+    } else {
+        Log::Error("Sprite: the cut \"{}\" of \"{}\" has no size; drawn as a placeholder", name, cut.source);
+        sprite->missing = true;
+    }
+    sprite->cut = std::make_shared<const SpriteCut>(cut);
+    cache[key] = sprite;
+    return sprite;
+}
+
 void Sprite::ClearCache() { Cache().clear(); }

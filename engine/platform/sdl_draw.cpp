@@ -472,7 +472,7 @@ void SdlDraw::FillRect(Rect r, Color color) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
 }
 
-void SdlDraw::DrawSpriteRect(const Sprite& sprite, Rect r, Color color, bool sliced, float borderScale) {
+void SdlDraw::DrawSpriteRect(const Sprite& sprite, Rect r, Color color, bool sliced, float borderScale, int flip) {
     Flush();
     if (sliced) {
         int w = static_cast<int>(std::lround(r.width)), h = static_cast<int>(std::lround(r.height));
@@ -491,7 +491,7 @@ void SdlDraw::DrawSpriteRect(const Sprite& sprite, Rect r, Color color, bool sli
     float tw = static_cast<float>(region.textureWidth), th = static_cast<float>(region.textureHeight);
     SDL_Rect src{static_cast<int>(std::lround(region.u0 * tw)), static_cast<int>(std::lround(region.v0 * th)),
                  static_cast<int>(std::lround((region.u1 - region.u0) * tw)), static_cast<int>(std::lround((region.v1 - region.v0) * th))};
-    CopyTexture(region.texture, src, r, 0, ToSdl(color), region.opaque);
+    CopyTexture(region.texture, src, r, flip, ToSdl(color), region.opaque);
 }
 
 // The nine pieces of a sliced sprite as triangles in the current target (making its picture).

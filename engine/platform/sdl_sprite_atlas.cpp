@@ -79,8 +79,8 @@ void SdlSpriteAtlas::Prepare(const Sprite& sprite, float rasterScale) {
     if (it != entries.end() && (it->second.failed || it->second.scale >= scale * 0.8f)) return;
 
     std::string error;
-    std::string path = Assets::Path("art/" + sprite.name + ".svg");
-    RasterImage image = RasteriseSvg(path, scale, error);
+    std::string path = Assets::Path("art/" + (sprite.cut ? sprite.cut->source : sprite.name) + ".svg");
+    RasterImage image = sprite.cut ? RasteriseSvgCut(path, *sprite.cut, scale, error) : RasteriseSvg(path, scale, error);
     Entry entry;
     entry.scale = scale;
     if (image.Empty()) {

@@ -75,7 +75,7 @@ void SdlDraw::PrepareScene() {
         }
         for (Image* img : root->GetComponentsInChildren<Image>(true)) {
             if (!img->sprite || img->sprite->missing || img->sprite->pixelWidth <= 0) continue;
-            float raster = img->type == ImageType::Sliced ? scale : img->ScreenRect().width / img->sprite->pixelWidth;
+            float raster = img->type == ImageType::Sliced ? scale : std::abs(img->ScreenRect().width) / img->sprite->pixelWidth;
             if (raster > 0) spriteAtlas.Prepare(*img->sprite, raster);
         }
     }
@@ -93,7 +93,7 @@ void SdlDraw::DrawInterface() {
             }
             Color color = item.graphic->DrawColor();
             if (color.a <= 0) continue;
-            if (auto* img = dynamic_cast<Image*>(item.graphic)) DrawImage(*img, Narrowed(*img, item.screenRect), color, scale);
+            if (auto* img = dynamic_cast<Image*>(item.graphic)) DrawImage(*img, item.screenRect, color, scale);
             else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) DrawRawImage(*raw, item.screenRect, color);
             else if (auto* text = dynamic_cast<Text*>(item.graphic)) DrawUiText(*text, item.screenRect, color, scale);
         }
@@ -102,6 +102,17 @@ void SdlDraw::DrawInterface() {
 }
 
 void SdlDraw::DrawImage(const Image& img, Rect r, Color color, float scale) {
+    // A negative scale mirrors the picture in its rectangle.
+    int flip = SDL_FLIP_NONE;
+    if (r.width < 0) {
+        r = {r.x + r.width, r.y, -r.width, r.height};
+        flip |= SDL_FLIP_HORIZONTAL;
+    }
+    if (r.height < 0) {
+        r = {r.x, r.y + r.height, r.width, -r.height};
+        flip |= SDL_FLIP_VERTICAL;
+    }
+    r = Narrowed(img, r);
     if (r.width <= 0 || r.height <= 0) return;
     if (!img.sprite) {
         FillRect(r, color);
@@ -113,7 +124,7 @@ void SdlDraw::DrawImage(const Image& img, Rect r, Color color, float scale) {
         return;
     }
     if (img.type != ImageType::Filled || img.fillAmount() >= 1) {
-        DrawSpriteRect(sprite, r, color, false, 1);
+        DrawSpriteRect(sprite, r, color, false, 1, flip);
         return;
     }
     // A filled image is a fan of triangles over its picture.
@@ -171,16 +182,17 @@ void SdlDraw::DrawRawImage(const RawImage& raw, Rect r, Color color) {
     }
     if (it == rawTextures.end()) {
         const Texture2D& t = *raw.texture;
-        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
-        if (tex && t.rgba.size() >= static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) {
-            std::vector<uint32_t> argb(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
-            for (size_t i = 0; i < argb.size(); ++i)
-                argb[i] = static_cast<uint32_t>(t.rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(t.rgba[i * 4]) << 16 |
-                          static_cast<uint32_t>(t.rgba[i * 4 + 1]) << 8 | t.rgba[i * 4 + 2];
-            SDL_UpdateTexture(tex, nullptr, argb.data(), t.width * 4);
+        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, t.width, t.height);
+        if (tex) {
+            UploadRaw(tex, t);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
-        it = rawTextures.emplace(key, RawEntry{tex, raw.texture, frameNumber}).first;
+        it = rawTextures.emplace(key, RawEntry{tex, raw.texture, frameNumber, t.revision}).first;
+    } else if (it->second.revision != raw.texture->revision && it->second.texture) {
+        // Painted since it was last drawn: the tinted copies show the old pixels too.
+        ForgetTinted(it->second.texture);
+        UploadRaw(it->second.texture, *raw.texture);
+        it->second.revision = raw.texture->revision;
     }
     it->second.lastUsed = frameNumber;
     if (!it->second.texture) return;
@@ -191,6 +203,15 @@ void SdlDraw::DrawRawImage(const RawImage& raw, Rect r, Color color) {
     SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround((1 - uv.y - uv.height) * th)),
                  static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
     CopyTexture(it->second.texture, src, r, 0, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)});
+}
+
+void SdlDraw::UploadRaw(SDL_Texture* tex, const Texture2D& t) {
+    if (t.rgba.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) return;
+    rawUpload.resize(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
+    for (size_t i = 0; i < rawUpload.size(); ++i)
+        rawUpload[i] = static_cast<uint32_t>(t.rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(t.rgba[i * 4]) << 16 |
+                       static_cast<uint32_t>(t.rgba[i * 4 + 1]) << 8 | t.rgba[i * 4 + 2];
+    SDL_UpdateTexture(tex, nullptr, rawUpload.data(), t.width * 4);
 }
 
 void SdlDraw::DrawUiText(const Text& text, Rect r, Color color, float scale) {

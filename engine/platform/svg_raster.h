@@ -15,5 +15,10 @@ struct RasterImage {
 // broken file answers an empty image and `error` says why.
 RasterImage RasteriseSvg(const std::string& path, float scale, std::string& error);
 
+struct SpriteCut;
+// The cut's area of the file at `path`, at `scale`: transparent outside the outline, the rim
+// drawn along it.
+RasterImage RasteriseSvgCut(const std::string& path, const SpriteCut& cut, float scale, std::string& error);
+
 // Cairo keeps colour multiplied by alpha; SDL's blend expects it straight.
 void Unpremultiply(const uint8_t* bgraPremultiplied, int pixelCount, uint8_t* rgbaOut);

@@ -201,9 +201,10 @@ void Map_SelectionMenu::UpdateOutlineMarkers() {
 
 void Map_SelectionMenu::MoveToBottomMap() {
     DisableAllLevels(true);
-    // The minigames drawn on the lower half are the ones in reach down there.
+    // The minigames drawn on the lower half (the driving test, the car park, the chase) are the
+    // ones to reach there; like the upper half's, a locked one opens its locked popup.
     for (auto& outline : lvlOutlines)
-        if (OnLowerHalf(outline.get()))
+        if (outline && Town && Town->transform.InverseTransformPoint(outline->transform.Position()).y < -lowerMapShift / 2)
             if (auto* area = IconTouchArea(outline.get())) area->SetEnabled(true);
     if (Shown(DifficultySpeechBubble)) {
         showEffect = true;
@@ -230,11 +231,6 @@ Routine Map_SelectionMenu::ShowBubbleAgain() {
     Widgets::Show(DifficultySpeechBubble.get(), true);
     showEffect = false;
     Widgets::Show(AchievementMask.get(), false);
-}
-
-bool Map_SelectionMenu::OnLowerHalf(SceneObject* outline) const {
-    Transform* icon = outline ? outline->transform.Parent() : nullptr;
-    return icon && icon->localPosition.y < -lowerMapShift / 2;
 }
 
 void Map_SelectionMenu::DisableAllLevels(bool disable) {

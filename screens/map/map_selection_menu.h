@@ -41,8 +41,6 @@ public:
     void DisableAllLevels(bool disable);
     // The outline whose minigame the current rank unlocked last (outline 0 without a rank).
     SceneObject* NewestOutline() const;
-    // The icon of this outline is drawn on the lower half of the town.
-    bool OnLowerHalf(SceneObject* outline) const;
 
     void Start() override;
     void Update() override;

@@ -8,11 +8,13 @@
 
 #include "app/scenes.h"
 #include "audio/sound_manager.h"
+#include "core/activities.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
 #include "engine/audio_system.h"
 #include "engine/harness.h"
 #include "engine/scene_manager.h"
+#include "engine/scene_object.h"
 #include "engine/voice_lines.h"
 
 namespace {
@@ -42,35 +44,28 @@ TEST(SpokenLines, TheHubAndTheMapSayEveryLineAsARealClip) {
     ASSERT_FALSE(SoundManager::instance->muteSFX);
     ASSERT_TRUE(g.h.Tap("StartButton"));
     ASSERT_TRUE(g.Reach("PoliceStation"));
-    g.h.Advance(3);
-    // The wardrobe's card says the activity's name, then that it is coming soon.
-    ASSERT_TRUE(g.h.Tap("DressUpButton"));
     g.h.Advance(6);
-    g.h.BackKey();
     ASSERT_TRUE(g.h.Tap("MapDoor"));
     ASSERT_TRUE(g.Reach("MinigameSelection"));
     ASSERT_TRUE(g.Control());
     g.h.Advance(5);
-    auto popup = [&](const char* icon) {
+    auto popup = [&](const std::string& icon) {
         ASSERT_TRUE(g.h.Tap(icon));
         g.h.Advance(6);
         ASSERT_TRUE(g.h.Tap("CloseBttn"));
         g.h.Step();
     };
     popup("MapIcon1");
+    // The lower half: its own line, and the alert for finding it.
     ASSERT_TRUE(g.h.Tap("DownArrow"));
-    g.h.Advance(3);
-    // Said after the alert for finding the lower town: the card waits its turn to speak.
-    ASSERT_TRUE(g.h.Tap("CarWashIcon"));
-    g.h.Advance(12);
-    g.h.BackKey();
+    g.h.Advance(8);
     ASSERT_TRUE(g.h.Tap("UpArrow"));
     g.h.Advance(2);
     // Back up, a locked minigame can be touched: its popup says what it needs.
     popup("MapIcon2");
     if (HasFatalFailure()) return;
 
-    // Back on the map as a Sergeant on a first visit: the dress-up tutorial; and a harder level open.
+    // A Sergeant on a first visit: the dress-up tutorial; and a harder level open.
     GameManager& gm = *GameManager::instance;
     gm.currentRank = gm.Ranks[2];
     gm.nextRank = gm.Ranks[3];
@@ -80,6 +75,26 @@ TEST(SpokenLines, TheHubAndTheMapSayEveryLineAsARealClip) {
     SceneManager::ReloadActiveScene();
     g.h.Step(2);
     g.h.Advance(8);
+
+    // At the top rank every minigame opens: one not built yet says its name, then that it is
+    // coming soon.
+    const Activity* unbuilt = nullptr;
+    for (const Activity& a : Activities::All())
+        if (a.slot >= 1 && a.slot <= 8 && !Activities::Built(a) && !unbuilt) unbuilt = &a;
+    if (unbuilt) {
+        gm.currentRank = gm.Ranks.back();
+        gm.nextRank = nullptr;
+        gm.firstTimeMinigameScreen = false;
+        SceneManager::ReloadActiveScene();
+        g.h.Step(2);
+        ASSERT_TRUE(g.Control());
+        g.h.Advance(4);
+        ASSERT_TRUE(g.h.Tap("MapIcon" + std::to_string(unbuilt->slot)));
+        g.h.Advance(0.5f);
+        ASSERT_TRUE(g.h.Tap("PlayBttn"));
+        g.h.Advance(12);
+        ASSERT_NE(SceneObject::Find("ComingSoonCard"), nullptr);
+    }
 
     const std::vector<std::string> spoken = g.Spoken();
     const std::set<std::string> heard(spoken.begin(), spoken.end());
@@ -96,8 +111,11 @@ TEST(SpokenLines, TheHubAndTheMapSayEveryLineAsARealClip) {
     EXPECT_TRUE(heardOneOf({"mm_welcome_1", "mm_welcome_2"}));
     EXPECT_TRUE(heardOneOf({"ps_character_1", "ps_character_2", "ps_character_3"}));
     EXPECT_TRUE(heardOneOf({"customisation_locked_1", "customisation_locked_2"}));
-    for (const char* line : {"activity_dress_up", "coming_soon", "map_tap_on_screen", "alert_achievement", "activity_sweets",
-                             "activity_hidden_items", "map_found_bottom", "activity_car_wash", "map_tutorial_1", "map_tutorial_2",
-                             "difficulty_bubble"})
+    for (const char* line : {"map_tap_on_screen", "alert_achievement", "activity_sweets", "activity_hidden_items", "map_found_bottom",
+                             "map_tutorial_1", "map_tutorial_2", "difficulty_bubble"})
         EXPECT_TRUE(heard.count(line)) << line << " was not heard";
+    if (unbuilt) {
+        EXPECT_TRUE(heard.count(unbuilt->introLine)) << unbuilt->introLine;
+        EXPECT_TRUE(heard.count("coming_soon"));
+    }
 }

@@ -19,8 +19,7 @@ std::string Quoted(const std::string& name) { return "\"" + name + "\""; }
 // its card, closed by back.
 std::string OpenedAndBack(const Activity& a) {
     if (Activities::Built(a))
-        return "wait-for LoadingCanvas 5\n"
-               "wait 3\n"
+        return "wait 3\n"
                "expect-scene " +
                Quoted(a.scene) +
                "\n"
@@ -55,13 +54,15 @@ TEST(TableWalk, EveryEntryOfTheGameLeadsSomewhereAndBack) {
         SqlitePreferenceStore save(dir + "/progress.db");
         save.SetInt("Current Stars", 2000);
         save.SetInt("Current Rank", 10);
-        save.SetInt("hasRated", 1);
         for (int slot = 1; slot <= Activities::kSlotCount; ++slot) save.SetInt("lvl" + std::to_string(slot) + "Tut", 0);
         ASSERT_TRUE(save.Save());
     }
     std::string script =
         "wait-for StartButton 8\n"
-        "tap MusicToggle\ntap MusicToggle\ntap SfxToggle\ntap SfxToggle\n"
+        "# the menu: its settings (the sound switches), closed by back\n"
+        "tap SettingsButton\nwait-for CloseSettings 3\nwait 0.5\n"
+        "tap MusicButton\ntap MusicButton\ntap SFXButton\ntap SFXButton\n"
+        "back\nwait 0.5\nexpect-scene MainMenu\n"
         "tap StartButton\n"
         "wait-for MapDoor 8\n"
         "expect-scene PoliceStation\n"

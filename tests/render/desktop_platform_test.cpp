@@ -21,6 +21,7 @@
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace {
@@ -134,6 +135,65 @@ TEST_F(OffscreenDraw, TintOrderFlipMaskPlaceholderAndFill) {
         ExpectColour(At(shot, 20, 162), {251, 0, 4}, "the line near its start");
         ExpectColour(At(shot, 160, 162 + 7), {128, 128, 128}, "beside the line");
     }
+}
+
+// A picture painted while it is on screen (a finger painting) shows its new pixels on the next
+// frame, tinted or not.
+TEST_F(OffscreenDraw, RawImageShowsPixelsChangedAfterItWasFirstDrawn) {
+    ASSERT_TRUE(platform->Ok());
+    auto pixels = std::make_shared<Texture2D>();
+    pixels->width = pixels->height = 4;
+    pixels->rgba.assign(4 * 4 * 4, 255);  // opaque white
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& plain = CreateUIObject("Plain", canvas, {400, 400}, {-400, 0}).AddComponent<RawImage>();
+    plain.texture = pixels;
+    auto& tinted = CreateUIObject("Tinted", canvas, {400, 400}, {400, 0}).AddComponent<RawImage>();
+    tinted.texture = pixels;
+    tinted.color = {1, 1, 1, 0.5f};
+    RasterImage before = Shot();
+    ExpectColour(At(before, 93, 90), {255, 255, 255}, "white at first");
+    for (size_t i = 0; i < pixels->rgba.size(); i += 4) pixels->rgba[i + 1] = pixels->rgba[i + 2] = 0;  // red
+    pixels->MarkChanged();
+    for (int frame = 0; frame < 3; ++frame) {
+        RasterImage after = Shot();
+        ExpectColour(At(after, 93, 90), {255, 0, 0}, "painted red");
+        ExpectColour(At(after, 227, 90), {191, 64, 64}, "painted red, half see-through over grey");
+    }
+}
+
+TEST_F(OffscreenDraw, ACutSpriteDrawsItsPieceOfThePictureAtTheCutsSize) {
+    ASSERT_TRUE(platform->Ok());
+    // The middle square of left_half (black on its left half, clear on its right) as a diamond.
+    SpriteCut cut{.source = "left_half", .x = 25, .y = 25, .width = 50, .height = 50, .outline = {{50, 25}, {75, 50}, {50, 75}, {25, 50}}};
+    auto& r = Square("Cut", {0, 0, 0}, Color::White());
+    r.sprite = Sprite::Cut("left_half#diamond", cut);
+    EXPECT_EQ(r.sprite->WorldSize(), (Vector2{0.5f, 0.5f}));
+    {
+        ScopedLogCapture log;
+        EXPECT_TRUE(Sprite::Cut("left_half#empty", SpriteCut{.source = "left_half"})->missing);
+        EXPECT_TRUE(Sprite::Cut("gone#piece", SpriteCut{.source = "no_such_picture", .width = 5, .height = 5})->missing);
+        EXPECT_TRUE(log->Contains("left_half#empty", LogLevel::Error));
+        EXPECT_TRUE(log->Contains("no_such_picture", LogLevel::Error));
+    }
+    // Half a unit is 9 pixels; the diamond's left tip is black, its right tip and its corners clear.
+    RasterImage shot = Shot();
+    ExpectColour(At(shot, 157, 90), {0, 0, 0}, "the black left of the diamond");
+    ExpectColour(At(shot, 163, 90), {128, 128, 128}, "the clear right of the diamond");
+    ExpectColour(At(shot, 156, 86), {128, 128, 128}, "outside the diamond, in the black half");
+}
+
+TEST_F(OffscreenDraw, AnInterfaceImageWithANegativeScaleIsDrawnMirrored) {
+    ASSERT_TRUE(platform->Ok());
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    // 1920 x 1080 reference pixels on a 320 x 180 screen: 600 x 600 is 100 x 100 pixels, at the centre.
+    auto& picture = CreateUIObject("Mirrored", canvas, {600, 600}, {});
+    picture.AddComponent<Image>().sprite = Sprite::Load("left_half");
+    picture.transform.localScale = {-1, 1, 1};
+    RasterImage shot = Shot();
+    ExpectColour(At(shot, 160 + 25, 90), {0, 0, 0}, "the black half, now on the right");
+    ExpectColour(At(shot, 160 - 25, 90), {128, 128, 128}, "the clear half, now on the left");
 }
 
 TEST(DesktopEvents, FocusTouchBackKeyAndClose) {

@@ -4,6 +4,7 @@
 #include "engine/platform/atlas_packer.h"
 #include "engine/platform/font_lookup.h"
 #include "engine/platform/svg_raster.h"
+#include "engine/sprite.h"
 
 TEST(SvgRaster, StraightAlphaAtTheRequestedScale) {
     std::string error;
@@ -18,6 +19,31 @@ TEST(SvgRaster, StraightAlphaAtTheRequestedScale) {
     EXPECT_NEAR(left[3], 128, 1);
     const uint8_t* right = &img.rgba[(20 * 80 + 60) * 4];
     EXPECT_EQ(right[3], 0);
+}
+
+TEST(SvgRaster, ACutKeepsItsAreaInsideTheOutlineWithARim) {
+    // A triangle over the black half and the empty half of left_half.svg, cut from x 30 to 70.
+    SpriteCut cut{.source = "left_half",
+                  .x = 30,
+                  .y = 0,
+                  .width = 40,
+                  .height = 40,
+                  .outline = {{30, 0}, {70, 0}, {30, 40}},
+                  .rimWidth = 4,
+                  .rim = {1, 0, 0, 1}};
+    std::string error;
+    RasterImage img = RasteriseSvgCut(std::string(KP_TEST_FIXTURES) + "/art/left_half.svg", cut, 2, error);
+    ASSERT_FALSE(img.Empty()) << error;
+    EXPECT_EQ(img.width, 80);
+    EXPECT_EQ(img.height, 80);
+    auto at = [&](int x, int y) { return &img.rgba[static_cast<size_t>(y * 80 + x) * 4]; };
+    EXPECT_EQ(at(16, 16)[3], 255) << "inside, over the black half";
+    EXPECT_EQ(at(16, 16)[0], 0);
+    EXPECT_EQ(at(50, 16)[3], 0) << "inside, over nothing";
+    EXPECT_EQ(at(70, 70)[3], 0) << "outside the outline";
+    EXPECT_EQ(at(40, 1)[0], 255) << "the rim along the top edge";
+    EXPECT_EQ(at(40, 1)[3], 255);
+    EXPECT_TRUE(RasteriseSvgCut(std::string(KP_TEST_FIXTURES) + "/art/left_half.svg", SpriteCut{.source = "left_half"}, 1, error).Empty());
 }
 
 TEST(SvgRaster, MissingAndBrokenFilesSayWhy) {
