@@ -42,7 +42,13 @@ class CoreFixture {
 public:
     Harness h;
     FixtureRanks fixtureRanks;
-    ReferenceManager* refs = nullptr;
+    // The ReferenceManager of the scene showing now: loading a scene brings another, so none is
+    // kept (a kept one would be the destroyed scene's).
+    struct SceneRefs {
+        ReferenceManager* operator->() const { return ReferenceManager::Main(); }
+        ReferenceManager& operator*() const { return *ReferenceManager::Main(); }
+    };
+    SceneRefs refs;
 
     CoreFixture() {
         Log::SetConsole(false);
@@ -68,7 +74,7 @@ public:
         NewScene();
     }
     void NewScene() {
-        refs = &SceneKit::MainCamera();
+        SceneKit::MainCamera();
         h.Step();
     }
     void MakeSoundManager() {

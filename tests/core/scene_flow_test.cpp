@@ -22,6 +22,8 @@ struct GameFixture {
     Harness h;
     GameFixture() {
         Log::SetConsole(false);
+        // The game's own scenes only, not the stand-ins other tests registered.
+        SceneCatalogue::Clear();
         RegisterGameScenes();
     }
     bool Boot() {
@@ -276,12 +278,14 @@ TEST(SceneFlow, TheBackKeyGoesBackOneScreenEverywhere) {
         ASSERT_TRUE(g.h.RunUntil([&] { return g.gm().playerHasControl; }, 5));
     };
     toHub();
-    // The wardrobe's dress-up is not built yet: its card, closed by back.
-    ASSERT_TRUE(g.h.Tap("DressUpButton"));
-    ASSERT_NE(SceneObject::Find("ComingSoonCard"), nullptr);
-    g.h.BackKey();
-    EXPECT_EQ(SceneObject::Find("ComingSoonCard"), nullptr);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "PoliceStation");
+    // While the wardrobe's dress-up is not built: its card, closed by back.
+    if (!Activities::Built(Activities::Get(ActivityId::DressUp))) {
+        ASSERT_TRUE(g.h.Tap("DressUpButton"));
+        ASSERT_NE(SceneObject::Find("ComingSoonCard"), nullptr);
+        g.h.BackKey();
+        EXPECT_EQ(SceneObject::Find("ComingSoonCard"), nullptr);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "PoliceStation");
+    }
     g.h.BackKey();
     ASSERT_TRUE(g.ReachScene("MainMenu"));
 
