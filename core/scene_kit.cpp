@@ -79,6 +79,15 @@ SceneObject& Element(SceneObject& parent, const std::string& name, const std::st
     return o;
 }
 
+SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, Vector2 size) {
+    SceneObject& o = Element(parent, name, art, true, at, size);
+    if (auto* image = o.GetComponent<Image>()) {
+        image->preserveAspect = true;
+        image->raycastTarget = false;
+    }
+    return o;
+}
+
 SceneObject& Label(SceneObject& parent, const std::string& name, const std::string& text, bool active, Vector2 at, int fontSize,
                    Vector2 size) {
     SceneObject& o = Element(parent, name, {}, active, at, size);
@@ -115,7 +124,10 @@ SceneObject& LightText(SceneObject& label) {
 SceneObject& Caption(SceneObject& parent, const std::string& name, const std::string& text, const std::string& voiceLine, Vector2 at) {
     SceneObject& plate = Anchor(Element(parent, name, "ui/panel", true, at, {1300, 200}), kTop);
     if (auto* image = plate.GetComponent<Image>()) image->type = ImageType::Sliced;
-    LightText(Label(plate, "Text", text, true, {}, 52, {1200, 180}));
+    SceneObject& label = LightText(Label(plate, "Text", text, true, {}, 52, {1200, 180}));
+    // An instruction shows over the play and must not swallow the touches meant for it.
+    for (SceneObject* part : {&plate, &label})
+        if (auto* g = part->GetComponent<Graphic>()) g->raycastTarget = false;
     if (!voiceLine.empty()) plate.AddComponent<SpokenLine>().line = Voice(voiceLine);
     plate.SetActive(false);
     return plate;
@@ -146,7 +158,7 @@ AnimationClip Pulse(const std::string& name, float length, float peak, bool loop
 AudioClipPtr Voice(const std::string& id) { return VoiceLines::Load(id); }
 
 namespace {
-// The longest a line waits for the ones before it.
+// The longest a line waits for the ones booked around it.
 constexpr float kLongestWait = 4;
 
 Routine SayWhenQuiet(Ref<AudioSource> voice, float wait, AudioClipPtr line) {
@@ -161,11 +173,20 @@ Routine SayWhenQuiet(Ref<AudioSource> voice, float wait, AudioClipPtr line) {
 void Say(Component& on, const AudioClipPtr& line, float wait) {
     SoundManager* sm = SoundManager::instance;
     if (!sm || !sm->DialogueAudio || !line) return;
-    // After the lines said this way before it.
-    const float now = Time::time();
-    const float start = std::min(std::max(now + wait, sm->dialogueQueuedUntil), now + wait + kLongestWait);
-    sm->dialogueQueuedUntil = start + line->Length();
-    on.StartRoutine(SayWhenQuiet(sm->DialogueAudio, start - now, line));
+    const float now = Time::time(), length = line->Length();
+    // The first moment from `wait` on that no line booked before overlaps.
+    auto& booked = sm->dialogueBooked;
+    std::erase_if(booked, [now](const std::pair<float, float>& b) { return b.second <= now; });
+    float start = now + wait;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [from, to] : booked)
+            if (start < to && start + length > from) start = to, moved = true;
+    }
+    start = std::min(start, now + wait + kLongestWait);
+    booked.emplace_back(start, start + length);
+    if (start <= now && !sm->DialogueAudio->isPlaying()) sm->DialogueAudio->PlayOneShot(line);
+    else on.StartRoutine(SayWhenQuiet(sm->DialogueAudio, start - now, line));
 }
 
 void SayOneOf(Component& on, const std::vector<AudioClipPtr>& lines, const char* listName, float wait) {

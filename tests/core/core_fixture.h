@@ -42,13 +42,9 @@ class CoreFixture {
 public:
     Harness h;
     FixtureRanks fixtureRanks;
-    // The ReferenceManager of the scene showing now: loading a scene brings another, so none is
-    // kept (a kept one would be the destroyed scene's).
-    struct SceneRefs {
-        ReferenceManager* operator->() const { return ReferenceManager::Main(); }
-        ReferenceManager& operator*() const { return *ReferenceManager::Main(); }
-    };
-    SceneRefs refs;
+    // The first scene's holder; it goes with that scene, so after loading another scene a test
+    // reads ReferenceManager::Main().
+    ReferenceManager* refs = nullptr;
 
     CoreFixture() {
         Log::SetConsole(false);
@@ -74,7 +70,7 @@ public:
         NewScene();
     }
     void NewScene() {
-        SceneKit::MainCamera();
+        refs = &SceneKit::MainCamera();
         h.Step();
     }
     void MakeSoundManager() {
