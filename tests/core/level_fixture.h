@@ -27,8 +27,6 @@ struct LevelFixture : CoreFixture {
         fields.curMax = slot.curMax;
         fields.tutorial = slot.tutorial;
         h.LoadScene(activity.scene);
-        // The first scene's holder went with it.
-        refs = ReferenceManager::Main();
     }
 
     AudioMixer& mixer() { return h.world().GetSystem<AudioSystem>()->mixer(); }
