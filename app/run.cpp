@@ -35,7 +35,6 @@ class ProgramHost : public ScriptHost {
 public:
     explicit ProgramHost(Platform& p) : platform(p) {}
     void SetScriptPointer(bool down, Vector2 screen) override { Input::FeedPointer(down, screen); }
-    void PressBackKey() override { Input::FeedBackKey(); }
     bool Screenshot(const std::string& path) override {
         if (platform.Mode() == PlatformMode::Headless) {
             std::fprintf(stderr, "kestrel-police: screenshot needs --offscreen or a window; nothing is drawn with --headless\n");

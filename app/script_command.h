@@ -4,7 +4,7 @@
 //   press [NAME | X Y]              hold the pointer down (where it is, or there)
 //   drag-to NAME|X Y SECONDS        move the held pointer there over that long
 //   release                         let go
-//   back                            the device's back key (Escape on the desktop)
+//   back                            the device back key (Escape)
 //   wait SECONDS
 //   wait-for NAME [SECONDS]         until that object is active (10 s unless given)
 //   screenshot FILE                 PNG of the requested size

@@ -7,6 +7,7 @@
 #include "engine/audio_system.h"
 #include "engine/camera.h"
 #include "engine/format.h"
+#include "engine/input.h"
 #include "engine/physics/collider2d.h"
 #include "engine/preference_store.h"
 #include "engine/render/sprite_renderer.h"
@@ -117,7 +118,7 @@ std::optional<int> ScriptRunner::BeforeFrame() {
                 Next();
                 return std::nullopt;
             case ScriptVerb::Back:
-                host.PressBackKey();
+                Input::FeedBackKey();
                 Next();
                 return std::nullopt;
             case ScriptVerb::DragTo: {

@@ -16,7 +16,6 @@ public:
     virtual ~ScriptHost() = default;
     // The scripted pointer, in output pixels from the top left.
     virtual void SetScriptPointer(bool down, Vector2 screen) = 0;
-    virtual void PressBackKey() = 0;
     virtual bool Screenshot(const std::string& path) = 0;
 };
 

@@ -41,11 +41,11 @@ Routine LoadingScreen::LoadRoutine() {
         Log::Info("Loading: no scene to load; going to the map");
         target = SceneNames::kMap;
     }
-    op = SceneManager::LoadSceneAsync(target, kLowPriority);
-    // The engine has already said which name it lacks; the child is taken to the map instead.
-    if (!op && target != SceneNames::kMap) {
-        Log::Error("Loading: the scene \"{}\" is missing; going to the map", target);
-        op = SceneManager::LoadSceneAsync(SceneNames::kMap, kLowPriority);
+    // Never a dead end: a scene that is not there leads to the map instead.
+    if (!SceneCatalogue::Has(target)) {
+        Log::Error("Loading: no scene \"{}\"; going to the map instead", target);
+        target = SceneNames::kMap;
     }
+    op = SceneManager::LoadSceneAsync(target, kLowPriority);
     co_return;
 }

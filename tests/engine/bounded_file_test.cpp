@@ -56,8 +56,8 @@ TEST(BoundedFile, ArtWithHostileSizesOrPathsIsRefusedQuickly) {
     Assets::SetRoot(dir.path().string());
     std::filesystem::create_directories(dir / "art/bad");
     auto svg = [&](const std::string& name, const std::string& size) {
-        std::ofstream(dir / ("art/bad/" + name + ".svg")) << "<svg xmlns='http://www.w3.org/2000/svg' " << size
-                                                         << "><rect width='10' height='10' fill='red'/></svg>";
+        std::ofstream(dir / ("art/bad/" + name + ".svg"))
+            << "<svg xmlns='http://www.w3.org/2000/svg' " << size << "><rect width='10' height='10' fill='red'/></svg>";
     };
     svg("huge", "width='40000' height='300'");
     svg("giant", "width='1e9' height='1e9'");
