@@ -8,6 +8,7 @@
 #include "engine/scene_manager.h"
 #include "minigames/bag_scanning/bag_scanning_scene.h"
 #include "minigames/hidden_items/hidden_items_scene.h"
+#include "minigames/jigsaw/jigsaw_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/main_menu.h"
@@ -34,5 +35,6 @@ void RegisterGameScenes() {
     // The activities, one line each, in the table's order.
     RegisterActivity(ActivityId::Sweets, SweetsScene::Build);
     RegisterActivity(ActivityId::HiddenItems, HiddenItemsScene::Build);
+    RegisterActivity(ActivityId::Jigsaw, JigsawScene::Build);
     RegisterActivity(ActivityId::BagScanning, BagScanningScene::Build);
 }
