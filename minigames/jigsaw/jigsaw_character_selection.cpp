@@ -37,7 +37,8 @@ void Jigsaw_CharacterSelection::AssignCharacters() {
     if (PossibleCharacters.empty()) Log::Error("Jigsaw_CharacterSelection: no other characters to show beside the right one");
     for (const Ref<SceneObject>& spot : CharacterSpots)
         if (!PossibleCharacters.empty())
-            Widgets::SetSprite(spot.get(), PossibleCharacters[static_cast<size_t>(Random::Range(0, static_cast<int>(PossibleCharacters.size())))]);
+            Widgets::SetSprite(spot.get(),
+                               PossibleCharacters[static_cast<size_t>(Random::Range(0, static_cast<int>(PossibleCharacters.size())))]);
     CorrectCharacterPosition = Random::Range(1, 4);
     LevelManager_Jigsaw* level = TheLevel();
     SceneObject* choice = SceneObject::Find("CharactersBackground (" + std::to_string(CorrectCharacterPosition) + ")");

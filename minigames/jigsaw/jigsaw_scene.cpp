@@ -11,6 +11,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "minigames/jigsaw/jigsaw_character_selection.h"
 #include "minigames/jigsaw/jigsaw_piece.h"
 #include "minigames/jigsaw/jigsaw_puzzle.h"
@@ -40,7 +41,8 @@ SpritePtr Picture(const std::string& art) { return Sprite::Load(art, kPixelsPerU
 
 SpritePtr PieceSprite(const std::string& art, int rows, int columns, const JigsawRules::Cell& cell) {
     JigsawRules::PieceShape shape = JigsawRules::Piece(kPictureWidth, kPictureHeight, rows, columns, cell.row, cell.column);
-    SpriteCut cut{.source = art, .x = shape.x, .y = shape.y, .width = shape.width, .height = shape.height, .outline = shape.outline, .rimWidth = 4};
+    SpriteCut cut{
+        .source = art, .x = shape.x, .y = shape.y, .width = shape.width, .height = shape.height, .outline = shape.outline, .rimWidth = 4};
     return Sprite::Cut(art + "#" + std::to_string(rows) + "x" + std::to_string(columns) + "/" + JigsawRules::PositionName(cell.pos), cut,
                        kPixelsPerUnit);
 }
@@ -64,7 +66,8 @@ Prefab PieceTemplate(const std::string& art, int rows, int columns, const Jigsaw
                       AddWorldSprite(root, {}, Jigsaw_Piece::kLooseOrder).sprite = PieceSprite(art, rows, columns, cell);
                       root.AddComponent<AudioSource>();
                       root.AddComponent<Rigidbody2D>(Rigidbody2D::Def{.type = BodyType::Kinematic, .gravityScale = 0});
-                      const Vector2 size{kPictureWidth / static_cast<float>(columns) / kPixelsPerUnit, kPictureHeight / static_cast<float>(rows) / kPixelsPerUnit};
+                      const Vector2 size{kPictureWidth / static_cast<float>(columns) / kPixelsPerUnit,
+                                         kPictureHeight / static_cast<float>(rows) / kPixelsPerUnit};
                       root.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = size * 0.8f, .isTrigger = true});
                       auto& piece = root.AddComponent<Jigsaw_Piece>();
                       piece.pos = cell.pos;
@@ -161,7 +164,8 @@ void BuildChoice(LevelManager_Jigsaw& level) {
     Ref<Jigsaw_CharacterSelection> handle = selection;
     for (int n = 1; n <= 3; ++n) {
         const std::string name = "CharactersBackground (" + std::to_string(n) + ")";
-        SceneObject& card = SceneKit::ButtonElement(ui, name, "ui/panel", {}, {-480.0f + 480.0f * static_cast<float>(n - 1), -40}, {380, 560});
+        SceneObject& card =
+            SceneKit::ButtonElement(ui, name, "ui/panel", {}, {-480.0f + 480.0f * static_cast<float>(n - 1), -40}, {380, 560});
         card.GetComponent<Image>()->type = ImageType::Sliced;
         Ref<SceneObject> cardRef = card;
         Widgets::SetOnClick(&card, [handle, cardRef, n] {
@@ -175,7 +179,8 @@ void BuildChoice(LevelManager_Jigsaw& level) {
         who.GetComponent<Image>()->raycastTarget = false;
         selection.CharacterSpots.emplace_back(who);
         for (const char* marker : {"Tick", "Cross"}) {
-            SceneObject& m = Element(card, marker, std::string("ui/") + (marker[0] == 'T' ? "tick" : "cross"), false, {120, -200}, {150, 150});
+            SceneObject& m =
+                Element(card, marker, std::string("ui/") + (marker[0] == 'T' ? "tick" : "cross"), false, {120, -200}, {150, 150});
             m.GetComponent<Image>()->raycastTarget = false;
         }
     }
@@ -217,7 +222,7 @@ void BuildTutorial(LevelManager_Jigsaw& level) {
 }  // namespace
 
 const std::vector<std::string>& Characters() {
-    static const std::vector<std::string> all = {"station/greeter_01",  "station/greeter_02",     "station/greeter_03",
+    static const std::vector<std::string> all = {"station/greeter_01",  "station/greeter_02",    "station/greeter_03",
                                                  "jigsaw/char_traffic", "jigsaw/char_detective", "jigsaw/char_sheriff"};
     return all;
 }
@@ -229,6 +234,9 @@ void Build() {
     BuildChoice(level);
     BuildTutorial(level);
     level.TimerGO = SceneObject::Find("TimerBar");
+    // "Your turn!" shows under the board, so the picture to remember stays in sight.
+    if (Transform* plate = level.YourTurnText ? level.YourTurnText->transform.Find("Plate") : nullptr)
+        RectTransform::Of(plate->sceneObject()).anchoredPosition = {0, -400};
     level.Line2 = SceneKit::Voice("jigsaw_who");
     level.LookLine = SceneKit::Voice("jigsaw_look");
     level.CorrectCharacter = SceneKit::Voice("jigsaw_right");

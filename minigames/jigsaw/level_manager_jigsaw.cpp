@@ -78,7 +78,8 @@ Routine LevelManager_Jigsaw::StartPuzzle() {
 void LevelManager_Jigsaw::LayOutPieces(Jigsaw_Puzzle& puzzle) {
     SceneObject* area = SceneObject::Find("PuzzleArea");
     if (PossibleSpawns.size() < puzzle.Pieces.size())
-        Log::Error("LevelManager_Jigsaw: {} spawn points for {} pieces; some pieces share a point", PossibleSpawns.size(), puzzle.Pieces.size());
+        Log::Error("LevelManager_Jigsaw: {} spawn points for {} pieces; some pieces share a point", PossibleSpawns.size(),
+                   puzzle.Pieces.size());
     // Each point is used once; with too few, the rest go on points already used (or the middle).
     const std::vector<Vector3> every = PossibleSpawns.empty() ? std::vector<Vector3>{{0, 0, 0}} : PossibleSpawns;
     for (const Prefab& piece : puzzle.Pieces) {

@@ -181,13 +181,15 @@ TEST(JigsawTutorial, CaptionsInTurnThenThePopupAndNoPuzzle) {
 TEST(JigsawScene, MissingPuzzlesOrTooFewSpawnPointsAreLoggedAndTheSceneOpens) {
     {
         ScopedLogCapture log;
-        JigsawFixture f({.difficulty = 3, .afterBuild = [] { SceneObject::Find("Level")->GetComponent<LevelManager_Jigsaw>()->HardPuzzles.clear(); }});
+        JigsawFixture f(
+            {.difficulty = 3, .afterBuild = [] { SceneObject::Find("Level")->GetComponent<LevelManager_Jigsaw>()->HardPuzzles.clear(); }});
         EXPECT_TRUE(log->Contains("LevelManager_Jigsaw: no puzzles for difficulty 3", LogLevel::Error));
         EXPECT_FALSE(f.level().ingamePuzzle);
         f.h.Advance(1);
     }
     ScopedLogCapture log;
-    JigsawFixture f({.difficulty = 3, .afterBuild = [] { SceneObject::Find("Level")->GetComponent<LevelManager_Jigsaw>()->PossibleSpawns.resize(4); }});
+    JigsawFixture f(
+        {.difficulty = 3, .afterBuild = [] { SceneObject::Find("Level")->GetComponent<LevelManager_Jigsaw>()->PossibleSpawns.resize(4); }});
     f.PastThePreview();
     EXPECT_TRUE(log->Contains("LevelManager_Jigsaw: 4 spawn points for 9 pieces", LogLevel::Error));
     EXPECT_EQ(f.Loose().size(), 9u) << "every piece is still laid out";
