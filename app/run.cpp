@@ -9,11 +9,15 @@
 #include "app/scenes.h"
 #include "app/script_runner.h"
 #include "core/scene_names.h"
+#include "engine/ads_sdk.h"
 #include "engine/analytics.h"
 #include "engine/application.h"
 #include "engine/audio_system.h"
+#include "engine/desktop_ads_sdk.h"
+#include "engine/desktop_bus.h"
 #include "engine/engine_systems.h"
 #include "engine/input.h"
+#include "engine/local_notifications.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/preference_store.h"
@@ -73,6 +77,16 @@ private:
     Platform& platform;
 };
 
+// The desktop's reminders look at their schedule once a frame, knowing whether the game is in front.
+class DesktopNotificationsSystem : public EngineSystem {
+public:
+    explicit DesktopNotificationsSystem(DesktopLocalNotifications& n) : notifications(n) {}
+    void EndFrame() override { notifications.Tick(World::Get().IsPaused()); }
+
+private:
+    DesktopLocalNotifications& notifications;
+};
+
 int RunFrames(const Options& options, Platform& platform, ScriptRunner* script) {
     World& world = World::Get();
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
@@ -121,12 +135,18 @@ int RunGame(const Options& options) {
     PreferenceStore::SetActive(&store);
     FileAnalytics analytics(Application::persistentDataPath() + "/analytics.jsonl");
     Analytics::SetActive(&analytics);
+    DesktopAdsSdk ads;
+    AdsSdk::SetActive(&ads);
+    DesktopLocalNotifications notifications;
+    LocalNotifications::SetActive(&notifications);
+    if (!Application::isHeadless) DesktopBus::StartNetworkWatch();
 
     int code = 0;
     {
         World world;
         AudioSystem& audio = AddEngineSystems(world);
         world.AddSystem<ScenePreparer>(*platform);
+        world.AddSystem<DesktopNotificationsSystem>(notifications);
         // With a sound device the device's thread mixes; otherwise frame time advances the mix.
         if (platform->HasAudioDevice()) {
             audio.SetDeviceAttached(true);
@@ -148,8 +168,11 @@ int RunGame(const Options& options) {
         platform->SetAudioSource(nullptr);
     }
     store.Save();
+    DesktopBus::StopNetworkWatch();
     PreferenceStore::SetActive(nullptr);
     Analytics::SetActive(nullptr);
+    AdsSdk::SetActive(nullptr);
+    LocalNotifications::SetActive(nullptr);
     Log::RemoveSink(fileLog);
     platform.reset();
     return code;

@@ -1,5 +1,6 @@
 #include "app/scenes.h"
 
+#include "app/services.h"
 #include "content/game_templates.h"
 #include "core/activities.h"
 #include "core/core_scenes.h"
@@ -7,10 +8,15 @@
 #include "core/ui_manager.h"
 #include "engine/scene_manager.h"
 #include "minigames/bag_scanning/bag_scanning_scene.h"
+#include "minigames/car_wash/car_wash_scene.h"
+#include "minigames/cctv/cctv_scene.h"
+#include "minigames/driving_test/driving_test_scene.h"
 #include "minigames/hidden_items/hidden_items_scene.h"
 #include "minigames/jigsaw/jigsaw_scene.h"
+#include "minigames/parking/parking_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
+#include "screens/face_paint/face_paint_scene.h"
 #include "screens/main_menu.h"
 #include "screens/map/map_scene.h"
 #include "screens/police_station.h"
@@ -23,6 +29,7 @@ void RegisterActivity(ActivityId id, SceneCatalogue::Builder build) {
 
 void RegisterGameScenes() {
     GameTemplates::Install();
+    ConnectServices();
     UIManager::RegisterCallables();
     MapScene::RegisterCallables();
     SceneCatalogue::Register(EngineShowcase::kSceneName, EngineShowcase::Build);
@@ -36,5 +43,10 @@ void RegisterGameScenes() {
     RegisterActivity(ActivityId::Sweets, SweetsScene::Build);
     RegisterActivity(ActivityId::HiddenItems, HiddenItemsScene::Build);
     RegisterActivity(ActivityId::Jigsaw, JigsawScene::Build);
+    RegisterActivity(ActivityId::Cctv, CctvScene::Build);
     RegisterActivity(ActivityId::BagScanning, BagScanningScene::Build);
+    RegisterActivity(ActivityId::FacePaint, FacePaintScene::Build);
+    RegisterActivity(ActivityId::DrivingTest, DrivingTestScene::Build);
+    RegisterActivity(ActivityId::Parking, ParkingScene::Build);
+    RegisterActivity(ActivityId::CarWash, CarWashScene::Build);
 }

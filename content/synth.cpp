@@ -130,6 +130,19 @@ AudioClipPtr Blip() {
     return MakeClip("blip", std::move(out), kSteadyPeak);
 }
 
+AudioClipPtr Engine() {
+    // Two seconds holding whole cycles of both the hum and its putter, so the loop joins.
+    int n = Samples(2.0);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    for (int i = 0; i < n; ++i) {
+        double t = static_cast<double>(i) / kSampleRate;
+        double hum = std::sin(kTwoPi * 55.0 * t) + 0.5 * std::sin(kTwoPi * 110.0 * t) + 0.25 * std::sin(kTwoPi * 165.0 * t);
+        double putter = 0.55 + 0.45 * std::sin(kTwoPi * 9.0 * t);
+        out[static_cast<size_t>(i)] = static_cast<float>(hum * putter);
+    }
+    return MakeClip("engine", std::move(out), kSteadyPeak);
+}
+
 AudioClipPtr Horn() {
     int n = Samples(0.55);
     Buffer out(static_cast<size_t>(n), 0.0f);
@@ -208,6 +221,26 @@ AudioClipPtr Fail() {
         out, 3 * note, last, [from, to](double u) { return (from + (to - from) * u) * (1.0 + 0.01 * std::sin(kTwoPi * 6.0 * u * 0.7)); },
         1.0f, 0.35f, 0.2f, Samples(0.015), Samples(0.25));
     return MakeClip("fail", std::move(out), kSteadyPeak);
+}
+
+AudioClipPtr Crash() {
+    int n = Samples(0.35);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    AddSweep(
+        out, 0, n, [](double u) { return 240.0 - 150.0 * u; }, 1.0f, 0.3f, 0.1f, Samples(0.003), Samples(0.08), 9.0);
+    Noise noise(99);
+    int burst = Samples(0.06);
+    for (int i = 0; i < burst; ++i) out[static_cast<size_t>(i)] += 0.35f * noise.Next() * Fade(i, burst, Samples(0.002), burst / 2);
+    return MakeClip("crash", std::move(out), kEffectPeak);
+}
+
+AudioClipPtr Chime() {
+    int note = Samples(0.12);
+    int ring = Samples(0.6);
+    Buffer out(static_cast<size_t>(note + ring), 0.0f);
+    AddTone(out, 0, note + ring, MidiToHz(88), 0.7f, 0.1f, 0.05f, Samples(0.003), Samples(0.1), 5.0);
+    AddTone(out, note, ring, MidiToHz(95), 0.7f, 0.1f, 0.05f, Samples(0.003), Samples(0.1), 5.0);
+    return MakeClip("chime", std::move(out), kEffectPeak);
 }
 
 namespace {
@@ -309,8 +342,8 @@ AudioClipPtr Music() {
 }  // namespace Synth
 
 const std::vector<std::string>& SynthSoundNames() {
-    static const std::vector<std::string> names = {"pop",     "click",   "blip",   "horn", "siren",
-                                                   "fanfare", "ticking", "whoosh", "fail", "music"};
+    static const std::vector<std::string> names = {"pop",    "click", "blip",  "horn",   "siren", "fanfare", "ticking",
+                                                   "whoosh", "fail",  "music", "engine", "crash", "chime"};
     return names;
 }
 
@@ -318,6 +351,7 @@ AudioClipPtr SynthSound(const std::string& name) {
     static const std::map<std::string, AudioClipPtr (*)()> builders = {
         {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},     {"horn", Synth::Horn}, {"siren", Synth::Siren},
         {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh}, {"fail", Synth::Fail}, {"music", Synth::Music},
+        {"engine", Synth::Engine},   {"crash", Synth::Crash},     {"chime", Synth::Chime},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {

@@ -16,12 +16,15 @@ constexpr float kMusicPeak = 0.45f;
 AudioClipPtr Pop();      // a bubble popping: a quick falling chirp
 AudioClipPtr Click();    // a soft button tap
 AudioClipPtr Blip();     // a bright two-step beep for picks and counters
+AudioClipPtr Engine();   // a car's idling hum, two seconds, loopable
 AudioClipPtr Horn();     // a friendly two-tone car horn
 AudioClipPtr Siren();    // a police "wee-woo", two cycles
 AudioClipPtr Fanfare();  // a rising arpeggio ending on a held chord
 AudioClipPtr Ticking();  // one second of tick-tock, loopable
 AudioClipPtr Whoosh();   // swept noise for things flying past
 AudioClipPtr Fail();     // a gentle falling "wah-wah", never harsh
+AudioClipPtr Crash();    // a soft cartoon bonk, for a bump that must not frighten
+AudioClipPtr Chime();    // two bright bell notes: done, parked
 AudioClipPtr Music();    // a cheerful 24-second loop whose ends join seamlessly
 }  // namespace Synth
 

@@ -18,7 +18,7 @@ constexpr std::array<Activity, 13> kActivities{{
      false, 4, "activity_colour_lanes"},
     {ActivityId::NumbersMatch, 5, "Level 5 - Match Numbers", "Number Parking", "Park each car on its number.", "map/icon_slot05", 2, false,
      5, "activity_numbers_match"},
-    {ActivityId::Cctv, 6, "Level 6 - CCTV", "CCTV", "Unlock the cameras and find the missing person.", "map/icon_slot06", 3, false, 6,
+    {ActivityId::Cctv, 6, "Level 6 - CCTV", "CCTV", "Unlock the cameras and find the missing dog.", "map/icon_slot06", 3, false, 6,
      "activity_cctv"},
     {ActivityId::BagScanning, 7, "Level 7 - Scan Bags", "Bag Scanner", "Find the bag with the three things in it.", "map/icon_slot07", 3,
      false, 7, "activity_bag_scanning"},

@@ -4,6 +4,7 @@
 #include "core/achievement_alert.h"
 #include "core/level_screens.h"
 #include "core/menu_rank_popup.h"
+#include "core/rate_me_popup.h"
 #include "core/scene_kit.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
@@ -173,14 +174,7 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
                                     {0, -340});
     ui.ContinueBttnSfx = SceneKit::sounds.click;
     // The rate-us prompt sits above the hint, so it can be answered first.
-    ui.RateUs = Element(screen, "RateUs", "ui/panel", false, {0, 0}, {800, 500});
-    Label(*ui.RateUs, "RateText", "Do you like Kestrel Police?", true, {0, 120}, 52, {760, 80});
-    Ref<SceneObject> rate = ui.RateUs;
-    ButtonElement(*ui.RateUs, "RateClose", "ui/button_close",
-                  [rate] {
-                      if (rate) rate->SetActive(false);
-                  },
-                  {0, -120});
+    ui.RateUs = RateMePopup::Build(screen).sceneObject();
     refs.WellDoneScreen = screen;
     return screen;
 }

@@ -15,6 +15,10 @@
 extern char** environ;
 
 int Application::targetFrameRate = 60;
+bool Application::autorotateToPortrait = false;
+bool Application::autorotateToPortraitUpsideDown = false;
+bool Application::autorotateToLandscapeLeft = true;
+bool Application::autorotateToLandscapeRight = true;
 bool Application::isHeadless = true;
 
 namespace {
@@ -24,6 +28,7 @@ bool quitRequested = false;
 NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 ScreenOrientation screenOrientation = ScreenOrientation::LandscapeLeft;
 std::function<bool(const std::string&)> urlOpener;
+Application::LinkGate linkGate;
 
 // Desktop: hand http(s) and mailto addresses to xdg-open with an argument vector.
 bool SpawnOpener(const std::string& url) {
@@ -37,6 +42,15 @@ bool SpawnOpener(const std::string& url) {
     // Reap the opener when it ends so it does not linger as a zombie.
     std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     return true;
+}
+
+bool OpenNow(const std::string& url) {
+    lastUrl = url;
+    Log::Info("Application: open {}", url);
+    if (urlOpener) return urlOpener(url);
+    if (Application::isHeadless) return true;
+    if (url.rfind("market://", 0) == 0) return true;  // no store on the desktop; logged above
+    return SpawnOpener(url);
 }
 }  // namespace
 
@@ -85,13 +99,15 @@ bool Application::OpenURL(const std::string& url) {
         Log::Error("Application: refused to open \"{}\"", url);
         return false;
     }
-    lastUrl = url;
-    Log::Info("Application: open {}", url);
-    if (urlOpener) return urlOpener(url);
-    if (isHeadless) return true;
-    if (url.rfind("market://", 0) == 0) return true;  // no store on the desktop; logged above
-    return SpawnOpener(url);
+    if (linkGate) {
+        linkGate(url, [url] { OpenNow(url); });
+        return true;
+    }
+    return OpenNow(url);
 }
+
+void Application::SetLinkGate(LinkGate gate) { linkGate = std::move(gate); }
+bool Application::HasLinkGate() { return static_cast<bool>(linkGate); }
 
 void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener = std::move(opener); }
 const std::string& Application::lastOpenedURL() { return lastUrl; }

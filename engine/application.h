@@ -22,10 +22,16 @@ public:
     static void SetInternetReachability(NetworkReachability r);
     static ScreenOrientation orientation();
     static void SetOrientation(ScreenOrientation o);
+    // The orientations the app may turn to; the game is drawn for landscape.
+    static bool autorotateToPortrait, autorotateToPortraitUpsideDown, autorotateToLandscapeLeft, autorotateToLandscapeRight;
 
     // Opens a web address or store page with the schemes the game uses, never through a shell.
-    // Answers false (and logs) for any other address.
+    // Answers false (and logs) for any other address. With a link gate installed, the address
+    // is handed to the gate, which opens it only once a grown-up has passed it.
     static bool OpenURL(const std::string& url);
+    using LinkGate = std::function<void(const std::string& url, std::function<void()> open)>;
+    static void SetLinkGate(LinkGate gate);
+    static bool HasLinkGate();
     static void SetUrlOpener(std::function<bool(const std::string&)> opener);
     static const std::string& lastOpenedURL();
 

@@ -24,6 +24,10 @@ Harness::Harness() {
     Application::SetPersistentDataPath(dataDirectory);
     PreferenceStore::SetActive(&store);
     Analytics::SetActive(&analyticsFake);
+    AdsSdk::SetActive(&adsFake);
+    LocalNotifications::SetActive(&notificationsFake);
+    Application::SetLinkGate({});
+    Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
     Input::Reset();
     worldPtr = std::make_unique<World>();
     AddEngineSystems(*worldPtr);
@@ -34,6 +38,9 @@ Harness::~Harness() {
     Input::Reset();
     PreferenceStore::SetActive(nullptr);
     Analytics::SetActive(nullptr);
+    AdsSdk::SetActive(nullptr);
+    LocalNotifications::SetActive(nullptr);
+    Application::SetLinkGate({});
     std::error_code ec;
     if (!dataDirectory.empty()) std::filesystem::remove_all(dataDirectory, ec);
 }

@@ -1,11 +1,13 @@
 #pragma once
-// A headless game for tests and automation: the in-memory store, the analytics fake, fixed frame
-// time, no window.
+// A headless game for tests and automation: the in-memory store, the analytics, advert and
+// notification fakes, fixed frame time, no window, no link gate.
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/ads_sdk.h"
 #include "engine/analytics.h"
+#include "engine/local_notifications.h"
 #include "engine/math.h"
 #include "engine/preference_store.h"
 #include "engine/world.h"
@@ -22,6 +24,8 @@ public:
     World& world() { return *worldPtr; }
     MemoryPreferenceStore& prefs() { return store; }
     FakeAnalytics& analytics() { return analyticsFake; }
+    FakeAdsSdk& ads() { return adsFake; }
+    FakeLocalNotifications& notifications() { return notificationsFake; }
     const std::string& dataDir() const { return dataDirectory; }
 
     void Step(int frames = 1);
@@ -64,6 +68,8 @@ private:
     bool PointOf(const std::string& name, Vector2& out) const;
     MemoryPreferenceStore store;
     FakeAnalytics analyticsFake;
+    FakeAdsSdk adsFake;
+    FakeLocalNotifications notificationsFake;
     std::unique_ptr<World> worldPtr;
     std::string dataDirectory;
 };

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "engine/main_thread.h"
 #include "engine/settings.h"
 
 namespace {
@@ -479,6 +480,16 @@ bool HttpClient::IsValidHttpUrl(const std::string& url) {
     }
     curl_url_cleanup(parsed);
     return ok;
+}
+
+HttpPollSystem::~HttpPollSystem() {
+    HttpClient::AbortAll();
+    MainThread::Clear();
+}
+
+void HttpPollSystem::PollEvents() {
+    HttpClient::Poll();
+    MainThread::RunPosted();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,11 +108,12 @@ public:
     static bool IsValidHttpUrl(const std::string& url);
 };
 
-// Polls the client at the start of every frame.
+// Polls the client at the start of every frame, and runs what other threads handed to the main
+// thread (engine/main_thread.h), so every answer from outside reaches the game at one point.
 class HttpPollSystem : public EngineSystem {
 public:
-    ~HttpPollSystem() override { HttpClient::AbortAll(); }
-    void PollEvents() override { HttpClient::Poll(); }
+    ~HttpPollSystem() override;
+    void PollEvents() override;
 };
 
 // The address with the values of secret query keys ("api-key", "token", ...) and any password

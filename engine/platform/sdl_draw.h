@@ -48,6 +48,7 @@ private:
     void DrawInterface();
     void DrawImage(const Image& img, Rect screen, Color color, float scale);
     void DrawRawImage(const RawImage& raw, Rect screen, Color color);
+    void UploadRaw(SDL_Texture* texture, const Texture2D& pixels);
     void DrawUiText(const Text& text, Rect screen, Color color, float scale);
     void ForgetUnusedRawImages();
     void Flush();
@@ -89,8 +90,10 @@ private:
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Texture2D> source;
         uint64_t lastUsed = 0;
+        uint64_t revision = 0;  // of the pixels last uploaded
     };
     std::map<const Texture2D*, RawEntry> rawTextures;
+    std::vector<uint32_t> rawUpload;  // kept, so a picture painted every frame allocates nothing
     struct TintEntry {
         SDL_Texture* texture = nullptr;
         int uses = 0;

@@ -2,19 +2,35 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/image_codec.h"
 #include "engine/log.h"
 
 namespace {
-std::optional<Texture2D> DecodeRaw(const void* data, size_t size) {
+uint32_t BigEndian(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+    return v;
+}
+
+std::optional<Texture2D> DecodeRaw(const void* data, size_t size, int maxSide) {
     if (size == 0 || size > static_cast<size_t>(INT32_MAX)) return std::nullopt;
+    int w = 0, h = 0;
+    if (!ImageCodec::PeekSize(data, size, w, h)) {
+        Log::Warning("ImageCodec: the bytes are not a PNG or JPEG picture ({} bytes)", size);
+        return std::nullopt;
+    }
+    if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
+        Log::Warning("ImageCodec: a {}x{} picture is outside the bounds we decode ({} a side)", w, h, maxSide);
+        return std::nullopt;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
     if (!rw) return std::nullopt;
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (!loaded) return std::nullopt;
-    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > ImageCodec::kMaxSide || loaded->h > ImageCodec::kMaxSide) {
+    if (loaded->w <= 0 || loaded->h <= 0 || loaded->w > maxSide || loaded->h > maxSide) {
         Log::Warning("ImageCodec: a {}x{} picture is outside the bounds we decode", loaded->w, loaded->h);
         SDL_FreeSurface(loaded);
         return std::nullopt;
@@ -37,8 +53,44 @@ std::optional<Texture2D> DecodeRaw(const void* data, size_t size) {
 }
 }  // namespace
 
-std::optional<Texture2D> ImageCodec::Decode(const std::vector<uint8_t>& bytes) { return DecodeRaw(bytes.data(), bytes.size()); }
-std::optional<Texture2D> ImageCodec::Decode(const std::string& bytes) { return DecodeRaw(bytes.data(), bytes.size()); }
+bool ImageCodec::PeekSize(const void* data, size_t size, int& width, int& height) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (size >= 24 && std::memcmp(p, kPng, 8) == 0 && std::memcmp(p + 12, "IHDR", 4) == 0) {
+        width = static_cast<int>(std::min<uint32_t>(BigEndian(p + 16, 4), INT32_MAX));
+        height = static_cast<int>(std::min<uint32_t>(BigEndian(p + 20, 4), INT32_MAX));
+        return true;
+    }
+    if (size < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
+    // JPEG: walk the marker segments to the first start-of-frame.
+    size_t i = 2;
+    while (i + 4 <= size) {
+        if (p[i] != 0xFF) return false;
+        uint8_t marker = p[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        size_t length = BigEndian(p + i + 2, 2);
+        bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 9 > size) return false;
+            height = static_cast<int>(BigEndian(p + i + 5, 2));
+            width = static_cast<int>(BigEndian(p + i + 7, 2));
+            return true;
+        }
+        if (length < 2) return false;
+        i += 2 + length;
+    }
+    return false;
+}
+
+std::optional<Texture2D> ImageCodec::Decode(const std::vector<uint8_t>& bytes, int maxSide) {
+    return DecodeRaw(bytes.data(), bytes.size(), maxSide);
+}
+std::optional<Texture2D> ImageCodec::Decode(const std::string& bytes, int maxSide) {
+    return DecodeRaw(bytes.data(), bytes.size(), maxSide);
+}
 
 std::vector<uint8_t> ImageCodec::EncodeToPNG(const Texture2D& texture) {
     const int width = texture.width, height = texture.height;

@@ -176,6 +176,8 @@ void SdlPlatform::UpdateScreenSize() {
     int w = options.width, h = options.height;
     if (renderer) SDL_GetRendererOutputSize(renderer, &w, &h);
     if (w > 0 && h > 0) Screen::Set(w, h);
+    // The desktop has no sensor: the window's shape is its orientation.
+    if (w > 0 && h > 0) Application::SetOrientation(w >= h ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait);
 }
 
 Vector2 SdlPlatform::WindowToOutput(float x, float y) const {

@@ -182,16 +182,17 @@ void SdlDraw::DrawRawImage(const RawImage& raw, Rect r, Color color) {
     }
     if (it == rawTextures.end()) {
         const Texture2D& t = *raw.texture;
-        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, t.width, t.height);
-        if (tex && t.rgba.size() >= static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) {
-            std::vector<uint32_t> argb(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
-            for (size_t i = 0; i < argb.size(); ++i)
-                argb[i] = static_cast<uint32_t>(t.rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(t.rgba[i * 4]) << 16 |
-                          static_cast<uint32_t>(t.rgba[i * 4 + 1]) << 8 | t.rgba[i * 4 + 2];
-            SDL_UpdateTexture(tex, nullptr, argb.data(), t.width * 4);
+        SDL_Texture* tex = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, t.width, t.height);
+        if (tex) {
+            UploadRaw(tex, t);
             SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
         }
-        it = rawTextures.emplace(key, RawEntry{tex, raw.texture, frameNumber}).first;
+        it = rawTextures.emplace(key, RawEntry{tex, raw.texture, frameNumber, t.revision}).first;
+    } else if (it->second.revision != raw.texture->revision && it->second.texture) {
+        // Painted since it was last drawn: the tinted copies show the old pixels too.
+        ForgetTinted(it->second.texture);
+        UploadRaw(it->second.texture, *raw.texture);
+        it->second.revision = raw.texture->revision;
     }
     it->second.lastUsed = frameNumber;
     if (!it->second.texture) return;
@@ -202,6 +203,15 @@ void SdlDraw::DrawRawImage(const RawImage& raw, Rect r, Color color) {
     SDL_Rect src{static_cast<int>(std::lround(uv.x * tw)), static_cast<int>(std::lround((1 - uv.y - uv.height) * th)),
                  static_cast<int>(std::lround(uv.width * tw)), static_cast<int>(std::lround(uv.height * th))};
     CopyTexture(it->second.texture, src, r, 0, {Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)});
+}
+
+void SdlDraw::UploadRaw(SDL_Texture* tex, const Texture2D& t) {
+    if (t.rgba.size() < static_cast<size_t>(t.width) * static_cast<size_t>(t.height) * 4) return;
+    rawUpload.resize(static_cast<size_t>(t.width) * static_cast<size_t>(t.height));
+    for (size_t i = 0; i < rawUpload.size(); ++i)
+        rawUpload[i] = static_cast<uint32_t>(t.rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(t.rgba[i * 4]) << 16 |
+                       static_cast<uint32_t>(t.rgba[i * 4 + 1]) << 8 | t.rgba[i * 4 + 2];
+    SDL_UpdateTexture(tex, nullptr, rawUpload.data(), t.width * 4);
 }
 
 void SdlDraw::DrawUiText(const Text& text, Rect r, Color color, float scale) {

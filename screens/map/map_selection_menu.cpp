@@ -201,6 +201,11 @@ void Map_SelectionMenu::UpdateOutlineMarkers() {
 
 void Map_SelectionMenu::MoveToBottomMap() {
     DisableAllLevels(true);
+    // The minigames drawn on the lower half (the driving test, the car park, the chase) are the
+    // ones to reach there; like the upper half's, a locked one opens its locked popup.
+    for (auto& outline : lvlOutlines)
+        if (outline && Town && Town->transform.InverseTransformPoint(outline->transform.Position()).y < -lowerMapShift / 2)
+            if (auto* area = IconTouchArea(outline.get())) area->SetEnabled(true);
     if (Shown(DifficultySpeechBubble)) {
         showEffect = true;
         Widgets::Show(DifficultySpeechBubble.get(), false);

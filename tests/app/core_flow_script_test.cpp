@@ -72,5 +72,8 @@ TEST_F(CoreFlowScript, BootMenuHubAndTheDoorThenASecondRunReadsTheSave) {
     auto again = State(dir + "/second.json");
     ASSERT_FALSE(again.is_discarded());
     EXPECT_EQ(again["scene"], "MainMenu");
+    // The moment the first run was left is written as it quits, after its dump.
+    EXPECT_TRUE(again["progress"].contains("LastTime"));
+    again["progress"].erase("LastTime");
     EXPECT_EQ(again["progress"], saved["progress"]);
 }

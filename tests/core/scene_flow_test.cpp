@@ -123,18 +123,19 @@ TEST(SceneFlow, HomeFromTheHubGoesToTheMainMenuViaLoading) {
     ASSERT_TRUE(g.ReachScene("MainMenu"));
 }
 
-TEST(SceneFlow, MuteSwitchesOnTheMainMenu) {
+TEST(SceneFlow, MuteSwitchesInTheMainMenusSettings) {
     GameFixture g;
     ASSERT_TRUE(g.Boot());
-    ASSERT_TRUE(g.h.Tap("SfxToggle"));
-    ASSERT_TRUE(g.h.Tap("MusicToggle"));
+    ASSERT_TRUE(g.h.Tap("SettingsButton"));
+    ASSERT_TRUE(g.h.Tap("SFXButton"));
+    ASSERT_TRUE(g.h.Tap("MusicButton"));
     g.h.Step();
     EXPECT_TRUE(SoundManager::instance->muteSFX);
     EXPECT_TRUE(SoundManager::instance->EffectsAudio->mute());
     EXPECT_TRUE(SoundManager::instance->DialogueAudio->mute());
     EXPECT_TRUE(SoundManager::instance->BackgroundAudio->mute());
-    EXPECT_EQ(Widgets::GetSprite(SceneObject::Find("SfxToggle"))->name, "ui/button_sfx_off");
-    ASSERT_TRUE(g.h.Tap("SfxToggle"));
+    EXPECT_EQ(Widgets::GetSprite(SceneObject::Find("SFXButton"))->name, "ui/button_sfx_off");
+    ASSERT_TRUE(g.h.Tap("SFXButton"));
     EXPECT_FALSE(SoundManager::instance->DialogueAudio->mute());
 }
 

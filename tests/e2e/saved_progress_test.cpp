@@ -124,5 +124,8 @@ TEST_F(SavedProgress, StarsWonAreReadByTheProgramOnItsNextRuns) {
     ASSERT_FALSE(again.is_discarded());
     EXPECT_EQ(again["scene"], "MainMenu");
     EXPECT_EQ(again["progress"]["Current Stars"], stars);
+    // The moment the first run was left is written as it quits, after its dump.
+    again["progress"].erase("LastTime");
+    seen["progress"].erase("LastTime");
     EXPECT_EQ(again["progress"], seen["progress"]);
 }

@@ -21,6 +21,7 @@
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 
 namespace {
@@ -133,6 +134,31 @@ TEST_F(OffscreenDraw, TintOrderFlipMaskPlaceholderAndFill) {
         ExpectColour(At(shot, 160, 162), {128, 0, 128}, "the line's gradient half way");
         ExpectColour(At(shot, 20, 162), {251, 0, 4}, "the line near its start");
         ExpectColour(At(shot, 160, 162 + 7), {128, 128, 128}, "beside the line");
+    }
+}
+
+// A picture painted while it is on screen (a finger painting) shows its new pixels on the next
+// frame, tinted or not.
+TEST_F(OffscreenDraw, RawImageShowsPixelsChangedAfterItWasFirstDrawn) {
+    ASSERT_TRUE(platform->Ok());
+    auto pixels = std::make_shared<Texture2D>();
+    pixels->width = pixels->height = 4;
+    pixels->rgba.assign(4 * 4 * 4, 255);  // opaque white
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& plain = CreateUIObject("Plain", canvas, {400, 400}, {-400, 0}).AddComponent<RawImage>();
+    plain.texture = pixels;
+    auto& tinted = CreateUIObject("Tinted", canvas, {400, 400}, {400, 0}).AddComponent<RawImage>();
+    tinted.texture = pixels;
+    tinted.color = {1, 1, 1, 0.5f};
+    RasterImage before = Shot();
+    ExpectColour(At(before, 93, 90), {255, 255, 255}, "white at first");
+    for (size_t i = 0; i < pixels->rgba.size(); i += 4) pixels->rgba[i + 1] = pixels->rgba[i + 2] = 0;  // red
+    pixels->MarkChanged();
+    for (int frame = 0; frame < 3; ++frame) {
+        RasterImage after = Shot();
+        ExpectColour(At(after, 93, 90), {255, 0, 0}, "painted red");
+        ExpectColour(At(after, 227, 90), {191, 64, 64}, "painted red, half see-through over grey");
     }
 }
 

@@ -135,7 +135,7 @@ TEST(MapLayout, OutlineMarkersGoOnceLevelOneIsDoneAndSlotSevenLosesItsOutline) {
     EXPECT_TRUE(f.outline(4).transform.GetChild(2).sceneObject().activeSelf());
 }
 
-TEST(MapLayout, LowerMapTurnsEveryTouchAreaOffAndTheUpperOneTurnsThemAllOn) {
+TEST(MapLayout, LowerMapTurnsTheUpperHalfsTouchAreasOffAndTheUpperOneTurnsThemAllOn) {
     MapFixture f;
     f.SetRank(2);
     f.Open();
@@ -143,7 +143,8 @@ TEST(MapLayout, LowerMapTurnsEveryTouchAreaOffAndTheUpperOneTurnsThemAllOn) {
     ASSERT_TRUE(f.h.Tap("DownArrow"));
     EXPECT_TRUE(f.am().CloudyTownFound);
     EXPECT_FALSE(f.outline(2).activeSelf());
-    for (int slot = 1; slot <= 11; ++slot) EXPECT_FALSE(f.touchable(slot)) << slot;
+    // Only the minigames drawn down there can be touched: slots 9 to 11.
+    for (int slot = 1; slot <= 11; ++slot) EXPECT_EQ(f.touchable(slot), slot >= 9) << slot;
     EXPECT_FALSE(SceneObject::Find("DressUpEntry")->GetComponent<CircleCollider2D>()->enabled());
     f.h.Advance(0.3f);
     EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "map_found_bottom"), 1);

@@ -1,0 +1,50 @@
+#include "minigames/parking/parking_car.h"
+
+#include "core/widgets.h"
+#include "engine/physics/collision2d.h"
+#include "engine/random.h"
+#include "engine/render/sprite_renderer.h"
+#include "minigames/driving_test/dt_car.h"
+
+DT_Car* Parking_Car::Car() const { return GetComponent<DT_Car>(); }
+
+SpriteRenderer* Parking_Car::Look() const {
+    for (auto* child : transform().Children())
+        if (auto* sprite = child->sceneObject().GetComponentInChildren<SpriteRenderer>(true)) return sprite;
+    return nullptr;
+}
+
+void Parking_Car::RandomCarSprite() {
+    if (CarSprites.empty()) return;
+    if (SpriteRenderer* look = Look())
+        look->sprite = CarSprites[static_cast<size_t>(Random::Range(0, static_cast<int>(CarSprites.size())))];
+}
+
+void Parking_Car::OnCollisionEnter2D(const Collision2D& collision) {
+    if (!collision.sceneObject || !collision.sceneObject->CompareTag("ParkingCollision")) return;
+    DT_Car* car = Car();
+    if (!car || car->isRespawning) return;
+    Widgets::Show(car->crashFX.get(), true);
+    StartRoutine(RespawnCar(collision.sceneObject));
+    Widgets::Show(car->CrashPopup.get(), true);
+}
+
+Routine Parking_Car::RespawnCar(Ref<SceneObject> /*hitObject*/) {
+    crashCount += 1;
+    DT_Car* car = Car();
+    if (!car) co_return;
+    car->canMove = false;
+    car->movementPossible = false;
+    car->isRespawning = true;
+    co_await WaitSeconds{1};
+    if ((car = Car())) {
+        Widgets::Show(car->crashFX.get(), false);
+        car->PlaceAt(kEntrance, 0);
+        Widgets::Show(car->CrashPopup.get(), false);
+        // Back at the entrance, the next press drives it.
+        car->isRespawning = false;
+    }
+    if (transform().ChildCount() > 0) Clips::Play(&transform().GetChild(0).sceneObject(), "Flicker");
+    co_await WaitSeconds{1};
+    co_await NextFrame{};
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The advert pictures' cache in the data folder's "HouseAds/", shared by the house adverts and
+// the more-games page: names made safe, pictures read, downloaded and written off the main
+// thread. A cached picture of 20 by 20 pixels or less, or one that does not decode, is broken.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/texture2d.h"
+
+namespace PictureCache {
+// Advert pictures are tiles and banners: nothing larger is decoded.
+constexpr int kMaxSide = 2048;
+
+// persistent data directory + "HouseAds/".
+std::string Folder();
+// A feed's slot id reduced to a file name that stays inside the folder: letters, digits, "-"
+// and "_" only (anything else becomes "_"), at most 64 characters, never empty.
+std::string SafeName(const std::string& slotId);
+// Folder() + SafeName(slotId) + updateTime + ".png".
+std::string PicturePath(const std::string& slotId, int updateTime);
+
+using Picture = std::shared_ptr<const Texture2D>;
+// Reads and decodes a cached picture on a worker; `done` runs on the main thread with the
+// picture, or nothing when the file is missing (quietly) or broken (`errorPrefix` + the path is
+// logged as an error).
+void Load(const std::string& path, const std::string& errorPrefix, std::function<void(Picture)> done);
+// Decodes downloaded bytes and, when they are a picture, writes it to `path` as PNG, on a
+// worker; `done` runs on the main thread with the picture or nothing.
+void DecodeAndStore(std::string bytes, const std::string& path, std::function<void(Picture)> done);
+// Whether a decoded picture is large enough to be a real one.
+bool Usable(const Texture2D& image);
+}  // namespace PictureCache
