@@ -2,7 +2,7 @@
 // moment and at their busiest, with the heap allocations a frame makes.
 #include <benchmark/benchmark.h>
 
-#include "allocation_count.h"
+#include "alloc_counter.h"
 #include "audio/sound_manager.h"
 #include "core/activities.h"
 #include "core/game_manager.h"
@@ -47,12 +47,12 @@ struct LevelRun {
 template <typename Frame>
 void Frames(benchmark::State& state, Frame frame) {
     uint64_t frames = 0;
-    const uint64_t before = AllocationCount::Now();
+    const uint64_t before = AllocCounter::Count();
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    state.counters["allocs/frame"] = static_cast<double>(AllocationCount::Now() - before) / static_cast<double>(frames ? frames : 1);
+    state.counters["allocs/frame"] = static_cast<double>(AllocCounter::Count() - before) / static_cast<double>(frames ? frames : 1);
 }
 
 Vector2 Flat(Vector3 p) { return {p.x, p.y}; }

@@ -60,6 +60,17 @@ AnimationClip Fade(const char* name, float from, float to) {
     return clip;
 }
 
+// A tinted panel round the board, hidden until the puzzle shows it.
+SceneObject& Tray(SceneObject& root, const char* name, Vector2 size, Color tint) {
+    SceneObject& o = WorldPicture(&root, name, "ui/panel", {}, 1, false);
+    auto& draw = *o.GetComponent<SpriteRenderer>();
+    draw.drawMode = SpriteDrawMode::Sliced;
+    draw.size = size;
+    draw.color = tint;
+    draw.sortingOrder = -1;
+    return o;
+}
+
 Prefab PieceTemplate(const std::string& art, int rows, int columns, const JigsawRules::Cell& cell) {
     const std::string name = std::string("Piece ") + JigsawRules::PositionName(cell.pos);
     return Prefab{name, [art, rows, columns, cell](SceneObject& root) {
@@ -89,18 +100,8 @@ Prefab PuzzleTemplate(const PictureOf& picture, int rows, int columns) {
                       auto& puzzle = root.AddComponent<Jigsaw_Puzzle>();
                       const Vector2 board{kPictureWidth / kPixelsPerUnit, kPictureHeight / kPixelsPerUnit};
                       // Child 0, the dark tray the pieces go on; child 1, the gold frame of the whole picture.
-                      SceneObject& mask = WorldPicture(&root, "DarkingMask", "ui/panel", {}, 1, false);
-                      auto& maskDraw = *mask.GetComponent<SpriteRenderer>();
-                      maskDraw.drawMode = SpriteDrawMode::Sliced;
-                      maskDraw.size = board + Vector2{0.3f, 0.3f};
-                      maskDraw.color = Color{0.16f, 0.2f, 0.36f, 0.55f};
-                      maskDraw.sortingOrder = -1;
-                      SceneObject& frame = WorldPicture(&root, "Frame", "ui/panel", {}, 1, false);
-                      auto& frameDraw = *frame.GetComponent<SpriteRenderer>();
-                      frameDraw.drawMode = SpriteDrawMode::Sliced;
-                      frameDraw.size = board + Vector2{0.6f, 0.6f};
-                      frameDraw.color = Color{1, 0.79f, 0.24f, 1};
-                      frameDraw.sortingOrder = -1;
+                      SceneObject& mask = Tray(root, "DarkingMask", board + Vector2{0.3f, 0.3f}, Color{0.16f, 0.2f, 0.36f, 0.55f});
+                      Tray(root, "Frame", board + Vector2{0.6f, 0.6f}, Color{1, 0.79f, 0.24f, 1});
                       SceneObject& finished = WorldPicture(&root, "Picture", {}, {}, 1, false);
                       AddWorldSprite(finished, {}, 3).sprite = Picture(art);
                       auto& fade = finished.AddComponent<ClipPlayer>();

@@ -68,33 +68,20 @@ void WinScanBags(PlayThrough& p, int difficulty) {
 TEST(PlayThroughBagScanning, TutorialThenEveryDifficultyThenATimeOut) {
     PlayThrough p("bag-scanning");
     p.h.Step(2);
-    PlayThrough::SeedRank(kSlot);
-    p.ToTheMap();
-    if (HasFatalFailure()) return;
-    GameManager& gm = PlayThrough::gm();
-    for (int difficulty = 1; difficulty <= 3; ++difficulty) {
-        SCOPED_TRACE("difficulty " + std::to_string(difficulty));
-        const int stars = gm.currentStars, wins = PlayThrough::Wins();
-        p.PlayFromMap(kSlot, difficulty, "bag-scanning-popup-" + std::to_string(difficulty));
-        if (HasFatalFailure()) return;
-        if (difficulty == 1) {
-            // The tutorial: one bag, switched on and confirmed as its captions say.
-            ASSERT_TRUE(gm.Slot(kSlot).tutorial);
+    p.WinEveryDifficulty(
+        kSlot, "bag-scanning",
+        [&] {
+            // One bag, switched on and confirmed as its captions say.
             p.h.Advance(1);
             p.Shot("bag-scanning-tutorial");
             ASSERT_TRUE(p.h.Tap("OnBttn"));
             p.h.Advance(0.5f);
             Slide(p, "RightArrow");
             ASSERT_TRUE(p.h.Tap("ConfirmButton"));
-            p.PlayAfterTutorial(kSlot);
-            if (HasFatalFailure()) return;
-        }
-        WinScanBags(p, difficulty);
-        if (HasFatalFailure()) return;
-        p.ExpectWinCounted(kSlot, difficulty, stars, wins);
-        if (HasFatalFailure()) return;
-    }
-    EXPECT_EQ(gm.Slot(kSlot).curMax, 4) << "every level done";
+        },
+        [&](int difficulty) { WinScanBags(p, difficulty); });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(PlayThrough::gm().Slot(kSlot).curMax, 4) << "every level done";
 
     p.PlayFromMap(kSlot, 3, "bag-scanning-popup-time-out");
     if (HasFatalFailure()) return;

@@ -65,30 +65,16 @@ void WinHiddenItems(PlayThrough& p, int difficulty) {
 TEST(PlayThroughHiddenItems, TutorialThenEveryDifficultyThenATimeOut) {
     PlayThrough p("hidden-items");
     p.h.Step(2);
-    PlayThrough::SeedRank(kSlot);
-    p.ToTheMap();
-    if (HasFatalFailure()) return;
-    GameManager& gm = PlayThrough::gm();
-    for (int difficulty = 1; difficulty <= 3; ++difficulty) {
-        SCOPED_TRACE("difficulty " + std::to_string(difficulty));
-        const int stars = gm.currentStars, wins = PlayThrough::Wins();
-        p.PlayFromMap(kSlot, difficulty, "hidden-items-popup-" + std::to_string(difficulty));
-        if (HasFatalFailure()) return;
-        if (difficulty == 1) {
-            // The first visit is the tutorial: every drop is wrong there, then its popup.
-            ASSERT_TRUE(gm.Slot(kSlot).tutorial);
+    p.WinEveryDifficulty(
+        kSlot, "hidden-items",
+        [&] {
+            // Every drop is wrong in the tutorial; it ends in its popup.
             p.h.Advance(7.5f);
             p.Shot("hidden-items-tutorial");
-            p.PlayAfterTutorial(kSlot);
-            if (HasFatalFailure()) return;
-        }
-        WinHiddenItems(p, difficulty);
-        if (HasFatalFailure()) return;
-        p.ExpectWinCounted(kSlot, difficulty, stars, wins);
-        if (HasFatalFailure()) return;
-        p.Shot("map-after-hidden-items-" + std::to_string(difficulty));
-    }
-    EXPECT_EQ(gm.Slot(kSlot).curMax, 4) << "every level done";
+        },
+        [&](int difficulty) { WinHiddenItems(p, difficulty); });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(PlayThrough::gm().Slot(kSlot).curMax, 4) << "every level done";
 
     p.PlayFromMap(kSlot, 2, "hidden-items-popup-time-out");
     if (HasFatalFailure()) return;

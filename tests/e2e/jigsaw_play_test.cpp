@@ -100,30 +100,18 @@ void PickTheCharacter(PlayThrough& p) {
 TEST(PlayThroughJigsaw, TutorialThenEveryDifficultyThenATimeOut) {
     PlayThrough p("jigsaw");
     p.h.Step(2);
-    PlayThrough::SeedRank(kSlot);
-    p.ToTheMap();
-    if (HasFatalFailure()) return;
-    GameManager& gm = PlayThrough::gm();
-    for (int difficulty = 1; difficulty <= 3; ++difficulty) {
-        SCOPED_TRACE("difficulty " + std::to_string(difficulty));
-        const int stars = gm.currentStars, wins = PlayThrough::Wins();
-        p.PlayFromMap(kSlot, difficulty, "jigsaw-popup-" + std::to_string(difficulty));
-        if (HasFatalFailure()) return;
-        if (difficulty == 1) {
-            ASSERT_TRUE(gm.Slot(kSlot).tutorial);
+    p.WinEveryDifficulty(
+        kSlot, "jigsaw",
+        [&] {
             p.h.Advance(4);
             p.Shot("jigsaw-tutorial");
-            p.PlayAfterTutorial(kSlot);
-            if (HasFatalFailure()) return;
-        }
-        SolveJigsaw(p, difficulty);
-        if (HasFatalFailure()) return;
-        PickTheCharacter(p);
-        if (HasFatalFailure()) return;
-        p.ExpectWinCounted(kSlot, difficulty, stars, wins);
-        if (HasFatalFailure()) return;
-    }
-    EXPECT_EQ(gm.Slot(kSlot).curMax, 4) << "every level done";
+        },
+        [&](int difficulty) {
+            SolveJigsaw(p, difficulty);
+            if (!HasFatalFailure()) PickTheCharacter(p);
+        });
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(PlayThrough::gm().Slot(kSlot).curMax, 4) << "every level done";
 
     p.PlayFromMap(kSlot, 1, "jigsaw-popup-time-out");
     if (HasFatalFailure()) return;

@@ -187,14 +187,34 @@ public:
         EXPECT_EQ(gm().currentStars, stars);
     }
 
-    // A won run's well-done screen, continued back to the map: the stars the difficulty gives
-    // and the next difficulty opened (or every one done after the last).
-    void ExpectWinCounted(int slot, int difficulty, int starsBefore, int winsBefore) {
-        ContinueFromWellDone();
+    // From a map at the rank that opens the minigame: its tutorial on the first visit (ended
+    // through the shared popup), then a run won at each difficulty, each counted on the way back to
+    // the map: the stars the difficulty gives, one more win and the next difficulty open (every
+    // level done after the last).
+    void WinEveryDifficulty(int slot, const std::string& name, const std::function<void()>& tutorial, const std::function<void(int)>& win) {
+        SeedRank(slot);
+        ToTheMap();
         if (::testing::Test::HasFatalFailure()) return;
-        EXPECT_EQ(gm().currentStars, starsBefore + difficulty);
-        EXPECT_EQ(gm().currentEasyWins + gm().currentMediumWins + gm().currentHardWins, winsBefore + 1);
-        EXPECT_EQ(gm().Slot(slot).curMax, difficulty + 1);
+        for (int difficulty = 1; difficulty <= gm().Slot(slot).max; ++difficulty) {
+            SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+            const int stars = gm().currentStars, wins = Wins();
+            PlayFromMap(slot, difficulty, name + "-popup-" + std::to_string(difficulty));
+            if (::testing::Test::HasFatalFailure()) return;
+            if (difficulty == 1) {
+                ASSERT_TRUE(gm().Slot(slot).tutorial) << "the first visit is not the tutorial";
+                tutorial();
+                if (::testing::Test::HasFatalFailure()) return;
+                PlayAfterTutorial(slot);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+            win(difficulty);
+            if (::testing::Test::HasFatalFailure()) return;
+            ContinueFromWellDone();
+            if (::testing::Test::HasFatalFailure()) return;
+            EXPECT_EQ(gm().currentStars, stars + difficulty);
+            EXPECT_EQ(Wins(), wins + 1);
+            EXPECT_EQ(gm().Slot(slot).curMax, difficulty + 1);
+        }
     }
     static int Wins() { return gm().currentEasyWins + gm().currentMediumWins + gm().currentHardWins; }
 

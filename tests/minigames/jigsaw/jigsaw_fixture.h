@@ -1,49 +1,21 @@
 #pragma once
 // The real jigsaw scene on the real physics, played with the finger through the Harness: the
 // test picks the piece on top, drags it over its slot and holds it there.
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/activities.h"
-#include "core/core_scenes.h"
 #include "engine/harness.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene_manager.h"
 #include "engine/touch_dispatch.h"
 #include "minigames/jigsaw/jigsaw_character_selection.h"
 #include "minigames/jigsaw/jigsaw_piece.h"
 #include "minigames/jigsaw/jigsaw_puzzle.h"
 #include "minigames/jigsaw/jigsaw_scene.h"
 #include "minigames/jigsaw/level_manager_jigsaw.h"
-#include "tests/core/core_fixture.h"
+#include "tests/minigames/level_fixture.h"
 
-struct JigsawMode {
-    int difficulty = 1;
-    int curMax = 1;
-    bool tutorial = false;
-    std::function<void()> afterBuild{};
-};
-
-struct JigsawFixture : CoreFixture {
-    static const char* Scene() { return Activities::Get(ActivityId::Jigsaw).scene; }
-
-    explicit JigsawFixture(JigsawMode mode = {}) {
-        SceneCatalogue::Register(Scene(), [mode] {
-            JigsawScene::Build();
-            if (mode.afterBuild) mode.afterBuild();
-        });
-        SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
-        Boot();
-        auto slot = gm().Slot(3);
-        slot.difficulty = mode.difficulty;
-        slot.curMax = mode.curMax;
-        slot.tutorial = mode.tutorial;
-        h.LoadScene(Scene());
-        h.Step(2);
-    }
-
-    LevelManager_Jigsaw& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_Jigsaw>(); }
+struct JigsawFixture : LevelFixture<LevelManager_Jigsaw> {
+    explicit JigsawFixture(const LevelMode& mode = {}) : LevelFixture(ActivityId::Jigsaw, JigsawScene::Build, mode) {}
     Jigsaw_Puzzle& puzzle() { return *level().ingamePuzzle; }
     // Past the preview and the fade: the pieces are out and the clock runs.
     void PastThePreview() { h.Advance(4.8f); }
