@@ -10,10 +10,13 @@
 #include "minigames/bag_scanning/bag_scanning_scene.h"
 #include "minigames/car_wash/car_wash_scene.h"
 #include "minigames/cctv/cctv_scene.h"
+#include "minigames/colour_lanes/colour_lanes_scene.h"
 #include "minigames/driving_test/driving_test_scene.h"
 #include "minigames/hidden_items/hidden_items_scene.h"
 #include "minigames/jigsaw/jigsaw_scene.h"
+#include "minigames/numbers_match/numbers_match_scene.h"
 #include "minigames/parking/parking_scene.h"
+#include "minigames/runner/runner_scene.h"
 #include "minigames/sweets/sweets_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/face_paint/face_paint_scene.h"
@@ -43,10 +46,13 @@ void RegisterGameScenes() {
     RegisterActivity(ActivityId::Sweets, SweetsScene::Build);
     RegisterActivity(ActivityId::HiddenItems, HiddenItemsScene::Build);
     RegisterActivity(ActivityId::Jigsaw, JigsawScene::Build);
+    RegisterActivity(ActivityId::ColourLanes, ColourLanesScene::Build);
+    RegisterActivity(ActivityId::NumbersMatch, NumbersMatchScene::Build);
     RegisterActivity(ActivityId::Cctv, CctvScene::Build);
     RegisterActivity(ActivityId::BagScanning, BagScanningScene::Build);
     RegisterActivity(ActivityId::FacePaint, FacePaintScene::Build);
     RegisterActivity(ActivityId::DrivingTest, DrivingTestScene::Build);
     RegisterActivity(ActivityId::Parking, ParkingScene::Build);
+    RegisterActivity(ActivityId::Runner, RunnerScene::Build);
     RegisterActivity(ActivityId::CarWash, CarWashScene::Build);
 }

@@ -52,6 +52,7 @@ Prefab SoundManagerTemplate() {
                       sm.CompletedLevel = lines({"completed_level_1", "completed_level_2", "well_done", "great_job"});
                       sm.TryAgain = lines({"try_again_1", "try_again"});
                       sm.ScanBags = lines({"scan_bags_1", "scan_bags_2"});
+                      sm.RunnerComplete = lines({"runner_complete_1", "runner_complete_2"});
                       sm.CustomisationLocked = lines({"customisation_locked_1", "customisation_locked_2"});
                       sm.LevelMenuOpens = lines({"level_menu_opens_1", "level_menu_opens_2"});
                   }};

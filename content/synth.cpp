@@ -223,6 +223,16 @@ AudioClipPtr Fail() {
     return MakeClip("fail", std::move(out), kSteadyPeak);
 }
 
+AudioClipPtr Jump() {
+    int n = Samples(0.28);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    // A fast rise with a little wobble on top, like a spring letting go.
+    AddSweep(
+        out, 0, n, [](double u) { return (300.0 + 700.0 * u * u) * (1.0 + 0.05 * std::sin(kTwoPi * 4.0 * u)); }, 1.0f, 0.3f, 0.1f,
+        Samples(0.004), Samples(0.06), 4.0);
+    return MakeClip("jump", std::move(out), kEffectPeak);
+}
+
 AudioClipPtr Crash() {
     int n = Samples(0.35);
     Buffer out(static_cast<size_t>(n), 0.0f);
@@ -241,6 +251,27 @@ AudioClipPtr Chime() {
     AddTone(out, 0, note + ring, MidiToHz(88), 0.7f, 0.1f, 0.05f, Samples(0.003), Samples(0.1), 5.0);
     AddTone(out, note, ring, MidiToHz(95), 0.7f, 0.1f, 0.05f, Samples(0.003), Samples(0.1), 5.0);
     return MakeClip("chime", std::move(out), kEffectPeak);
+}
+
+AudioClipPtr Vroom() {
+    int n = Samples(0.9);
+    Buffer out(static_cast<size_t>(n), 0.0f);
+    // Strong low harmonics give the buzz of an engine; the pitch climbs as it revs away.
+    auto rev = [](double u) { return 70.0 + 90.0 * u * u + 6.0 * std::sin(kTwoPi * 9.0 * u); };
+    AddSweep(out, 0, n, rev, 1.0f, 0.8f, 0.6f, Samples(0.04), Samples(0.25));
+    AddSweep(
+        out, 0, n, [&rev](double u) { return 2.01 * rev(u); }, 0.35f, 0.5f, 0.3f, Samples(0.04), Samples(0.25));
+    return MakeClip("vroom", std::move(out), kSteadyPeak);
+}
+
+AudioClipPtr UhOh() {
+    int note = Samples(0.2);
+    Buffer out(static_cast<size_t>(2 * note + Samples(0.1)), 0.0f);
+    AddTone(out, 0, note, MidiToHz(67), 1.0f, 0.4f, 0.2f, Samples(0.01), Samples(0.05));
+    AddSweep(
+        out, note, note + Samples(0.1), [](double u) { return MidiToHz(64) * (1.0 - 0.03 * u); }, 1.0f, 0.4f, 0.2f, Samples(0.01),
+        Samples(0.12));
+    return MakeClip("uhoh", std::move(out), kSteadyPeak);
 }
 
 namespace {
@@ -342,16 +373,17 @@ AudioClipPtr Music() {
 }  // namespace Synth
 
 const std::vector<std::string>& SynthSoundNames() {
-    static const std::vector<std::string> names = {"pop",    "click", "blip",  "horn",   "siren", "fanfare", "ticking",
-                                                   "whoosh", "fail",  "music", "engine", "crash", "chime"};
+    static const std::vector<std::string> names = {"pop",  "click", "blip",   "horn",  "siren", "fanfare", "ticking", "whoosh",
+                                                   "fail", "music", "engine", "crash", "chime", "vroom",   "uhoh",    "jump"};
     return names;
 }
 
 AudioClipPtr SynthSound(const std::string& name) {
     static const std::map<std::string, AudioClipPtr (*)()> builders = {
-        {"pop", Synth::Pop},         {"click", Synth::Click},     {"blip", Synth::Blip},     {"horn", Synth::Horn}, {"siren", Synth::Siren},
-        {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh}, {"fail", Synth::Fail}, {"music", Synth::Music},
-        {"engine", Synth::Engine},   {"crash", Synth::Crash},     {"chime", Synth::Chime},
+        {"pop", Synth::Pop},     {"click", Synth::Click},     {"blip", Synth::Blip},       {"horn", Synth::Horn},
+        {"siren", Synth::Siren}, {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh},
+        {"fail", Synth::Fail},   {"music", Synth::Music},     {"engine", Synth::Engine},   {"crash", Synth::Crash},
+        {"chime", Synth::Chime}, {"vroom", Synth::Vroom},     {"uhoh", Synth::UhOh},       {"jump", Synth::Jump},
     };
     auto it = builders.find(name);
     if (it == builders.end()) {

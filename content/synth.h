@@ -23,8 +23,11 @@ AudioClipPtr Fanfare();  // a rising arpeggio ending on a held chord
 AudioClipPtr Ticking();  // one second of tick-tock, loopable
 AudioClipPtr Whoosh();   // swept noise for things flying past
 AudioClipPtr Fail();     // a gentle falling "wah-wah", never harsh
+AudioClipPtr Jump();     // a springy rising "boing"
 AudioClipPtr Crash();    // a soft cartoon bonk, for a bump that must not frighten
 AudioClipPtr Chime();    // two bright bell notes: done, parked
+AudioClipPtr Vroom();    // a car pulling away: a low engine note that revs up
+AudioClipPtr UhOh();     // two soft notes down, "uh-oh", for a try that did not fit
 AudioClipPtr Music();    // a cheerful 24-second loop whose ends join seamlessly
 }  // namespace Synth
 

@@ -111,7 +111,10 @@ SceneObject& LightText(SceneObject& label) {
 SceneObject& Caption(SceneObject& parent, const std::string& name, const std::string& text, const std::string& voiceLine, Vector2 at) {
     SceneObject& plate = Anchor(Element(parent, name, "ui/panel", true, at, {1300, 200}), kTop);
     if (auto* image = plate.GetComponent<Image>()) image->type = ImageType::Sliced;
-    LightText(Label(plate, "Text", text, true, {}, 52, {1200, 180}));
+    SceneObject& label = LightText(Label(plate, "Text", text, true, {}, 52, {1200, 180}));
+    // An instruction shows over the play and must not swallow the touches meant for it.
+    for (SceneObject* part : {&plate, &label})
+        if (auto* g = part->GetComponent<Graphic>()) g->raycastTarget = false;
     if (!voiceLine.empty()) plate.AddComponent<SpokenLine>().line = Voice(voiceLine);
     plate.SetActive(false);
     return plate;

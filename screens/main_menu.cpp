@@ -324,6 +324,8 @@ void GamesPanel(SceneObject& canvas, UI_MainMenu& menu, SceneObject& character, 
 
 void RewardsPanel(SceneObject& canvas, UI_MainMenu& menu) {
     SceneObject& panel = Overlay(canvas, "RewardsMenu", {1300, 820});
+    // The settings panel's behaviour in its reward role: it names the screen for analytics.
+    panel.AddComponent<UI_SettingsMenu>().isTrueSettingsMenu = false;
     Label(panel, "RewardTitle", "Welcome back!", true, {0, 300}, 80, {1000, 110});
     menu.RewardText = Label(panel, "RewardText", "", true, {0, 170}, 52, {1200, 80});
     Ref<SceneObject>* images[] = {&menu.RewardImage1, &menu.RewardImage2, &menu.RewardImage3,

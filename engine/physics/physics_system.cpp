@@ -362,12 +362,13 @@ void PhysicsSystem::CollectTouching(std::vector<Pair>& out) {
 // must feel the triggers it passes over, so those pairs are found here.
 void PhysicsSystem::AddKinematicPairs(std::vector<Pair>& out) {
     struct Query : b2QueryCallback {
-        std::vector<b2Fixture*> found;
+        explicit Query(std::vector<b2Fixture*>& list) : found(list) {}
+        std::vector<b2Fixture*>& found;
         bool ReportFixture(b2Fixture* f) override {
             found.push_back(f);
             return true;
         }
-    } query;
+    } query(nearKinematic);
     for (auto* rb : bodies) {
         if (!rb->body || !rb->body->IsEnabled() || rb->def.type != BodyType::Kinematic) continue;
         for (auto* c : rb->colliders) {

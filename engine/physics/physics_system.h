@@ -95,6 +95,8 @@ private:
     std::vector<Rigidbody2D*> bodies;
     std::vector<Pair> touching;  // sorted by key
     std::vector<Begun> begun;    // contacts that began during the running step
+    // The fixtures near a kinematic body, kept between steps so a step allocates nothing.
+    std::vector<b2Fixture*> nearKinematic;
     uint32_t lastColliderId = 0;
     float lastDt = 0.02f;
 };

@@ -113,7 +113,13 @@ void Rigidbody2D::UpdateMass() {
     b2MassData md;
     body->GetMassData(&md);
     float want = std::max(def.mass, 1e-4f);
-    if (md.mass <= 0) return;
+    // Box2D leaves a body without fixtures massless, and so deaf to gravity; a body whose
+    // colliders are all switched off keeps its mass and falls on.
+    if (md.mass <= 0) {
+        md = b2MassData{.mass = want, .center = {0, 0}, .I = 0};
+        body->SetMassData(&md);
+        return;
+    }
     float cc = b2Dot(md.center, md.center);
     float centreInertia = md.I - md.mass * cc;
     md.I = centreInertia * (want / md.mass) + want * cc;

@@ -19,7 +19,7 @@ public:
     struct Def {
         BodyType type = BodyType::Dynamic;
         float gravityScale = 1;
-        float mass = 1;  // whatever the collider sizes
+        float mass = 1;  // whatever the collider sizes, also with none live
         float linearDrag = 0;
         float angularDrag = 0.05f;
         bool freezePositionX = false;

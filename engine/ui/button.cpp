@@ -17,6 +17,11 @@ void Button::Click() {
     if (interactable && isActiveAndEnabled()) onClick.Invoke();
 }
 
+void Button::CancelPress() {
+    pressed = false;
+    ApplyTint();
+}
+
 void Button::OnTouchDown() {
     pressed = interactable;
     over = true;

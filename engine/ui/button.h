@@ -23,6 +23,9 @@ public:
     bool IsPressed() const { return pressed; }
     // What a tap would do, for code that forwards a touch to the button: clicks when interactable.
     void Click();
+    // Forgets the press under way, so lifting the finger does not click: for a control that
+    // acts the moment it is touched.
+    void CancelPress();
 
     void Start() override;
     void LateUpdate() override { ApplyTint(); }

@@ -1,6 +1,7 @@
 #include "screens/map/map_level.h"
 
 #include "audio/sound_manager.h"
+#include "core/activities.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
 #include "core/widgets.h"
@@ -56,7 +57,7 @@ Routine Map_Level::OpenWindow(float waitTime) {
     popup->LevelName = SceneName;
     Widgets::SetInteractable(refs->AchievementsButton.get(), false);
 
-    if (lvlID >= 1 && lvlID <= 10) {
+    if (lvlID >= 1 && lvlID <= Activities::kSlotCount) {
         difficulty = gm->Slot(lvlID).curMax;
         maxDifficulty = gm->Slot(lvlID).max;
     }

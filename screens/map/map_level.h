@@ -29,7 +29,7 @@ public:
     int lvlID = 1;
     float WaitTime = 0.1f;
 
-    // Copied from the slot when the popup opens (slot 11 keeps these scene values).
+    // Copied from the slot when the popup opens.
     int difficulty = 1;
     int maxDifficulty = 3;
 

@@ -59,7 +59,7 @@ void MS_LevelPopup::CheckLevel(int slot) {
 }
 
 void MS_LevelPopup::AssignDifficulty(int difficulty) {
-    if (lvlID >= 1 && lvlID <= 10 && GameManager::instance) GameManager::instance->Slot(lvlID).difficulty = difficulty;
+    if (lvlID >= 1 && lvlID <= Activities::kSlotCount && GameManager::instance) GameManager::instance->Slot(lvlID).difficulty = difficulty;
 }
 
 void MS_LevelPopup::OnTouchDown() {

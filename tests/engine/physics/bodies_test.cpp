@@ -51,6 +51,16 @@ TEST(PhysicsBodies, FreezePositionXAndRotation) {
     EXPECT_LT(runner.transform.Position().y, 4);
 }
 
+TEST(PhysicsBodies, ABodyWithItsColliderSwitchedOffStillFalls) {
+    Harness h;
+    auto& box = MakeBox("Runner", {0, 5});
+    box.GetComponent<BoxCollider2D>()->SetEnabled(false);
+    box.GetComponent<Rigidbody2D>()->SetVelocity({0, 5});
+    h.Advance(1);
+    EXPECT_LT(box.GetComponent<Rigidbody2D>()->velocity().y, -4);
+    EXPECT_FLOAT_EQ(box.GetComponent<Rigidbody2D>()->mass(), 1);
+}
+
 TEST(PhysicsBodies, DefsVelocityKinematicMoveAndScale) {
     Harness h;
     auto& o = SceneObject::Create("Car");

@@ -66,6 +66,23 @@ TEST(MapPopup, PreselectsTheHighestUnlockedLevelForEachRow) {
     }
 }
 
+// The chase's levels open one after another like every other minigame's, and the star tapped
+// is the level played.
+TEST(MapPopup, TheChaseOffersTheLevelsItHasUnlockedAndPlaysTheOneChosen) {
+    PopupFixture f;
+    f.SetRank(10);
+    f.gm().Slot(11).curMax = 2;
+    f.Open();
+    ASSERT_TRUE(f.OpenPopup(11));
+    EXPECT_TRUE(f.RowShown(3));
+    EXPECT_TRUE(f.Selected(2));
+    EXPECT_EQ(f.gm().Lvl11_Difficulty, 2);
+    EXPECT_FALSE(MapFixture::Shown("Diff3_Lock2"));
+    EXPECT_TRUE(MapFixture::Shown("Diff3_Lock3"));
+    ASSERT_TRUE(f.h.Tap("Star1"));
+    EXPECT_EQ(f.gm().Lvl11_Difficulty, 1);
+}
+
 TEST(MapPopup, LockedLevelsAreMarkedRedWithTheirPadlock) {
     PopupFixture f;
     f.gm().Slot(2).curMax = 2;

@@ -1,0 +1,90 @@
+#pragma once
+// The real numbers match scene, driven by the finger through the Harness: a car is pressed where
+// it stands, dragged and let go.
+#include <string>
+#include <vector>
+
+#include "core/activities.h"
+#include "core/core_scenes.h"
+#include "engine/audio_system.h"
+#include "engine/physics/collider2d.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene_manager.h"
+#include "minigames/numbers_match/level_manager_numbers_match.h"
+#include "minigames/numbers_match/match_car.h"
+#include "minigames/numbers_match/numbers_match_scene.h"
+#include "tests/core/core_fixture.h"
+
+struct NumbersMode {
+    int difficulty = 1;
+    bool tutorial = false;
+    int curMax = 1;
+};
+
+struct NumbersFixture : CoreFixture {
+    static const char* Scene() { return Activities::Get(ActivityId::NumbersMatch).scene; }
+
+    explicit NumbersFixture(NumbersMode mode = {}, bool start = true) {
+        SceneCatalogue::Register(Scene(), NumbersMatchScene::Build);
+        SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
+        Boot();
+        gm().Lvl5_Difficulty = mode.difficulty;
+        gm().Lvl5_curMaxDifficulty = mode.curMax;
+        gm().Lvl5_tutorialMode = mode.tutorial;
+        h.LoadScene(Scene());
+        if (start) h.Step();
+    }
+
+    LevelManager_NumbersMatch& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_NumbersMatch>(); }
+    AudioMixer& mixer() { return h.world().GetSystem<AudioSystem>()->mixer(); }
+    std::vector<MatchCar*> Cars() {
+        std::vector<MatchCar*> cars;
+        for (auto* list : {&level().ObjectiveCars, &level().CarsPlaced})
+            for (auto& o : *list)
+                if (o) cars.push_back(o->GetComponent<MatchCar>());
+        return cars;
+    }
+    MatchCar& Car(int number) {
+        for (MatchCar* c : Cars())
+            if (c->carNum == number) return *c;
+        throw std::runtime_error("no car " + std::to_string(number));
+    }
+    SceneObject& Bay(int number) { return *level().Areas[static_cast<size_t>(number - 1)]; }
+    static Vector2 Where(const SceneObject& o) {
+        Vector3 p = o.transform.Position();
+        return {p.x, p.y};
+    }
+    static Vector2 Where(const MatchCar& c) { return Where(c.sceneObject()); }
+    static int Order(MatchCar& car, const char* child = nullptr) {
+        SceneObject* o = child ? &car.transform().Find(child)->sceneObject() : &car.sceneObject();
+        return o->GetComponent<SpriteRenderer>()->sortingOrder;
+    }
+    // Presses the car, drags it to the point, lets physics see it there and lets go.
+    void Drag(MatchCar& car, Vector2 to, bool release = true) {
+        h.PressWorld(Where(car));
+        h.DragToWorld(to, 0.3f);
+        h.Step(2);
+        if (release) h.ReleaseWorld(to);
+    }
+    void Park(int number) { Drag(Car(number), Where(Bay(number))); }
+    // Picks up whichever car is on top where each car still to park stands, and parks it.
+    void ParkAll() {
+        for (int guard = 0; guard < 20 && !level().ObjectiveCars.empty(); ++guard) {
+            h.PressWorld(Where(*level().ObjectiveCars.front()));
+            MatchCar* held = nullptr;
+            for (MatchCar* c : Cars())
+                if (Order(*c) == 4) held = c;
+            if (!held) return;
+            h.DragToWorld(Where(Bay(held->carNum)), 0.3f);
+            h.Step(2);
+            h.ReleaseWorld(Where(Bay(held->carNum)));
+        }
+    }
+    std::vector<float> Plays(const std::string& clip) {
+        std::vector<float> times;
+        for (auto& r : mixer().History())
+            if (r.clip == clip) times.push_back(r.time);
+        return times;
+    }
+    static bool Shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
+};
