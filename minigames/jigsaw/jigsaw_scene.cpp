@@ -214,7 +214,7 @@ void BuildTutorial(LevelManager_Jigsaw& level) {
     level.TutorialBits = bits;
 
     SceneObject& canvas = SceneKit::UICanvas("TutorialCanvas", 5);
-    level.Text1 = SceneKit::Caption(canvas, "Text1", "Look at the picture. Then it breaks into pieces!", {}, {0, -110});
+    level.Text1 = SceneKit::Caption(canvas, "Text1", "Look at the picture!", {}, {0, -110});
     level.Text2 = SceneKit::Caption(canvas, "Text2", "Drag each piece back to its place.", "jigsaw_tut_2", {0, -110});
     level.Text3 = SceneKit::Caption(canvas, "Text3", "Then pick who was in the picture!", "jigsaw_tut_3", {0, -110});
     level.TutorialPopup = SceneKit::TutorialPopupPanel(canvas, level.slot, {0, -380});
@@ -240,7 +240,8 @@ void Build() {
         RectTransform::Of(plate->sceneObject()).anchoredPosition = {0, -400};
     level.Line2 = SceneKit::Voice("jigsaw_who");
     level.LookLine = SceneKit::Voice("jigsaw_look");
-    level.CorrectCharacter = SceneKit::Voice("jigsaw_right");
+    // The level's own praise follows a right pick at once, so the pick itself only chimes.
+    level.CorrectCharacter = SceneKit::sounds.blip;
     level.IncorrectCharacter = SceneKit::Voice("jigsaw_wrong");
 }
 }  // namespace JigsawScene

@@ -179,7 +179,7 @@ TEST(ScanBagsTimeUp, TheScannerGoesAndALatePressDoesNotWin) {
     f.h.Advance(4);
     EXPECT_EQ(level.bagsCorrect, level.BagsToGetCorrect - 1);
     EXPECT_FALSE(level.completed);
-    EXPECT_TRUE(f.refs->TryAgainScreen->activeInHierarchy());
+    EXPECT_TRUE(ReferenceManager::Main()->TryAgainScreen->activeInHierarchy());
 }
 
 TEST(ScanBagsScene, TooFewThingsOrBagsAreLoggedAndTheScannerStillRuns) {

@@ -160,7 +160,7 @@ TEST(JigsawTimeUp, SlotsStopTakingPiecesAndTheTryAgainScreenFollows) {
     EXPECT_FALSE(f.Landed(slot));
     EXPECT_EQ(f.puzzle().Pieces.size(), 4u);
     f.h.Advance(2);
-    EXPECT_TRUE(f.refs->TryAgainScreen->activeInHierarchy());
+    EXPECT_TRUE(ReferenceManager::Main()->TryAgainScreen->activeInHierarchy());
 }
 
 TEST(JigsawTutorial, CaptionsInTurnThenThePopupAndNoPuzzle) {
