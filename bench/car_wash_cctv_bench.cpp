@@ -24,6 +24,8 @@
 #include "screens/face_paint/face_paint_scene.h"
 #include "screens/face_paint/facepaint_creator.h"
 
+using AllocCounter::Frames;
+
 namespace {
 struct SceneRun {
     Harness h;
@@ -37,24 +39,12 @@ struct SceneRun {
     ~SceneRun() { SceneKit::gameManagerTemplate = {}; }
 };
 
-// Runs frames, reporting the allocations each one made on average.
-template <typename Frame>
-void Frames(benchmark::State& state, Frame frame) {
-    const uint64_t before = AllocCounter::Count();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = frames ? static_cast<double>(AllocCounter::Count() - before) / static_cast<double>(frames) : 0;
-}
-
 Vector2 PositionOf(const Ref<SceneObject>& o) { return Vector2(o->transform.Position()); }
 }  // namespace
 
 static void BM_CarWashIdleFrame(benchmark::State& state) {
     SceneRun run("Car Wash", CarWashScene::Build);
-    Frames(state, [&] { run.h.Step(); });
+    AllocCounter::Frames(state, [&] { run.h.Step(); });
 }
 BENCHMARK(BM_CarWashIdleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -69,7 +59,7 @@ static void BM_CarWashHosingFrame(benchmark::State& state) {
     run.h.Step();
     run.h.PressWorld(level.Hose->GetComponent<Collider2D>()->bounds().Center());
     int frame = 0;
-    Frames(state, [&] {
+    AllocCounter::Frames(state, [&] {
         const float x = -3.0f + 6.0f * static_cast<float>(frame++ % 120) / 120.0f;
         run.h.MoveWorld({x, 0.5f});
     });
@@ -78,7 +68,7 @@ BENCHMARK(BM_CarWashHosingFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_CctvIdleFrame(benchmark::State& state) {
     SceneRun run("Level 6 - CCTV", CctvScene::Build);
-    Frames(state, [&] { run.h.Step(); });
+    AllocCounter::Frames(state, [&] { run.h.Step(); });
 }
 BENCHMARK(BM_CctvIdleFrame)->Unit(benchmark::kMicrosecond);
 
@@ -91,7 +81,7 @@ static void BM_CctvTracingFrame(benchmark::State& state) {
     for (auto& c : number->colliders) path.push_back(Vector2(c->transform().Position()) + Vector2{0.9f, 0});
     run.h.PressWorld(path.front());
     size_t i = 0;
-    Frames(state, [&] { run.h.MoveWorld(path[i++ % path.size()]); });
+    AllocCounter::Frames(state, [&] { run.h.MoveWorld(path[i++ % path.size()]); });
 }
 BENCHMARK(BM_CctvTracingFrame)->Unit(benchmark::kMicrosecond);
 
@@ -102,7 +92,7 @@ static void BM_CctvSearchFrame(benchmark::State& state) {
     level.ThisCode.clear();
     run.h.Advance(4.5f);
     int frame = 0;
-    Frames(state, [&] {
+    AllocCounter::Frames(state, [&] {
         if (level.Slider) level.Slider->SetValue(static_cast<float>(frame++ % 300) / 60.0f);
         run.h.Step();
     });
@@ -119,6 +109,6 @@ static void BM_FacePaintLongStrokeFrame(benchmark::State& state) {
         run.h.MoveWorld({3.0f * std::sin(t), 3.0f * std::cos(t * 0.7f)});
     };
     for (int i = 0; i < static_cast<int>(state.range(0)); ++i) next();
-    Frames(state, next);
+    AllocCounter::Frames(state, next);
 }
 BENCHMARK(BM_FacePaintLongStrokeFrame)->Arg(10)->Arg(3000)->Unit(benchmark::kMicrosecond);

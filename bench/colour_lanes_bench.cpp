@@ -56,13 +56,7 @@ struct LanesRun {
 
 static void BM_ColourLanesQuietFrame(benchmark::State& state) {
     LanesRun run(1);
-    const uint64_t before = AllocCounter::Count();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        run.h.Step();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(AllocCounter::Count() - before) / static_cast<double>(frames);
+    AllocCounter::Frames(state, [&] { run.h.Step(); });
 }
 BENCHMARK(BM_ColourLanesQuietFrame)->Unit(benchmark::kMicrosecond);
 

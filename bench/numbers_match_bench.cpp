@@ -29,21 +29,11 @@ struct NumbersRun {
     LevelManager_NumbersMatch& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_NumbersMatch>(); }
 };
 
-template <typename Frame>
-void Frames(benchmark::State& state, Frame frame) {
-    const uint64_t before = AllocCounter::Count();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = frames ? static_cast<double>(AllocCounter::Count() - before) / static_cast<double>(frames) : 0;
-}
 }  // namespace
 
 static void BM_NumbersMatchQuietFrame(benchmark::State& state) {
     NumbersRun run;
-    Frames(state, [&] { run.h.Step(); });
+    AllocCounter::Frames(state, [&] { run.h.Step(); });
 }
 BENCHMARK(BM_NumbersMatchQuietFrame)->Unit(benchmark::kMicrosecond);
 
@@ -51,7 +41,7 @@ static void BM_NumbersMatchDraggingFrame(benchmark::State& state) {
     NumbersRun run;
     run.h.PressWorld(Vector2(run.level().ObjectiveCars.front()->transform.Position()));
     int frame = 0;
-    Frames(state, [&] {
+    AllocCounter::Frames(state, [&] {
         const float x = -6.5f + 13.0f * static_cast<float>(frame++ % 240) / 240.0f;
         run.h.MoveWorld({x, -1.5f});
     });

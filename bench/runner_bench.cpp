@@ -49,28 +49,18 @@ struct ChaseRun {
     ~ChaseRun() { SceneKit::gameManagerTemplate = {}; }
 };
 
-template <typename Frame>
-void Frames(benchmark::State& state, Frame frame) {
-    const uint64_t before = AllocCounter::Count();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = frames ? static_cast<double>(AllocCounter::Count() - before) / static_cast<double>(frames) : 0;
-}
 }  // namespace
 
 static void BM_RunnerQuietFrame(benchmark::State& state) {
     ChaseRun run(false);
-    Frames(state, [&] { run.h.Step(); });
+    AllocCounter::Frames(state, [&] { run.h.Step(); });
 }
 BENCHMARK(BM_RunnerQuietFrame)->Unit(benchmark::kMicrosecond);
 
 static void BM_RunnerBusiestFrame(benchmark::State& state) {
     ChaseRun run(true);
     int frame = 0;
-    Frames(state, [&] {
+    AllocCounter::Frames(state, [&] {
         if (frame % 45 == 0) run.officer->Jump();
         if (run.officer->canDash) run.officer->Dash(1);
         ++frame;

@@ -135,6 +135,12 @@ Routine LevelManager::ShowText() {
     if (WinText) Destroy(*WinText);
 }
 
+Routine LevelManager::ShowYourTurnText() {
+    if (YourTurnText) YourTurnText->SetActive(true);
+    co_await WaitSeconds{3.1f};
+    if (YourTurnText) YourTurnText->SetActive(false);
+}
+
 void LevelManager::ShowTryAgainScreen() {
     if (LoseText) Destroy(*LoseText);
     ReferenceManager* refs = ReferenceManager::Main();

@@ -64,6 +64,8 @@ public:
     virtual void Timer();
     virtual void CompleteLevel(int StarsRewarded);
     virtual Routine ShowText();
+    // The your-turn caption: shown, and hidden 3.1 seconds later.
+    Routine ShowYourTurnText();
 
     void ShowTryAgainScreen();
     Routine ShowEndofTimerText();

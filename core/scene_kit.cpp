@@ -75,6 +75,15 @@ SceneObject& Element(SceneObject& parent, const std::string& name, const std::st
     return o;
 }
 
+SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, Vector2 size) {
+    SceneObject& o = Element(parent, name, art, true, at, size);
+    if (auto* image = o.GetComponent<Image>()) {
+        image->preserveAspect = true;
+        image->raycastTarget = false;
+    }
+    return o;
+}
+
 SceneObject& Label(SceneObject& parent, const std::string& name, const std::string& text, bool active, Vector2 at, int fontSize,
                    Vector2 size) {
     SceneObject& o = Element(parent, name, {}, active, at, size);

@@ -52,6 +52,8 @@ SceneObject& UICanvas(const std::string& name, int sortingOrder = 0, bool active
 // art takes the picture's own size unless a size is given.
 SceneObject& Element(SceneObject& parent, const std::string& name, const std::string& art = {}, bool active = true, Vector2 at = {},
                      Vector2 size = {});
+// A picture at its own shape inside its rectangle that lets touches through (a hint, a sign).
+SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, Vector2 size);
 SceneObject& Label(SceneObject& parent, const std::string& name, const std::string& text, bool active = true, Vector2 at = {},
                    int fontSize = 48, Vector2 size = {900, 90});
 SceneObject& ButtonElement(SceneObject& parent, const std::string& name, const std::string& art, std::function<void()> onClick,

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/wav.h"
 
@@ -21,12 +22,6 @@ std::map<std::string, AudioClipPtr>& Cache() {
 bool SafeId(const std::string& id) {
     return !id.empty() && id.size() <= 64 &&
            std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
-std::string ProgramDirectory() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
 }
 }  // namespace
 
@@ -53,18 +48,42 @@ AudioClip TrimSilence(const AudioClip& clip, float threshold, float keepSeconds)
     return out;
 }
 
-namespace VoiceLines {
-std::string Directory() {
-    if (const char* env = std::getenv("KP_VOICE_DIR"); env && *env) return env;
-    std::string beside = ProgramDirectory() + "/voice";
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside;
-#ifdef KP_BUILD_VOICE_DIR
-    return KP_BUILD_VOICE_DIR;
-#else
-    return beside;
-#endif
+AudioClip Resample(const AudioClip& clip, int sampleRate) {
+    AudioClip out = clip;
+    out.sampleRate = sampleRate;
+    out.samples.clear();
+    const int ch = std::max(1, clip.channels);
+    const int frames = clip.FrameCount();
+    if (frames == 0 || sampleRate <= 0 || clip.sampleRate <= 0) return out;
+    const double step = static_cast<double>(clip.sampleRate) / sampleRate;
+    // A windowed sinc: its cut-off below both rates' halves, 16 zero crossings each side.
+    const double cutoff = std::min(1.0, 1.0 / step) * 0.95;
+    const int half = static_cast<int>(std::ceil(16.0 / cutoff));
+    const auto outFrames = static_cast<int>(std::floor(frames / step));
+    out.samples.reserve(static_cast<size_t>(outFrames * ch));
+    constexpr double kPi = 3.14159265358979323846;
+    for (int o = 0; o < outFrames; ++o) {
+        const double centre = o * step;
+        const int first = std::max(0, static_cast<int>(std::floor(centre)) - half);
+        const int last = std::min(frames - 1, static_cast<int>(std::ceil(centre)) + half);
+        for (int c = 0; c < ch; ++c) {
+            double sum = 0, weights = 0;
+            for (int i = first; i <= last; ++i) {
+                const double x = (i - centre) * cutoff;
+                const double sinc = x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+                const double window = 0.5 + 0.5 * std::cos(kPi * (i - centre) / (half + 1));
+                const double w = sinc * window;
+                sum += w * clip.samples[static_cast<size_t>(i * ch + c)];
+                weights += w;
+            }
+            out.samples.push_back(static_cast<float>(weights != 0 ? sum / weights : 0.0));
+        }
+    }
+    return out;
 }
+
+namespace VoiceLines {
+std::string Directory() { return Assets::VoiceDir(); }
 
 AudioClipPtr Load(const std::string& id) {
     auto& cache = Cache();

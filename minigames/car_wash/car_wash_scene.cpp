@@ -225,22 +225,25 @@ void Tools(LevelManager_CarWash& level) {
     level.FirstStageComps.emplace_back(puddle);
 }
 
+// A round button that calls one of the controller's operations.
+SceneObject& ToolButton(SceneObject& parent, const std::string& name, const std::string& art, LevelManager_CarWash& level,
+                        void (LevelManager_CarWash::*operation)(), Vector2 at) {
+    Ref<LevelManager_CarWash> cw = level;
+    return SceneKit::ButtonElement(parent, name, art,
+                                   [cw, operation] {
+                                       if (cw) (cw.get()->*operation)();
+                                   },
+                                   at, {190, 190});
+}
+
 void Interface(LevelManager_CarWash& level) {
     SceneObject& canvas = SceneKit::UICanvas("CarWashCanvas", 1);
     Ref<LevelManager_CarWash> cw = level;
     SceneObject& tools = Element(canvas, "ToolButtons", {}, true, {}, {1920, 1080});
     SceneObject& siren = Element(canvas, "SirenTools", {}, false, {}, {1920, 1080});
     Ref<SceneObject> sirenRef = siren;
-    SceneKit::ButtonElement(tools, "SpongeButton", "car_wash/button_sponge",
-                            [cw] {
-                                if (cw) cw->Stage1Bttn();
-                            },
-                            kSpongeButton, {190, 190});
-    SceneKit::ButtonElement(tools, "PumpButton", "car_wash/button_pump",
-                            [cw] {
-                                if (cw) cw->Stage2Bttn();
-                            },
-                            kPumpButton, {190, 190});
+    ToolButton(tools, "SpongeButton", "car_wash/button_sponge", level, &LevelManager_CarWash::Stage1Bttn, kSpongeButton);
+    ToolButton(tools, "PumpButton", "car_wash/button_pump", level, &LevelManager_CarWash::Stage2Bttn, kPumpButton);
     SceneKit::ButtonElement(tools, "SirenButton", "car_wash/button_siren",
                             [cw, sirenRef] {
                                 if (!cw) return;
@@ -249,24 +252,13 @@ void Interface(LevelManager_CarWash& level) {
                                 if (sirenRef && cw->ItemSelected == LevelManager_CarWash::Item::Siren) sirenRef->SetActive(true);
                             },
                             kSirenButton, {190, 190});
-    SceneKit::ButtonElement(siren, "LightsButton", "car_wash/button_lights",
-                            [cw] {
-                                if (cw) cw->TestVisualSirens();
-                            },
-                            kLightsButton, {190, 190});
-    SceneKit::ButtonElement(siren, "HornButton", "car_wash/button_horn",
-                            [cw] {
-                                if (cw) cw->PlaySoundingEffect();
-                            },
-                            kHornButton, {190, 190});
+    ToolButton(siren, "LightsButton", "car_wash/button_lights", level, &LevelManager_CarWash::TestVisualSirens, kLightsButton);
+    ToolButton(siren, "HornButton", "car_wash/button_horn", level, &LevelManager_CarWash::PlaySoundingEffect, kHornButton);
     level.FirstStageComps.emplace_back(tools);
     level.FirstStageComps.emplace_back(siren);
 
-    SceneObject& tick = SceneKit::ButtonElement(canvas, "NextStageTick", "car_wash/button_tick",
-                                                [cw] {
-                                                    if (cw) cw->LoadBadgesStage();
-                                                },
-                                                kTickButton, {200, 200});
+    SceneObject& tick =
+        ToolButton(canvas, "NextStageTick", "car_wash/button_tick", level, &LevelManager_CarWash::LoadBadgesStage, kTickButton);
     Clips::Add(tick, SceneKit::Pulse("Beckon", 1.0f, 1.12f, true), true);
     tick.GetComponent<ClipPlayer>()->playAutomatically = true;
     tick.SetActive(false);
@@ -324,7 +316,7 @@ void Build() {
     level.Difficulty = 1;
     level.WashCar = SceneKit::Voice("cw_wash_car");
     level.BadgesAudio = SceneKit::Voice("cw_badges");
-    level.CompleteTool = SynthSound("blip");
+    level.CompleteTool = SynthSound("chime");
     level.CarHorn = SynthSound("horn");
     level.SirenSFX = SynthSound("siren");
     Background();

@@ -73,12 +73,6 @@ void LevelManager_CarWash::Start() {
     currentTime = OverallTime;
 }
 
-Routine LevelManager_CarWash::ShowYourTurnText() {
-    Show(YourTurnText, true);
-    co_await WaitSeconds{3.1f};
-    Show(YourTurnText, false);
-}
-
 void LevelManager_CarWash::Stage1Bttn() {
     if (Stage1Completed) return;
     ItemSelected = Item::Soap;

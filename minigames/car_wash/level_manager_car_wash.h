@@ -57,7 +57,6 @@ public:
     void CheckSoap();
 
 private:
-    Routine ShowYourTurnText();
     Routine SirenLights();
     Routine CompletionWait();
     void PlayEffect(const AudioClipPtr& clip);

@@ -36,11 +36,7 @@ Routine CCTV_Number::FinishNumber() {
     co_await WaitSeconds{1};
     auto* level = LevelManager_CCTV::Of(*this);
     if (level && !level->ThisCode.empty()) {
-        const Ref<SceneObject> first = level->ThisCode.front();
-        auto at = std::find(level->PossibleNumbers.begin(), level->PossibleNumbers.end(), first);
-        const size_t index = static_cast<size_t>(at - level->PossibleNumbers.begin());
-        if (index < level->PossibleNumberBackgrounds.size() && level->PossibleNumberBackgrounds[index])
-            level->PossibleNumberBackgrounds[index]->SetActive(false);
+        if (SceneObject* background = level->BackgroundOf(level->ThisCode.front())) background->SetActive(false);
         level->ThisCode.erase(level->ThisCode.begin());
     }
     if (thisNumberIcon) thisNumberIcon->SetActive(true);

@@ -70,12 +70,6 @@ void LevelManager_CCTV::Start() {
     SpawnNextNumber();
 }
 
-Routine LevelManager_CCTV::ShowYourTurnText() {
-    Show(YourTurnText, true);
-    co_await WaitSeconds{3.1f};
-    Show(YourTurnText, false);
-}
-
 void LevelManager_CCTV::PickCode() {
     int usable = 0;
     for (auto& shape : PossibleNumbers)
@@ -91,13 +85,17 @@ void LevelManager_CCTV::PickCode() {
     }
 }
 
+SceneObject* LevelManager_CCTV::BackgroundOf(const Ref<SceneObject>& shape) const {
+    const auto at = std::find(PossibleNumbers.begin(), PossibleNumbers.end(), shape);
+    const size_t index = static_cast<size_t>(at - PossibleNumbers.begin());
+    return index < PossibleNumberBackgrounds.size() ? PossibleNumberBackgrounds[index].get() : nullptr;
+}
+
 void LevelManager_CCTV::SpawnNextNumber() {
     if (!SoundManager::SfxMuted()) PlayOnce(GetComponent<AudioSource>(), CorrectNumber);
     if (!ThisCode.empty()) {
         Show(ThisCode.front(), true);
-        auto at = std::find(PossibleNumbers.begin(), PossibleNumbers.end(), ThisCode.front());
-        const size_t index = static_cast<size_t>(at - PossibleNumbers.begin());
-        if (index < PossibleNumberBackgrounds.size()) Show(PossibleNumberBackgrounds[index], true);
+        if (SceneObject* background = BackgroundOf(ThisCode.front())) background->SetActive(true);
     }
     if (!Fingerprint) return;
     if (auto* pad = Fingerprint->GetComponent<Facepaint_Creator>()) pad->created = false;

@@ -47,13 +47,14 @@ public:
     void Update() override;
     void CompleteLevel(int stars) override;
 
+    // The background of a digit shape: the one at the shape's place in PossibleNumbers.
+    SceneObject* BackgroundOf(const Ref<SceneObject>& shape) const;
     void PickCode();
     void SpawnNextNumber();
     void InitCompleteLevel();
     void RandomiseCharacters();
 
 private:
-    Routine ShowYourTurnText();
     Routine SwapParts();
     Routine CompletionWait();
     Routine TutorialProcess();

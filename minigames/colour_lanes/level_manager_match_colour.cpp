@@ -16,15 +16,6 @@
 #include "minigames/colour_lanes/match_colour_road.h"
 
 namespace {
-void Show(const Ref<SceneObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-Vector2 Flat(const SceneObject& o) {
-    Vector3 p = o.transform.Position();
-    return {p.x, p.y};
-}
-
 // The unsigned angle in degrees between two vectors; 0 when either has no length.
 float UnsignedAngle(Vector2 a, Vector2 b) {
     float m = a.Magnitude() * b.Magnitude();
@@ -73,12 +64,12 @@ void LevelManager_MatchColour::Start() {
         if (!lane || !lane->GetComponent<MatchColour_Lane>()) Log::Error("LevelManager_MatchColour: a lane of the deal is not a lane");
     if (TutorialDue()) {
         useTimer = false;
-        Show(Tutorial, true);
+        Widgets::Show(Tutorial.get(), true);
         StartRoutine(TutorialProcess());
         return;
     }
     Difficulty = Slot().difficulty;
-    for (auto& o : Gameplay) Show(o, true);
+    for (auto& o : Gameplay) Widgets::Show(o.get(), true);
     if (Deal deal; DealFor(Difficulty, deal)) {
         CarsToSpawn = deal.cars;
         OverallTime = deal.seconds;
@@ -89,15 +80,16 @@ void LevelManager_MatchColour::Start() {
 }
 
 Routine LevelManager_MatchColour::ShowYourTurnText() {
-    Show(YourTurnText, true);
+    Widgets::Show(YourTurnText.get(), true);
     co_await WaitSeconds{3.1f};
-    Show(YourTurnText, false);
+    Widgets::Show(YourTurnText.get(), false);
 }
 
 void LevelManager_MatchColour::Update() {
     LevelManager::Update();
     auto* car = selectedCar ? selectedCar->GetComponent<MatchColour_Car>() : nullptr;
-    if (car && !car->isMoving && endPointTest) DrawTrail(Flat(*selectedCar), Flat(*endPointTest));
+    if (car && !car->isMoving && endPointTest)
+        DrawTrail(Vector2(selectedCar->transform.Position()), Vector2(endPointTest->transform.Position()));
     // The finger let go: the trail goes and the road's sign slides back to its entrance.
     if (!selectedCar && curHighlightedRoad) {
         endPointTest.reset();
@@ -118,7 +110,7 @@ void LevelManager_MatchColour::Update() {
     if (currentTime <= 0 && !complete) {
         selectedCar.reset();
         complete = true;
-        Show(CarsToMatch, false);
+        Widgets::Show(CarsToMatch.get(), false);
         StartRoutine(ShowEndofTimerText());
         if (!SoundManager::SfxMuted() && !failSound) {
             failSound = true;
@@ -139,9 +131,9 @@ void LevelManager_MatchColour::Timer() {
     ReferenceManager* refs = ReferenceManager::Main();
     bool tryAgainShown = refs && refs->TryAgainScreen && refs->TryAgainScreen->activeInHierarchy();
     if (currentTime <= 0 && !tryAgainShown) {
-        Show(TutorialHand, false);
-        Show(TutorialMask, false);
-        Show(TutorialCar, false);
+        Widgets::Show(TutorialHand.get(), false);
+        Widgets::Show(TutorialMask.get(), false);
+        Widgets::Show(TutorialCar.get(), false);
     }
 }
 
@@ -202,12 +194,11 @@ void LevelManager_MatchColour::ReleaseCar(SceneObject& car) {
     if (c && !c->isMoving && road && road->roadColour == c->carColour && endPointTest) {
         Log::Info("CORRECT ROAD!");
         if (Cars.size() == 1 && Cars.front() == &car) useTimer = false;
-        CorrectRoad(car, *curHighlightedRoad, Flat(car), Flat(*endPointTest));
+        CorrectRoad(car, *curHighlightedRoad, Vector2(car.transform.Position()), Vector2(endPointTest->transform.Position()));
         std::erase_if(Cars, [&car](const Ref<SceneObject>& o) { return o == &car; });
         if (!SoundManager::SfxMuted()) PlayOnce(car.GetComponent<AudioSource>(), c->EngineLoop);
     } else {
         Log::Info("WRONG ROAD!");
-        selectedCar.reset();
         noWrongSelections = false;
         if (!SoundManager::SfxMuted() && c) PlayOnce(car.GetComponent<AudioSource>(), c->WrongRoad);
     }
@@ -249,32 +240,32 @@ Routine LevelManager_MatchColour::WaitToComplete() {
 }
 
 void LevelManager_MatchColour::CompleteLevel(int stars) {
-    Show(thisTimer, false);
+    Widgets::Show(thisTimer.get(), false);
     if (TutorialDue()) return;
     if (AchievementsManager* am = AchievementsManager::instance) {
         if (currentTime > OverallTime * 0.5f) am->colourMatch_HalfTime = true;
         if (noWrongSelections) am->colourMatch_AlwaysRight = true;
     }
-    Show(CarsToMatch, false);
+    Widgets::Show(CarsToMatch.get(), false);
     LevelManager::CompleteLevel(stars);
     UnlockNextDifficulty();
 }
 
 Routine LevelManager_MatchColour::TutorialProcess() {
     co_await WaitSeconds{1};
-    Show(TutText1, true);
+    Widgets::Show(TutText1.get(), true);
     SceneKit::Say(*this, Line1, 0.75f);
-    Show(TutorialHand, true);
-    Show(TutorialMask, true);
-    Show(TutorialCar, true);
+    Widgets::Show(TutorialHand.get(), true);
+    Widgets::Show(TutorialMask.get(), true);
+    Widgets::Show(TutorialCar.get(), true);
     SceneKit::Say(*this, Line2, 7);
     co_await WaitSeconds{4};
-    Show(TutText1, false);
-    Show(TutText2, true);
+    Widgets::Show(TutText1.get(), false);
+    Widgets::Show(TutText2.get(), true);
     co_await WaitSeconds{6};
-    Show(TutText1, false);
-    Show(TutText2, false);
-    Show(TutText3, true);
+    Widgets::Show(TutText1.get(), false);
+    Widgets::Show(TutText2.get(), false);
+    Widgets::Show(TutText3.get(), true);
     co_await WaitSeconds{4};
-    Show(TutorialPopup, true);
+    Widgets::Show(TutorialPopup.get(), true);
 }

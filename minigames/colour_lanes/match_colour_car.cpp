@@ -13,8 +13,6 @@
 #include "minigames/colour_lanes/match_colour_lane.h"
 
 namespace {
-Vector2 Flat(Vector3 v) { return {v.x, v.y}; }
-
 // Each lane's exit clip, by the lane's object name.
 const char* ExitClip(std::string_view lane) {
     if (lane == "CarSpawnArea (1)") return "CompletePinkLane";
@@ -49,7 +47,7 @@ void MatchColour_Car::SetupCar() {
 }
 
 void MatchColour_Car::MoveCar() {
-    startPos = Flat(transform().Position());
+    startPos = Vector2(transform().Position());
     isMoving = true;
     // A car on its way can no longer be touched: a second send would take the next car's place
     // in the queue.
@@ -60,8 +58,8 @@ void MatchColour_Car::MoveCar() {
 
 void MatchColour_Car::Update() {
     if (!isMoving || arrived || !firstTarget) return;
-    Vector2 here = Flat(transform().Position());
-    Vector2 target = Flat(firstTarget->transform.Position());
+    Vector2 here = Vector2(transform().Position());
+    Vector2 target = Vector2(firstTarget->transform.Position());
     if (Vector2::Distance(here, target) > 0.5f) {
         Vector2 next = Vector2::Lerp(here, target, Time::deltaTime * 3);
         transform().SetPosition({next.x, next.y, transform().Position().z});

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/scene_kit.h"
 #include "engine/clip_player.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
@@ -19,13 +20,9 @@ const Color kUnlit{0.55f, 0.58f, 0.65f, 0.55f};
 
 SceneObject& Thing(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, float rotation = 0, float scale = 1,
                    int order = kThingOrder) {
-    SceneObject& o = SceneObject::Create(name, parent);
-    o.transform.localPosition = {at.x, at.y, 0};
+    SceneObject& o = SceneKit::WorldPicture(&parent, name, {}, {at.x, at.y, 0}, scale);
     o.transform.localRotation = rotation;
-    o.transform.localScale = {scale, scale, 1};
-    auto& r = o.AddComponent<SpriteRenderer>();
-    r.sprite = Sprite::Load(art);
-    r.sortingOrder = order;
+    SceneKit::AddWorldSprite(o, art, order);
     return o;
 }
 

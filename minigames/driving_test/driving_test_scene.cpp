@@ -25,13 +25,7 @@ using SceneKit::Label;
 const Color kGrass{0.608f, 0.859f, 0.486f, 1};
 
 SceneObject& World(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, float scale = 1, int order = 0) {
-    SceneObject& o = SceneObject::Create(name, parent);
-    o.transform.localPosition = {at.x, at.y, 0};
-    o.transform.localScale = {scale, scale, 1};
-    auto& r = o.AddComponent<SpriteRenderer>();
-    r.sprite = Sprite::Load(art);
-    r.sortingOrder = order;
-    return o;
+    return SceneKit::AddWorldSprite(SceneKit::WorldPicture(&parent, name, {}, {at.x, at.y, 0}, scale), art, order).sceneObject();
 }
 
 void NoTouch(SceneObject& o) {

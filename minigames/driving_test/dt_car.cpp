@@ -57,7 +57,8 @@ void DT_Car::Update() {
     if (speedBasedFingerPos)
         speed = FingerSpeed(toFinger.Magnitude(), SceneManager::ActiveSceneName() == Activities::Get(ActivityId::Parking).scene);
     if (BoostScreenEffect) BoostScreenEffect->SetActive(isBoosting);
-    if (Driving() && toFinger.SqrMagnitude() > 1e-8f) targetRotation = FacingRotation(toFinger);
+    // Right under the finger the direction is noise: the car keeps its heading there instead of spinning.
+    if (Driving() && toFinger.SqrMagnitude() > kStillRadius * kStillRadius) targetRotation = FacingRotation(toFinger);
 }
 
 void DT_Car::FixedUpdate() {

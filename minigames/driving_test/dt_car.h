@@ -37,6 +37,8 @@ public:
     // The finger's distance sets the speed, capped at 5 units away; the car park is driven at
     // 1.75 times the distance, the course at 3 times.
     static constexpr float kMaxFingerDistance = 5;
+    // Closer than this the finger no longer turns the car.
+    static constexpr float kStillRadius = 0.05f;
     static float FingerSpeed(float distance, bool inParkingScene);
     // The rotation (degrees about z) that points the car's nose, its local -y, along a direction.
     static float FacingRotation(Vector2 towards);

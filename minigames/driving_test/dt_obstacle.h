@@ -17,8 +17,6 @@ public:
     void Activate();
     Routine ObstacleComplete();
 
-    bool IsCompleted() const { return completing; }
-
 private:
     // The car can touch it again before it goes; it counts once.
     bool completing = false;

@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "core/scene_kit.h"
 #include "core/widgets.h"
+#include "engine/log.h"
 #include "minigames/driving_test/dt_car.h"
 
 namespace {
@@ -23,6 +24,9 @@ void LevelManager_DrivingTest::Start() {
     }
     // Crashes count per run; speed stars add up over every run.
     if (gm) gm->AchievementSpecifics.DrivingTestCrashCount = 0;
+    if (static_cast<int>(Obstacles.size()) < scoreToComplete)
+        Log::Error("LevelManager_DrivingTest: {} obstacles for the {} the finish line asks for; it will never count", Obstacles.size(),
+                   scoreToComplete);
 }
 
 void LevelManager_DrivingTest::Update() {

@@ -1,6 +1,7 @@
 #include "minigames/driving_test/police_car.h"
 
 #include "content/synth.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/audio_source.h"
 #include "engine/clip_player.h"
@@ -14,13 +15,8 @@ namespace {
 constexpr int kCarOrder = 20;
 
 SceneObject& Piece(SceneObject& car, const char* name, const std::string& art, Vector3 at, float scale, int order, bool active) {
-    SceneObject& o = SceneObject::Create(name, car);
-    o.transform.localPosition = at;
-    o.transform.localScale = {scale, scale, 1};
-    auto& r = o.AddComponent<SpriteRenderer>();
-    r.sprite = Sprite::Load(art);
-    r.sortingOrder = order;
-    if (!active) o.SetActive(false);
+    SceneObject& o = SceneKit::WorldPicture(&car, name, {}, at, scale, active);
+    SceneKit::AddWorldSprite(o, art, order);
     return o;
 }
 

@@ -6,18 +6,13 @@
 #include "core/achievements_manager.h"
 #include "core/game_manager.h"
 #include "core/scene_kit.h"
+#include "core/widgets.h"
 #include "engine/animator.h"
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/random.h"
 #include "engine/render/sprite_renderer.h"
 #include "minigames/numbers_match/match_car.h"
-
-namespace {
-void Show(const Ref<SceneObject>& o, bool on) {
-    if (o) o->SetActive(on);
-}
-}  // namespace
 
 void LevelManager_NumbersMatch::Start() {
     GameManager* gm = GameManager::instance;
@@ -27,7 +22,7 @@ void LevelManager_NumbersMatch::Start() {
         StartRoutine(TutorialMode());
         return;
     }
-    Show(TutorialGO, false);
+    Widgets::Show(TutorialGO.get(), false);
     currentTime = OverallTime;
     Difficulty = Slot().difficulty;
     SpawnNumbers();
@@ -35,9 +30,9 @@ void LevelManager_NumbersMatch::Start() {
 }
 
 Routine LevelManager_NumbersMatch::ShowYourTurnText() {
-    Show(YourTurnText, true);
+    Widgets::Show(YourTurnText.get(), true);
     co_await WaitSeconds{3.1f};
-    Show(YourTurnText, false);
+    Widgets::Show(YourTurnText.get(), false);
 }
 
 void LevelManager_NumbersMatch::SpawnNumbers() {
@@ -72,8 +67,8 @@ void LevelManager_NumbersMatch::SpawnNumbers() {
         if (auto* c = car.GetComponent<MatchCar>()) c->carNum = static_cast<int>(i) + 1;
     }
     if (Difficulty == 2 || Difficulty == 3) {
-        Show(Numbers, false);
-        for (auto& sum : Additions) Show(sum, true);
+        Widgets::Show(Numbers.get(), false);
+        for (auto& sum : Additions) Widgets::Show(sum.get(), true);
     }
     carsBeenSpawned = true;
 }
@@ -126,7 +121,7 @@ Routine LevelManager_NumbersMatch::WaitToComplete() {
 
 void LevelManager_NumbersMatch::CompleteLevel(int stars) {
     useTimer = false;
-    Show(thisTimer, false);
+    Widgets::Show(thisTimer.get(), false);
     if (OverallTime - currentTime < 5)
         if (AchievementsManager* am = AchievementsManager::instance) am->matchCar_Under5 = true;
     for (auto& car : CarsPlaced)
@@ -141,17 +136,17 @@ Routine LevelManager_NumbersMatch::TutorialMode() {
     SceneKit::Say(*this, Line1, 5);
     SceneKit::Say(*this, Line2, 8.5f);
     co_await WaitSeconds{1};
-    Show(TutText1, true);
-    Show(TutText2, false);
-    Show(TutText3, false);
+    Widgets::Show(TutText1.get(), true);
+    Widgets::Show(TutText2.get(), false);
+    Widgets::Show(TutText3.get(), false);
     co_await WaitSeconds{4};
-    Show(TutText2, true);
-    Show(TutText1, false);
-    Show(TutText3, false);
+    Widgets::Show(TutText2.get(), true);
+    Widgets::Show(TutText1.get(), false);
+    Widgets::Show(TutText3.get(), false);
     co_await WaitSeconds{3};
-    Show(TutText3, true);
-    Show(TutText1, false);
-    Show(TutText2, false);
+    Widgets::Show(TutText3.get(), true);
+    Widgets::Show(TutText1.get(), false);
+    Widgets::Show(TutText2.get(), false);
     co_await WaitSeconds{2};
-    Show(TutorialPopup, true);
+    Widgets::Show(TutorialPopup.get(), true);
 }

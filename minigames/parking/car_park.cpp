@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/scene_kit.h"
 #include "engine/audio_source.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
@@ -15,13 +16,10 @@ constexpr float kTopRowY = 1.45f, kBottomRowY = -4.0f;
 
 SceneObject& Picture(SceneObject* parent, const std::string& name, const std::string& art, Vector2 at, float rotation, Vector2 scale,
                      int order) {
-    SceneObject& o = parent ? SceneObject::Create(name, *parent) : SceneObject::Create(name);
-    o.transform.localPosition = {at.x, at.y, 0};
+    SceneObject& o = SceneKit::WorldPicture(parent, name, {}, {at.x, at.y, 0});
     o.transform.localRotation = rotation;
     o.transform.localScale = {scale.x, scale.y, 1};
-    auto& r = o.AddComponent<SpriteRenderer>();
-    r.sprite = Sprite::Load(art);
-    r.sortingOrder = order;
+    SceneKit::AddWorldSprite(o, art, order);
     return o;
 }
 

@@ -39,13 +39,7 @@ void NoTouch(SceneObject& o) {
 }
 
 SceneObject& World(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, float scale, int order) {
-    SceneObject& o = SceneObject::Create(name, parent);
-    o.transform.localPosition = {at.x, at.y, 0};
-    o.transform.localScale = {scale, scale, 1};
-    auto& r = o.AddComponent<SpriteRenderer>();
-    r.sprite = Sprite::Load(art);
-    r.sortingOrder = order;
-    return o;
+    return SceneKit::AddWorldSprite(SceneKit::WorldPicture(&parent, name, {}, {at.x, at.y, 0}, scale), art, order).sceneObject();
 }
 
 SceneObject& Pickup(SceneObject& parent, const char* name, const std::string& art, Vector2 at) {

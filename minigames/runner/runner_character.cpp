@@ -11,13 +11,15 @@
 #include "engine/layers.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/rigidbody2d.h"
+#include "minigames/runner/runner_art.h"
 #include "minigames/runner/runner_player.h"
 #include "minigames/runner/runner_rig.h"
 
 namespace RunnerCharacter {
 namespace {
-// Where the runners draw among the course: in front of the platforms and obstacles.
-constexpr int kOfficerOrder = 50, kRobberOrder = 40, kEffectOrder = 60;
+using RunnerArt::kEffectOrder;
+using RunnerArt::kOfficerOrder;
+using RunnerArt::kRobberOrder;
 
 SceneObject& Part(SceneObject& parent, const std::string& name, Vector2 at) {
     SceneObject& o = SceneObject::Create(name, parent);
@@ -26,9 +28,7 @@ SceneObject& Part(SceneObject& parent, const std::string& name, Vector2 at) {
 }
 
 SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, int order) {
-    SceneObject& o = Part(parent, name, at);
-    SceneKit::AddWorldSprite(o, art, order);
-    return o;
+    return RunnerArt::Picture(parent, name, art, at, order);
 }
 
 // The rig of assets/art/character, 500 x 920 pixels, scaled to the officer's height. Every

@@ -10,13 +10,12 @@
 #include "minigames/runner/moving_platform.h"
 #include "minigames/runner/parallax_scrolling.h"
 #include "minigames/runner/platform_spawner.h"
+#include "minigames/runner/runner_art.h"
 #include "minigames/runner/spawn_manager.h"
 
 namespace RunnerThemes {
 namespace {
-// Draw order, back to front.
-constexpr int kSkyOrder = -40, kSunOrder = -35, kFarOrder = -30, kNearOrder = -20, kWaterOrder = -10, kPlatformOrder = 10,
-              kObstacleOrder = 20, kStarOrder = 30;
+using namespace RunnerArt;
 
 // Platforms: 8 units wide and 3 deep, their centres 1.8 above the spawner, so its y puts their
 // tops on the floor line.
@@ -76,14 +75,6 @@ const ThemeArt kHarbour{"Harbour",
                          {"LobsterPot", "runner/harbour_pot", 1.7f, 1.3f, 2, 2, true, false},
                          {"Barrel", "runner/harbour_barrel", 1.3f, 1.6f, 2, 2, false, false},
                          {"Anchor", "runner/harbour_anchor", 2.4f, 1.7f, 1, 1, false, true}}};
-
-SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector3 at, int order, float scale = 1) {
-    SceneObject& o = SceneObject::Create(name, parent);
-    o.transform.localPosition = at;
-    o.transform.localScale = {scale, scale, 1};
-    SceneKit::AddWorldSprite(o, art, order);
-    return o;
-}
 
 // A picture that scrolls inside itself, at `speed` (300 moves it its own width for each unit of
 // level speed and second).

@@ -30,6 +30,7 @@ using SceneKit::Art;
 using SceneKit::Element;
 using SceneKit::Label;
 using SceneKit::LightText;
+using SceneKit::Picture;
 
 namespace SweetsScene {
 namespace {
@@ -43,16 +44,6 @@ constexpr float kBoardX = -1.6f;
 constexpr float kBoardY = 4.2f;
 
 float ColumnX(int column) { return (static_cast<float>(column) - (kColumns - 1) / 2.0f) * kColumnSpacing; }
-
-// A picture that keeps its own shape inside its rectangle and lets touches through.
-SceneObject& Picture(SceneObject& parent, const std::string& name, const std::string& art, Vector2 at, Vector2 size) {
-    SceneObject& o = Element(parent, name, art, true, at, size);
-    if (auto* image = o.GetComponent<Image>()) {
-        image->preserveAspect = true;
-        image->raycastTarget = false;
-    }
-    return o;
-}
 
 // A panel stretched to its rectangle (nine-slice), behind what sits on it.
 SceneObject& Panel(SceneObject& parent, const std::string& name, Vector2 at, Vector2 size) {

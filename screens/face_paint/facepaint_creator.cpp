@@ -131,8 +131,8 @@ void Facepaint_Creator::PaintLine(const LineRenderer& line, size_t fromPoint) {
     const float scale = PixelsPerUnit();
     if (!picture || scale <= 0 || line.points.empty()) return;
     auto* drawer = line.GetComponent<LineDrawer>();
+    // How far along the stroke the paint has got, for its shade.
     float along = drawer && fromPoint > 0 ? drawer->paintedLength : 0;
-    if (fromPoint == 0) along = 0;
     const float radius = line.startWidth * 0.5f * scale;
     for (size_t i = fromPoint; i < line.points.size(); ++i) {
         const Vector2 a = i > 0 ? Vector2(line.points[i - 1]) : Vector2(line.points[i]);

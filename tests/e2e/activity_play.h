@@ -21,6 +21,7 @@ inline void Play(PlayThrough& p, int slot, int difficulty, const std::string& sc
     ASSERT_TRUE(p.h.Tap("MapIcon" + std::to_string(slot)));
     p.h.Advance(0.5f);
     ASSERT_TRUE(PlayThrough::Shown(PlayThrough::refs()->LevelPopup)) << "the popup of slot " << slot << " did not open";
+    // A slot with one difficulty has no stars to pick.
     if (SceneObject::Find("TouchArea" + std::to_string(difficulty))) { ASSERT_TRUE(p.h.Tap("TouchArea" + std::to_string(difficulty))); }
     p.h.Advance(0.3f);
     p.Shot(shotName);

@@ -22,6 +22,7 @@ const std::string kChase = Activities::Get(ActivityId::Runner).scene;
 
 // Reads the course ahead of the officer each frame and presses jump or dash as it needs.
 struct ChaseBot {
+    explicit ChaseBot(PlayThrough& play) : p(play) {}
     PlayThrough& p;
     int jumps = 0, dashes = 0, obstaclesMet = 0;  // over the whole play-through
     Ref<SceneObject> lastObstacle;

@@ -5,36 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "core/activities.h"
-#include "core/core_scenes.h"
-#include "engine/audio_system.h"
 #include "engine/physics/collider2d.h"
-#include "engine/scene_manager.h"
 #include "minigames/colour_lanes/colour_lanes_scene.h"
 #include "minigames/colour_lanes/level_manager_match_colour.h"
 #include "minigames/colour_lanes/match_colour_car.h"
 #include "minigames/colour_lanes/match_colour_lane.h"
 #include "minigames/colour_lanes/match_colour_road.h"
-#include "tests/core/core_fixture.h"
+#include "tests/core/level_fixture.h"
 
-struct LanesMode {
-    int difficulty = 1;
-    bool tutorial = false;
-    int curMax = 1;
-};
-
-struct LanesFixture : CoreFixture {
-    static const char* Scene() { return Activities::Get(ActivityId::ColourLanes).scene; }
-
-    explicit LanesFixture(LanesMode mode = {}) {
-        SceneCatalogue::Register(Scene(), ColourLanesScene::Build);
-        SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
-        Boot();
-        gm().Lvl4_Difficulty = mode.difficulty;
-        gm().Lvl4_curMaxDifficulty = mode.curMax;
-        gm().Lvl4_tutorialMode = mode.tutorial;
-        h.LoadScene(Scene());
-    }
+struct LanesFixture : LevelFixture {
+    explicit LanesFixture(SlotSetup slot = {}) : LevelFixture(ActivityId::ColourLanes, ColourLanesScene::Build, slot) {}
     // The first frames deal the cars; the queues then drive in.
     void Deal() {
         h.Step();
@@ -43,7 +23,6 @@ struct LanesFixture : CoreFixture {
     }
 
     LevelManager_MatchColour& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_MatchColour>(); }
-    AudioMixer& mixer() { return h.world().GetSystem<AudioSystem>()->mixer(); }
     MatchColour_Lane& lane(int i) { return *level().Lanes[static_cast<size_t>(i)]->GetComponent<MatchColour_Lane>(); }
     // The car at the front of a lane, or nullptr when the lane is empty.
     MatchColour_Car* Front(int i) {
@@ -67,10 +46,6 @@ struct LanesFixture : CoreFixture {
     Vector2 FarEndOf(int colour) {
         Vector2 start = Where(RoadOf(colour).sceneObject());
         return {start.x + 8.2f, start.y};
-    }
-    static Vector2 Where(const SceneObject& o) {
-        Vector3 p = o.transform.Position();
-        return {p.x, p.y};
     }
     static bool Touchable(const MatchColour_Car& car) {
         auto* c = car.GetComponent<Collider2D>();
@@ -108,12 +83,4 @@ struct LanesFixture : CoreFixture {
         return sent;
     }
     std::string Counter() { return Widgets::GetText(level().CarCount.get()); }
-    // Start times of a clip in the play log.
-    std::vector<float> Plays(const std::string& clip) {
-        std::vector<float> times;
-        for (auto& r : mixer().History())
-            if (r.clip == clip) times.push_back(r.time);
-        return times;
-    }
-    static bool Shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 };

@@ -47,6 +47,14 @@ TEST(DrivingObstacles, OneMissingFromTheLevelsListLogsAndLightsNothing) {
     EXPECT_TRUE(log->Contains("DT_Obstacle: \"Obstacle\" is not in the level's Obstacles", LogLevel::Error));
 }
 
+TEST(DrivingObstacles, FewerThanTheFinishAsksForLogsAndTheCourseStillOpens) {
+    ScopedLogCapture log;
+    DrivingFixture f([](DrivingFixture& d) { d.level->scoreToComplete = 3; });
+    EXPECT_TRUE(log->Contains("LevelManager_DrivingTest: 0 obstacles for the 3 the finish line asks for", LogLevel::Error));
+    f.Hold({0, -3}, 0.5f);
+    EXPECT_LT(f.CarAt().y, -0.5f);
+}
+
 TEST(DrivingFinish, TheFinishLineCountsOnlyOnceEveryObstacleIsDone) {
     struct Case {
         bool pickup, crash;

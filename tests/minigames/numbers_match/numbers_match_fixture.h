@@ -4,39 +4,21 @@
 #include <string>
 #include <vector>
 
-#include "core/activities.h"
-#include "core/core_scenes.h"
-#include "engine/audio_system.h"
 #include "engine/physics/collider2d.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene_manager.h"
 #include "minigames/numbers_match/level_manager_numbers_match.h"
 #include "minigames/numbers_match/match_car.h"
 #include "minigames/numbers_match/numbers_match_scene.h"
-#include "tests/core/core_fixture.h"
+#include "tests/core/level_fixture.h"
 
-struct NumbersMode {
-    int difficulty = 1;
-    bool tutorial = false;
-    int curMax = 1;
-};
-
-struct NumbersFixture : CoreFixture {
-    static const char* Scene() { return Activities::Get(ActivityId::NumbersMatch).scene; }
-
-    explicit NumbersFixture(NumbersMode mode = {}, bool start = true) {
-        SceneCatalogue::Register(Scene(), NumbersMatchScene::Build);
-        SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
-        Boot();
-        gm().Lvl5_Difficulty = mode.difficulty;
-        gm().Lvl5_curMaxDifficulty = mode.curMax;
-        gm().Lvl5_tutorialMode = mode.tutorial;
-        h.LoadScene(Scene());
+struct NumbersFixture : LevelFixture {
+    // Steps the first frame, which deals the cars, unless asked not to.
+    explicit NumbersFixture(SlotSetup slot = {}, bool start = true)
+        : LevelFixture(ActivityId::NumbersMatch, NumbersMatchScene::Build, slot) {
         if (start) h.Step();
     }
 
     LevelManager_NumbersMatch& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_NumbersMatch>(); }
-    AudioMixer& mixer() { return h.world().GetSystem<AudioSystem>()->mixer(); }
     std::vector<MatchCar*> Cars() {
         std::vector<MatchCar*> cars;
         for (auto* list : {&level().ObjectiveCars, &level().CarsPlaced})
@@ -50,10 +32,7 @@ struct NumbersFixture : CoreFixture {
         throw std::runtime_error("no car " + std::to_string(number));
     }
     SceneObject& Bay(int number) { return *level().Areas[static_cast<size_t>(number - 1)]; }
-    static Vector2 Where(const SceneObject& o) {
-        Vector3 p = o.transform.Position();
-        return {p.x, p.y};
-    }
+    using LevelFixture::Where;
     static Vector2 Where(const MatchCar& c) { return Where(c.sceneObject()); }
     static int Order(MatchCar& car, const char* child = nullptr) {
         SceneObject* o = child ? &car.transform().Find(child)->sceneObject() : &car.sceneObject();
@@ -80,11 +59,4 @@ struct NumbersFixture : CoreFixture {
             h.ReleaseWorld(Where(Bay(held->carNum)));
         }
     }
-    std::vector<float> Plays(const std::string& clip) {
-        std::vector<float> times;
-        for (auto& r : mixer().History())
-            if (r.clip == clip) times.push_back(r.time);
-        return times;
-    }
-    static bool Shown(const Ref<SceneObject>& o) { return o && o->activeInHierarchy(); }
 };

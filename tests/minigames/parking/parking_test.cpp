@@ -139,8 +139,8 @@ TEST(ParkingLevel, TimeUpEndsTheLevelWithTheStarsEarnedSoFar) {
         EXPECT_EQ(f.Shown(f.level->WinText), c.winText) << c.difficulty << "/" << c.parked;
         EXPECT_EQ(f.Shown(f.level->LoseText), !c.winText) << c.difficulty << "/" << c.parked;
         f.h.Advance(3.1f);
-        EXPECT_EQ(f.Shown(f.refs->TryAgainScreen), c.tryAgain) << c.difficulty << "/" << c.parked;
-        EXPECT_EQ(f.Shown(f.refs->WellDoneScreen), !c.tryAgain) << c.difficulty << "/" << c.parked;
+        EXPECT_EQ(f.Shown(ReferenceManager::Main()->TryAgainScreen), c.tryAgain) << c.difficulty << "/" << c.parked;
+        EXPECT_EQ(f.Shown(ReferenceManager::Main()->WellDoneScreen), !c.tryAgain) << c.difficulty << "/" << c.parked;
         EXPECT_EQ(f.Plays("Fail").size(), c.tryAgain ? 1u : 0u) << c.difficulty << "/" << c.parked;
     }
 }

@@ -94,7 +94,7 @@ TEST(RunnerLevel, TheLastSecondsStopTheObstaclesHideTheControlsAndTripTheRobber)
     EXPECT_NEAR(Time::time() - outOfTime, 3.1f, 0.05f);
     EXPECT_FALSE(Shown(f.player().StarPanel()));
     f.h.Advance(4);
-    EXPECT_TRUE(Shown(f.refs->WellDoneScreen));
+    EXPECT_TRUE(Shown(ReferenceManager::Main()->WellDoneScreen));
     EXPECT_EQ(f.gm().currentEasyWins, 1);
 }
 
@@ -194,7 +194,7 @@ TEST(RunnerScene, BrokenPiecesLogOneErrorAndTheSceneStillRuns) {
         EXPECT_EQ(log->Count(c.error), 1);
         EXPECT_EQ(SceneManager::ActiveSceneName(), RunnerFixture::Scene());
         // A run that cannot go on ends in the try-again screen, never a dead end.
-        if (what == "no dash button") EXPECT_TRUE(Shown(level.trippedUI));
+        if (what == "no dash button") { EXPECT_TRUE(Shown(level.trippedUI)); }
     }
 }
 
