@@ -50,11 +50,7 @@ void Harness::Step(int frames) {
     for (int i = 0; i < frames; ++i) worldPtr->Frame(kFrameMicros);
 }
 
-uint64_t Harness::AllocationsOver(int frames) {
-    const uint64_t before = AllocCounter::Count();
-    Step(frames);
-    return AllocCounter::Count() - before;
-}
+uint64_t Harness::Allocations() { return AllocCounter::Count(); }
 
 bool Harness::CountsAllocations() { return AllocCounter::Counting(); }
 

@@ -29,10 +29,10 @@ public:
     const std::string& dataDir() const { return dataDirectory; }
 
     void Step(int frames = 1);
-    // Steps frames and answers the heap allocations they made on this thread. The tests and
-    // benchmarks count (engine/alloc_counter.h); CountsAllocations() is false where they do not
-    // (the sanitizer build).
-    uint64_t AllocationsOver(int frames);
+    // Heap allocations made on this thread so far: the tests and benchmarks count every new
+    // (engine/alloc_counter.h); CountsAllocations() is false where they do not (the sanitizer
+    // build, which keeps its own allocator).
+    static uint64_t Allocations();
     static bool CountsAllocations();
     // Steps whole frames until at least `seconds` of real time have passed.
     void Advance(float seconds);

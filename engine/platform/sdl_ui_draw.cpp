@@ -67,18 +67,21 @@ void SdlDraw::PrepareScene() {
     Camera* cam = Camera::main();
     if (cam) spriteAtlas.SetPixelScale(viewport.height / (cam->orthographicSize * 2));
     float scale = Canvas::ScaleFactor();
+    // Gathered first, so what is missing is rasterised on worker threads at once.
+    std::vector<std::pair<const Sprite*, float>> wanted;
     for (SceneObject* root : World::Get().Roots()) {
         for (SpriteRenderer* sr : root->GetComponentsInChildren<SpriteRenderer>(true)) {
             if (!sr->sprite || sr->sprite->missing) continue;
             Vector3 s = sr->transform().LossyScale();
-            spriteAtlas.Prepare(*sr->sprite, spriteAtlas.WorldRasterScale(*sr->sprite) * std::max(std::abs(s.x), std::abs(s.y)));
+            wanted.emplace_back(sr->sprite.get(), spriteAtlas.WorldRasterScale(*sr->sprite) * std::max(std::abs(s.x), std::abs(s.y)));
         }
         for (Image* img : root->GetComponentsInChildren<Image>(true)) {
             if (!img->sprite || img->sprite->missing || img->sprite->pixelWidth <= 0) continue;
             float raster = img->type == ImageType::Sliced ? scale : std::abs(img->ScreenRect().width) / img->sprite->pixelWidth;
-            if (raster > 0) spriteAtlas.Prepare(*img->sprite, raster);
+            if (raster > 0) wanted.emplace_back(img->sprite.get(), raster);
         }
     }
+    spriteAtlas.PrepareMany(wanted);
 }
 
 void SdlDraw::DrawInterface() {

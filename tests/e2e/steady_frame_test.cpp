@@ -15,7 +15,6 @@
 #include "core/level_manager.h"
 #include "core/scene_kit.h"
 #include "core/scene_names.h"
-#include "engine/alloc_counter.h"
 #include "engine/harness.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -53,12 +52,12 @@ protected:
     }
     // The allocations of n frames, each drawn.
     uint64_t Frames(int n) {
-        const uint64_t before = AllocCounter::Count();
+        const uint64_t before = Harness::Allocations();
         for (int i = 0; i < n; ++i) {
             h.Step();
             if (screen) screen->Draw();
         }
-        return AllocCounter::Count() - before;
+        return Harness::Allocations() - before;
     }
     Harness h;
     std::unique_ptr<Platform> screen;
@@ -79,6 +78,8 @@ TEST_F(SteadyFrames, EverySceneAllocatesNothingAtRestOrHeld) {
             // The showcase shows the placeholder of a picture that is missing on purpose.
             ScopedLogCapture log;
             ASSERT_TRUE(h.LoadScene(scene));
+            // As the program does: the scene's pictures, hidden ones too, before its first frame.
+            if (screen) screen->PrepareScene();
             // Past each scene's opening (captions, countdowns, the first hint) and the first drawing.
             h.Advance(8);
             Frames(5);
