@@ -1,5 +1,6 @@
 // Every scene of the game at 1920 x 1080 off screen: the switch from another scene to its first
-// drawn frame (the first visit, cold, then warm visits as the median), and its steady frames
+// drawn frame (the first visit with nothing rasterised, cold; the first visit of a later run,
+// its pictures in the art cache on disk; then warm visits, the median), and its steady frames
 // (p50, p99 and worst, and heap allocations a frame). One benchmark for each scene of the
 // activity table and of the core, so an activity that lands is measured with no edit here.
 //   build/bench/kp_bench --benchmark_filter=Scene
@@ -15,6 +16,7 @@
 #include "app/scenes.h"
 #include "core/activities.h"
 #include "core/game_manager.h"
+#include "core/level_manager.h"
 #include "core/scene_kit.h"
 #include "core/scene_names.h"
 #include "engine/alloc_counter.h"
@@ -35,15 +37,21 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 struct Game {
     Harness h;
     std::unique_ptr<Platform> screen;
-    Game() {
-        Log::SetConsole(false);
-        RegisterGameScenes();
+    // A new platform on the same art cache: a later run of the program.
+    void NewScreen() {
+        screen.reset();
         PlatformOptions o;
         o.mode = PlatformMode::Offscreen;
         o.width = 1920;
         o.height = 1080;
         o.audio = false;
+        o.artCache = h.dataDir() + "/cache/art";
         screen = CreateSdlPlatform(o);
+    }
+    Game() {
+        Log::SetConsole(false);
+        RegisterGameScenes();
+        NewScreen();
         h.LoadScene(SceneNames::kBoot);
         h.RunUntil([] { return SceneManager::ActiveSceneName() == SceneNames::kMainMenu; }, 10);
         for (int slot = 1; slot <= Activities::kSlotCount; ++slot) GameManager::instance->Slot(slot).tutorial = false;
@@ -66,6 +74,9 @@ struct Game {
     }
 };
 
+// The scene switched to and from.
+std::string other(const std::string& scene) { return scene == SceneNames::kMap ? SceneNames::kPoliceStation : SceneNames::kMap; }
+
 void SceneBench(benchmark::State& state, const std::string& scene) {
     Game g;
     if (!SceneCatalogue::Has(scene)) {
@@ -77,6 +88,10 @@ void SceneBench(benchmark::State& state, const std::string& scene) {
         return;
     }
     const double cold = g.Switch(scene);
+    // The next run: nothing in memory, every picture in the art cache.
+    g.Switch(other(scene));
+    g.NewScreen();
+    const double disk = g.Switch(scene);
     // The first frame after the switch, alone.
     auto f0 = Clock::now();
     g.h.Step();
@@ -84,15 +99,17 @@ void SceneBench(benchmark::State& state, const std::string& scene) {
     const double firstFrame = Ms(Clock::now() - f0);
 
     std::vector<double> warm;
-    const std::string other = scene == SceneNames::kMap ? SceneNames::kPoliceStation : SceneNames::kMap;
     for (auto _ : state) {
-        g.Switch(other);
+        g.Switch(other(scene));
         const double ms = g.Switch(scene);
         warm.push_back(ms);
         state.SetIterationTime(ms / 1000);
     }
-    // Steady frames: past the scene's opening, then 300 frames drawn.
-    g.h.Advance(5);
+    // Steady frames as the steady-frame test takes them: past the scene's opening, the level's
+    // clock full again, then 300 frames drawn.
+    g.h.Advance(8);
+    if (SceneObject* level = SceneObject::Find("Level"))
+        if (auto* controller = level->GetComponent<LevelManager>()) controller->currentTime = controller->OverallTime;
     std::vector<double> frames;
     const uint64_t before = AllocCounter::Count();
     for (int i = 0; i < 300; ++i) {
@@ -105,6 +122,7 @@ void SceneBench(benchmark::State& state, const std::string& scene) {
     std::sort(warm.begin(), warm.end());
     std::sort(frames.begin(), frames.end());
     state.counters["cold_ms"] = cold;
+    state.counters["disk_ms"] = disk;
     state.counters["warm_ms"] = warm.empty() ? 0 : warm[warm.size() / 2];
     state.counters["first_frame_ms"] = firstFrame;
     state.counters["frame_p50_us"] = frames[frames.size() / 2];

@@ -43,7 +43,8 @@ std::string FileName(const Sprite& sprite, float scale, const std::string& svg) 
     hash.Add(svg.data(), svg.size());
     hash.Add(scale);
     if (const SpriteCut* cut = sprite.cut.get()) {
-        for (float f : {cut->x, cut->y, cut->width, cut->height, cut->rimWidth, cut->rim.r, cut->rim.g, cut->rim.b, cut->rim.a}) hash.Add(f);
+        for (float f : {cut->x, cut->y, cut->width, cut->height, cut->rimWidth, cut->rim.r, cut->rim.g, cut->rim.b, cut->rim.a})
+            hash.Add(f);
         for (Vector2 p : cut->outline) {
             hash.Add(p.x);
             hash.Add(p.y);
@@ -62,7 +63,8 @@ bool Load(const std::string& path, ArtCache::Pixels& out) {
     int32_t size[2] = {0, 0};
     in.read(magic, sizeof magic);
     in.read(reinterpret_cast<char*>(size), sizeof size);
-    bool ok = in && std::memcmp(magic, kMagic, sizeof magic) == 0 && size[0] > 0 && size[1] > 0 && size[0] <= kMaxSide && size[1] <= kMaxSide;
+    bool ok =
+        in && std::memcmp(magic, kMagic, sizeof magic) == 0 && size[0] > 0 && size[1] > 0 && size[0] <= kMaxSide && size[1] <= kMaxSide;
     if (ok) {
         out.argb.resize(static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]));
         in.read(reinterpret_cast<char*>(out.argb.data()), static_cast<std::streamsize>(out.argb.size() * 4));

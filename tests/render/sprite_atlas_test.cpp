@@ -1,8 +1,7 @@
 // The atlas against SDL's software renderer on a plain surface (no window), and the art cache.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-
-#include <SDL.h>
 
 #include <atomic>
 #include <chrono>
