@@ -115,12 +115,8 @@ protected:
         EXPECT_EQ(now.stars, now.wins) << what << ": a save holds wins without their stars, or two saves mixed";
         EXPECT_GE(now.stars, last.stars) << what << ": progress went backwards";
         EXPECT_LE(now.stars, last.stars + 1) << what;
-        if (winKept) {
-            EXPECT_EQ(now.stars, last.stars + 1) << what << ": a win whose stars were in was lost";
-        }
-        if (now.wins > 0) {
-            EXPECT_TRUE(now.flag) << what;
-        }
+        if (winKept) { EXPECT_EQ(now.stars, last.stars + 1) << what << ": a win whose stars were in was lost"; }
+        if (now.wins > 0) { EXPECT_TRUE(now.flag) << what; }
         EXPECT_FALSE(log->Contains("", LogLevel::Error)) << what;
         last = now;
     }

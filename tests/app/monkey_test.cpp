@@ -32,8 +32,8 @@ TEST(Monkey, EveryScene) {
         std::getline(in, header);  // # SCENE | STATE
         auto bar = header.find(" | ");
         ASSERT_NE(bar, std::string::npos) << it->path();
-        auto r = RunProgram({KP_MONKEY, "--replay", it->path().string(), "--scene", header.substr(2, bar - 2), "--state", header.substr(bar + 3),
-                             "--stall", kStall},
+        auto r = RunProgram({KP_MONKEY, "--replay", it->path().string(), "--scene", header.substr(2, bar - 2), "--state",
+                             header.substr(bar + 3), "--stall", kStall},
                             {}, 300);
         EXPECT_EQ(r.exitCode, 0) << it->path() << "\n" << r.out << r.err;
     }

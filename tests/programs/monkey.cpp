@@ -160,7 +160,8 @@ LevelManager* Level() {
 }
 
 bool Allowed(const std::string& line) {
-    return std::any_of(std::begin(kAllowedErrors), std::end(kAllowedErrors), [&](const char* a) { return line.find(a) != std::string::npos; });
+    return std::any_of(std::begin(kAllowedErrors), std::end(kAllowedErrors),
+                       [&](const char* a) { return line.find(a) != std::string::npos; });
 }
 
 // One case, in this process: answers 0 when it passed, else prints why and answers 1. A case
@@ -226,8 +227,8 @@ int RunCase(const Case& c, const std::string& script, long frames, Shared& share
 }
 
 struct Outcome {
-    int code = 0;          // RunCase's answer, 2 for a crash, 4 for a stall
-    std::string why;       // what the child printed, or the signal
+    int code = 0;     // RunCase's answer, 2 for a crash, 4 for a stall
+    std::string why;  // what the child printed, or the signal
     long frames = 0, command = 0;
     long rssStart = 0, rssMid = 0, rssEnd = 0;
 };
@@ -279,7 +280,8 @@ Outcome RunChild(const Case& c, const std::string& script, long frames, double s
         if (WIFSIGNALED(status)) o.code = 2, o.why = std::string("crashed: ") + strsignal(WTERMSIG(status));
         else o.code = WEXITSTATUS(status);
         // A sanitizer report ends the child with its own exit code and its text on stderr.
-        if (o.code != 0 && o.code != 1 && o.code != 3 && o.code != 2) o.why = "ended with " + std::to_string(o.code) + " (a sanitizer report?)";
+        if (o.code != 0 && o.code != 1 && o.code != 3 && o.code != 2)
+            o.why = "ended with " + std::to_string(o.code) + " (a sanitizer report?)";
     }
     if (o.why.empty()) o.why = output;
     o.frames = shared->frames;
@@ -397,15 +399,16 @@ int main(int argc, char** argv) {
         totalFrames += r.frames;
         double growth = r.rssMid > 0 ? 100.0 * static_cast<double>(r.rssEnd - r.rssMid) / static_cast<double>(r.rssMid) : 0;
         bool grew = o.memory && growth > 5;
-        std::printf("%-28s %-10s %7ld frames, memory %+.1f%% over the second half (%ld kB)%s\n", c.scene.c_str(), kStateNames[static_cast<int>(c.state)],
-                    r.frames, growth, r.rssEnd, grew ? "  GREW" : "");
+        std::printf("%-28s %-10s %7ld frames, memory %+.1f%% over the second half (%ld kB)%s\n", c.scene.c_str(),
+                    kStateNames[static_cast<int>(c.state)], r.frames, growth, r.rssEnd, grew ? "  GREW" : "");
         if (grew) ++growths;
         if (!Failed(r)) continue;
         if (r.code == 2) ++crashes;
         else if (r.code == 4) ++stalls;
         else if (r.code == 1) ++errors;
         else ++reports;
-        std::printf("FAILED: scene \"%s\" from %s, seed %llu: %s\n", c.scene.c_str(), kStateNames[static_cast<int>(c.state)], seed, r.why.c_str());
+        std::printf("FAILED: scene \"%s\" from %s, seed %llu: %s\n", c.scene.c_str(), kStateNames[static_cast<int>(c.state)], seed,
+                    r.why.c_str());
         std::string smallest = Shrink(c, script, r.command, o.frames, o.stallSeconds);
         std::printf("the smallest script that replays it (kp_monkey --scene \"%s\" --state %s --replay FILE):\n%s-- end of script\n",
                     c.scene.c_str(), kStateNames[static_cast<int>(c.state)], smallest.c_str());

@@ -50,8 +50,7 @@ SweetsWin FindSweetsWin(const TempDir& work, Prepare prepare, int maxChains = 40
             if (!o["active"].get<bool>()) continue;
             if (name.starts_with("Sweet ") && o.contains("sprite"))
                 sweets.push_back({name, o["sprite"], o["position"][0], o["position"][1]});
-            else if (name == "Objective" && !sweets.empty())
-                sweets.back().striped = true;
+            else if (name == "Objective" && !sweets.empty()) sweets.back().striped = true;
         }
         int striped = 0;
         for (auto& s : sweets) striped += s.striped;
@@ -79,8 +78,7 @@ SweetsWin FindSweetsWin(const TempDir& work, Prepare prepare, int maxChains = 40
                 }
             }
         if (!a) script += "tap ShuffleButton\nwait 2\n";
-        else
-            script += "press \"" + a->name + "\"\ndrag-to \"" + b->name + "\" 0.15\ndrag-to \"" + c->name + "\" 0.15\nrelease\nwait 1.2\n";
+        else script += "press \"" + a->name + "\"\ndrag-to \"" + b->name + "\" 0.15\ndrag-to \"" + c->name + "\" 0.15\nrelease\nwait 1.2\n";
     }
     return {"", "no win within " + std::to_string(maxChains) + " chains"};
 }
