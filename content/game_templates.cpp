@@ -75,6 +75,7 @@ SceneKit::InterfaceSounds InterfaceSounds() {
 }
 
 void Install() {
+    Synth::MakeInBackground();
     SceneKit::gameManagerTemplate = GameManagerTemplate();
     SceneKit::soundManagerTemplate = SoundManagerTemplate();
     SceneKit::achievementsManagerTemplate = AchievementsManagerTemplate();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "engine/log.h"
 
@@ -379,24 +380,57 @@ const std::vector<std::string>& SynthSoundNames() {
     return names;
 }
 
-AudioClipPtr SynthSound(const std::string& name) {
-    static const std::map<std::string, AudioClipPtr (*)()> builders = {
+namespace {
+using Builder = AudioClipPtr (*)();
+const std::map<std::string, Builder, std::less<>>& Builders() {
+    static const std::map<std::string, Builder, std::less<>> builders = {
         {"pop", Synth::Pop},     {"click", Synth::Click},     {"blip", Synth::Blip},       {"horn", Synth::Horn},
         {"siren", Synth::Siren}, {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh},
         {"fail", Synth::Fail},   {"music", Synth::Music},     {"engine", Synth::Engine},   {"crash", Synth::Crash},
         {"chime", Synth::Chime}, {"vroom", Synth::Vroom},     {"uhoh", Synth::UhOh},       {"jump", Synth::Jump},
     };
-    auto it = builders.find(name);
-    if (it == builders.end()) {
+    return builders;
+}
+
+// Each clip is made once, by whichever thread asks first; the others wait for that one alone.
+// A clip is immutable, so all its users share it.
+struct Made {
+    std::once_flag once;
+    AudioClipPtr clip;
+};
+std::map<std::string, Made, std::less<>>& MadeClips() {
+    static std::map<std::string, Made, std::less<>> made = [] {
+        std::map<std::string, Made, std::less<>> m;
+        for (auto& [name, build] : Builders()) m.try_emplace(name);
+        return m;
+    }();
+    return made;
+}
+}  // namespace
+
+AudioClipPtr SynthSound(const std::string& name) {
+    auto it = Builders().find(name);
+    if (it == Builders().end()) {
         Log::Error("Synth: unknown sound \"{}\"", name);
         return nullptr;
     }
-    // Made once: the music alone takes tens of milliseconds, and every scene asks again. A clip is
-    // immutable, so all its users share it.
-    static std::mutex lock;
-    static std::map<std::string, AudioClipPtr, std::less<>> made;
-    std::lock_guard<std::mutex> hold(lock);
-    AudioClipPtr& clip = made[it->first];
-    if (!clip) clip = it->second();
-    return clip;
+    Made& made = MadeClips().find(name)->second;
+    std::call_once(made.once, [&] { made.clip = it->second(); });
+    return made.clip;
+}
+
+void Synth::MakeInBackground() {
+    // Made before the thread's holder, so they are destroyed after it has joined.
+    MadeClips();
+    struct Worker {
+        std::thread thread;
+        ~Worker() {
+            if (thread.joinable()) thread.join();
+        }
+    };
+    static Worker worker;
+    if (worker.thread.joinable()) return;
+    // The music alone: the longest to make, and wanted by the first menu; the others are short
+    // and made when first wanted, so a run keeps only what it uses.
+    worker.thread = std::thread([] { SynthSound("music"); });
 }
