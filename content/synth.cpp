@@ -382,14 +382,16 @@ const std::vector<std::string>& SynthSoundNames() {
 
 namespace {
 using Builder = AudioClipPtr (*)();
+// The tables below are never destroyed: the thread making the music may still be at it when a
+// short run ends, and the program need not wait for it.
 const std::map<std::string, Builder, std::less<>>& Builders() {
-    static const std::map<std::string, Builder, std::less<>> builders = {
+    static const auto* builders = new std::map<std::string, Builder, std::less<>>{
         {"pop", Synth::Pop},     {"click", Synth::Click},     {"blip", Synth::Blip},       {"horn", Synth::Horn},
         {"siren", Synth::Siren}, {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh},
         {"fail", Synth::Fail},   {"music", Synth::Music},     {"engine", Synth::Engine},   {"crash", Synth::Crash},
         {"chime", Synth::Chime}, {"vroom", Synth::Vroom},     {"uhoh", Synth::UhOh},       {"jump", Synth::Jump},
     };
-    return builders;
+    return *builders;
 }
 
 // Each clip is made once, by whichever thread asks first; the others wait for that one alone.
@@ -399,12 +401,12 @@ struct Made {
     AudioClipPtr clip;
 };
 std::map<std::string, Made, std::less<>>& MadeClips() {
-    static std::map<std::string, Made, std::less<>> made = [] {
-        std::map<std::string, Made, std::less<>> m;
-        for (auto& [name, build] : Builders()) m.try_emplace(name);
+    static auto* made = [] {
+        auto* m = new std::map<std::string, Made, std::less<>>;
+        for (auto& [name, build] : Builders()) m->try_emplace(name);
         return m;
     }();
-    return made;
+    return *made;
 }
 }  // namespace
 
@@ -420,17 +422,11 @@ AudioClipPtr SynthSound(const std::string& name) {
 }
 
 void Synth::MakeInBackground() {
-    // Made before the thread's holder, so they are destroyed after it has joined.
-    MadeClips();
-    struct Worker {
-        std::thread thread;
-        ~Worker() {
-            if (thread.joinable()) thread.join();
-        }
-    };
-    static Worker worker;
-    if (worker.thread.joinable()) return;
-    // The music alone: the longest to make, and wanted by the first menu; the others are short
-    // and made when first wanted, so a run keeps only what it uses.
-    worker.thread = std::thread([] { SynthSound("music"); });
+    static std::once_flag started;
+    std::call_once(started, [] {
+        MadeClips();
+        // The music alone: the longest to make, and wanted by the first menu; the others are
+        // short and made when first wanted, so a run keeps only what it uses.
+        std::thread([] { SynthSound("music"); }).detach();
+    });
 }

@@ -31,7 +31,7 @@ AudioClipPtr UhOh();     // two soft notes down, "uh-oh", for a try that did not
 AudioClipPtr Music();    // a cheerful 24-second loop whose ends join seamlessly
 
 // Starts making the music on a thread of its own (it takes tens of milliseconds), so the first
-// menu finds it made. Once for the program; the program waits for that thread at exit.
+// menu finds it made. Once for the program; a run that ends sooner does not wait for it.
 void MakeInBackground();
 }  // namespace Synth
 
