@@ -325,22 +325,24 @@ Buffer Shaker(uint32_t seed, float gain) {
 
 const std::vector<std::vector<double>>& Chords() {
     // C G Am F | C F G C | Am F C G: the last bar leads back into the first.
-    static const std::vector<std::vector<double>> chords = {
+    // Never destroyed, as the tables at the end: the music may be made on a thread a short run
+    // does not wait for.
+    static const auto* chords = new std::vector<std::vector<double>>{
         {48, 52, 55}, {43, 47, 50}, {45, 48, 52}, {41, 45, 48}, {48, 52, 55}, {41, 45, 48},
         {43, 47, 50}, {48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {48, 52, 55}, {43, 47, 50},
     };
-    return chords;
+    return *chords;
 }
 
 const std::vector<Note>& Melody() {
-    static const std::vector<Note> melody = {
+    static const auto* melody = new std::vector<Note>{
         {0, 1, 72},  {1, 1, 76},  {2, 1, 79},  {3, 1, 76},  {4, 1, 74},  {5, 2, 79},    {7, 1, 71},      {8, 1, 72},      {9, 1, 76},
         {10, 1, 81}, {11, 1, 79}, {12, 2, 77}, {14, 1, 76}, {15, 1, 74}, {16, 1, 76},   {17, 0.5, 76},   {17.5, 0.5, 77}, {18, 1, 79},
         {19, 1, 72}, {20, 1, 77}, {21, 1, 81}, {22, 2, 77}, {24, 1, 79}, {25, 1, 77},   {26, 1, 76},     {27, 1, 74},     {28, 3, 72},
         {32, 1, 69}, {33, 1, 72}, {34, 1, 76}, {35, 1, 72}, {36, 1, 77}, {37, 1, 76},   {38, 1, 74},     {39, 1, 72},     {40, 1, 76},
         {41, 1, 79}, {42, 2, 84}, {44, 1, 83}, {45, 1, 79}, {46, 1, 74}, {47, 0.5, 71}, {47.5, 0.5, 74},
     };
-    return melody;
+    return *melody;
 }
 }  // namespace
 
