@@ -75,7 +75,6 @@ SceneKit::InterfaceSounds InterfaceSounds() {
 }
 
 void Install() {
-    Synth::MakeInBackground();
     SceneKit::gameManagerTemplate = GameManagerTemplate();
     SceneKit::soundManagerTemplate = SoundManagerTemplate();
     SceneKit::achievementsManagerTemplate = AchievementsManagerTemplate();
