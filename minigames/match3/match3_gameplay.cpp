@@ -62,7 +62,8 @@ bool Match3_GamePlay::CheckScene() {
     if (!MegaSweet) note("no mega sweet template (chains of five make none)");
     int panels = 0;
     for (auto& o : Objectives) panels += o ? 1 : 0;
-    if (panels < Match3Rules::kObjectives) note(std::to_string(panels) + " objective panels of " + std::to_string(Match3Rules::kObjectives));
+    if (panels < Match3Rules::kObjectives)
+        note(std::to_string(panels) + " objective panels of " + std::to_string(Match3Rules::kObjectives));
     if (!missing.empty()) Log::Error("Match3_GamePlay: {}{}", missing, fatal ? "; the board stays empty" : "");
     return !fatal;
 }

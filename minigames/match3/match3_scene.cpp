@@ -67,7 +67,10 @@ struct Looks {
         in.AddScaleKey("Look", 0, {0.2f, 0.2f, 1}).AddScaleKey("Look", 0.2f, {1.15f, 1.15f, 1}).AddScaleKey("Look", 0.3f, {1, 1, 1});
         spawn = std::make_shared<AnimationClip>(std::move(in));
         AnimationClip wiggle("Interact", 0.5f, true);
-        wiggle.AddRotationKey("Look", 0, 0).AddRotationKey("Look", 0.125f, 9).AddRotationKey("Look", 0.375f, -9).AddRotationKey("Look", 0.5f, 0);
+        wiggle.AddRotationKey("Look", 0, 0)
+            .AddRotationKey("Look", 0.125f, 9)
+            .AddRotationKey("Look", 0.375f, -9)
+            .AddRotationKey("Look", 0.5f, 0);
         interact = std::make_shared<AnimationClip>(std::move(wiggle));
         glowPulse = std::make_shared<AnimationClip>(SceneKit::Pulse("Glow", 0.9f, 1.12f, true));
     }
@@ -173,7 +176,8 @@ void BuildPanels(LevelManager_Match3& level, Match3_GamePlay& board, SceneObject
     Ref<Match3_GamePlay> boardRef = board;
     for (int i = 0; i < Match3Rules::kObjectives; ++i) {
         const std::string n = std::to_string(i + 1);
-        SceneObject& seat = Picture(panel, "ObjectiveSlot" + n, "match3/objective_slot", {0, 300.0f - 150.0f * static_cast<float>(i)}, {150, 150});
+        SceneObject& seat =
+            Picture(panel, "ObjectiveSlot" + n, "match3/objective_slot", {0, 300.0f - 150.0f * static_cast<float>(i)}, {150, 150});
         SceneObject& picture = Picture(seat, "Objective" + n, {}, {0, 4}, {124, 124});
         auto& image = picture.AddComponent<Image>();
         image.preserveAspect = true;
@@ -252,7 +256,8 @@ struct DemoBoard {
         size_t i = 0;
         for (Cell c : cells) {
             int k = KindOf(kinds[i++]);
-            out.push_back(Sweet(c, looks.standard[static_cast<size_t>(k)], "TutorialNewSweet " + std::to_string(c.column) + "-" + std::to_string(c.row), false));
+            out.push_back(Sweet(c, looks.standard[static_cast<size_t>(k)],
+                                "TutorialNewSweet " + std::to_string(c.column) + "-" + std::to_string(c.row), false));
         }
         return out;
     }
@@ -289,8 +294,7 @@ void BuildTutorial(LevelManager_Match3& level, const Looks& looks) {
     level.TutorialMegaSweet = demo.At({{3, 5}}).front();
     level.TutorialSpecialSweets = demo.At({{2, 5}, {1, 4}, {0, 4}});
     level.TutorialSpecialSweetsAll = demo.At({{0, 5}, {1, 5}, {4, 5}, {5, 5}});
-    level.TutorialSweetsAllReplacements =
-        demo.Replacements({{0, 4}, {1, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}, "YRBGRBPG");
+    level.TutorialSweetsAllReplacements = demo.Replacements({{0, 4}, {1, 4}, {0, 5}, {1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}, "YRBGRBPG");
     level.TutorialLine3 = demo.Line("TutorialLine3", {{3, 5}, {2, 5}, {1, 4}, {0, 4}});
 
     // The hand traces each chain, then goes to the shuffle button and taps it.
