@@ -98,6 +98,7 @@ Match3_Sweet& SweetBody(SceneObject& root, const Looks& looks, SpritePtr picture
     clips.AddClip(looks.interact);
     auto& sweet = root.AddComponent<Match3_Sweet>();
     sweet.Look = look;
+    sweet.Picture = renderer;
     sweet.ObjectiveGlow = glow;
     sweet.SpawnAnimation = "Spawn";
     sweet.InteractAnimation = "Interact";

@@ -53,8 +53,7 @@ void Match3_Sweet::SetKind(int k) {
 
 void Match3_Sweet::ShowPicture() {
     const std::vector<SpritePtr>& pictures = isSpecial || isObjective ? SpecialSweets : StandardSweets;
-    if (SweetID < 0 || SweetID >= static_cast<int>(pictures.size()) || !Look) return;
-    if (auto* renderer = Look->GetComponentInChildren<SpriteRenderer>()) renderer->sprite = pictures[static_cast<size_t>(SweetID)];
+    if (SweetID >= 0 && SweetID < static_cast<int>(pictures.size()) && Picture) Picture->sprite = pictures[static_cast<size_t>(SweetID)];
 }
 
 void Match3_Sweet::AssignAsObjective() {
@@ -81,14 +80,12 @@ void Match3_Sweet::SelectSweet() {
     selected = true;
     chain.emplace_back(*this);
     SetLookScale(kChosenScale);
-    if (Look)
-        if (auto* renderer = Look->GetComponentInChildren<SpriteRenderer>()) renderer->sortingOrder += kChosenLift;
+    if (Picture) Picture->sortingOrder += kChosenLift;
     AnimationManager(InteractAnimation);
 }
 
 void Match3_Sweet::DeselectSweet(int /*removeAt*/) {
-    if (selected && Look)
-        if (auto* renderer = Look->GetComponentInChildren<SpriteRenderer>()) renderer->sortingOrder -= kChosenLift;
+    if (selected && Picture) Picture->sortingOrder -= kChosenLift;
     SetLookScale(1);
     AnimationManager({});
     // The wiggle stops wherever it was.

@@ -12,6 +12,7 @@
 #include "engine/sprite.h"
 
 class Match3_GamePlay;
+class SpriteRenderer;
 
 class Match3_Sweet : public Component {
 public:
@@ -24,8 +25,10 @@ public:
     Ref<Match3_Sweet> AboveSweet, LeftSweet, RightSweet, BelowSweet;
     std::string SpawnAnimation, InteractAnimation;
     bool selected = false;
-    // The picture, scaled and moved; and the glow behind a marked sweet.
+    // What is scaled and moved (the touch area stays put), the picture in it, and the glow behind
+    // a marked sweet.
     Ref<SceneObject> Look;
+    Ref<SpriteRenderer> Picture;
     Ref<SceneObject> ObjectiveGlow;
 
     int ExecutionOrder() const override { return StartOrder::kPieces; }

@@ -34,9 +34,9 @@ TEST(Match3Chain, FourOrMorePopAndRefillFiveMakeAMegaSweetTenTheFlag) {
         bool flag;
     };
     const std::vector<Cell> snake{{0, 0}, {0, 1}, {1, 1}, {1, 0}, {2, 0}, {2, 1}, {3, 1}, {3, 0}, {4, 0}, {4, 1}};
-    for (const Case& c : {Case{{{0, 0}, {1, 0}, {2, 0}}, false, {-1, 0}, false},
-                          Case{{{0, 0}, {1, 1}, {2, 0}, {3, 1}}, true, {-1, 0}, false},
-                          Case{{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, true, {4, 0}, false}, Case{snake, true, {4, 0}, true}}) {
+    for (const Case& c :
+         {Case{{{0, 0}, {1, 0}, {2, 0}}, false, {-1, 0}, false}, Case{{{0, 0}, {1, 1}, {2, 0}, {3, 1}}, true, {-1, 0}, false},
+          Case{{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}, true, {4, 0}, false}, Case{snake, true, {4, 0}, true}}) {
         SCOPED_TRACE(std::to_string(c.path.size()) + " in the chain");
         Match3Fixture f;
         f.PaintPath(c.path);
@@ -116,8 +116,8 @@ TEST(Match3Mega, JoinsAnyKindAndClearsItsRow) {
         SCOPED_TRACE(c.name);
         Match3Fixture f;
         f.PaintPath(c.path);
-        f.board().AllSweets.erase(std::find_if(f.board().AllSweets.begin(), f.board().AllSweets.end(),
-                                               [&](auto& s) { return s.get() == f.At(c.mega); }));
+        f.board().AllSweets.erase(
+            std::find_if(f.board().AllSweets.begin(), f.board().AllSweets.end(), [&](auto& s) { return s.get() == f.At(c.mega); }));
         Destroy(f.At(c.mega)->sceneObject());
         // A mega sweet from the board's own template, where the old sweet stood.
         SceneObject& mega = Instantiate(f.board().MegaSweet, f.At(c.mega)->transform().Parent());

@@ -30,7 +30,8 @@ struct Match3Fixture : LevelFixture {
     static constexpr int kFree = 4;  // the kind no painted cell has
 
     explicit Match3Fixture(Match3Mode mode = {})
-        : LevelFixture(ActivityId::Sweets, Match3Scene::Build, Seeded({.difficulty = mode.difficulty, .tutorial = mode.tutorial, .curMax = mode.curMax}),
+        : LevelFixture(ActivityId::Sweets, Match3Scene::Build,
+                       Seeded({.difficulty = mode.difficulty, .tutorial = mode.tutorial, .curMax = mode.curMax}),
                        Activities::kMatch3Scene) {
         gm().unlimitedMatchSweets = mode.unlimited;
         if (mode.deal && !mode.tutorial) Deal();
