@@ -54,11 +54,10 @@ void Grow(std::vector<Match3_Sweet*>& chain, int kind, Chain& best) {
     }
     if (chain.size() >= 6) return;
     Match3_Sweet* last = chain.back();
-    for (Match3_Sweet* next : {last->AboveSweet.get(), last->BelowSweet.get(), last->LeftSweet.get(), last->RightSweet.get(),
-                               last->RightSweet ? last->RightSweet->AboveSweet.get() : nullptr,
-                               last->RightSweet ? last->RightSweet->BelowSweet.get() : nullptr,
-                               last->LeftSweet ? last->LeftSweet->AboveSweet.get() : nullptr,
-                               last->LeftSweet ? last->LeftSweet->BelowSweet.get() : nullptr}) {
+    for (Match3_Sweet* next :
+         {last->AboveSweet.get(), last->BelowSweet.get(), last->LeftSweet.get(), last->RightSweet.get(),
+          last->RightSweet ? last->RightSweet->AboveSweet.get() : nullptr, last->RightSweet ? last->RightSweet->BelowSweet.get() : nullptr,
+          last->LeftSweet ? last->LeftSweet->AboveSweet.get() : nullptr, last->LeftSweet ? last->LeftSweet->BelowSweet.get() : nullptr}) {
         if (!next || std::find(chain.begin(), chain.end(), next) != chain.end()) continue;
         if (!next->isMegaSweet && kind >= 0 && next->SweetID != kind) continue;
         chain.push_back(next);
@@ -183,8 +182,8 @@ TEST(PlayThroughMatch3, TutorialThenEveryDifficultyWonFromTheBoardThenATimeOut) 
         EXPECT_EQ(gm.Lvl1_curMaxDifficulty, r.curMaxAfter);
         EXPECT_EQ(gm.AchievementSpecifics.MatchSweets_HardCompletes, hard + (r.difficulty == 3 ? 1 : 0));
         EXPECT_TRUE(gm.AchievementSpecifics.Minigame1);
-        std::printf("match-3 %d: %d chains, %d shuffles, %.0f s left, stars %d -> %d\n", r.difficulty, chains, shuffles, left,
-                    stars, gm.currentStars);
+        std::printf("match-3 %d: %d chains, %d shuffles, %.0f s left, stars %d -> %d\n", r.difficulty, chains, shuffles, left, stars,
+                    gm.currentStars);
     }
     // Two wins at each of the first two levels (the sweets' and the match-3's), one at the third.
     EXPECT_EQ(gm.currentEasyWins, 2);
