@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 namespace {
 constexpr float kDefaultWaitFor = 10;
@@ -132,6 +133,14 @@ bool ParseLine(const std::vector<Word>& w, ScriptCommand& c, std::string& error)
         }
         return Seconds(w[1], c.seconds, error);
     }
+    if (verb == "background") {
+        c.verb = ScriptVerb::Background;
+        if (n != 2) {
+            error = "background needs SECONDS";
+            return false;
+        }
+        return Seconds(w[1], c.seconds, error);
+    }
     if (verb == "wait-for") {
         c.verb = ScriptVerb::WaitFor;
         if (n < 2) {
@@ -170,7 +179,9 @@ bool ParseLine(const std::vector<Word>& w, ScriptCommand& c, std::string& error)
 
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
     std::vector<ScriptCommand> out;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the first verb.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kBom) ? text.substr(kBom.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -196,6 +207,7 @@ const char* ScriptVerbName(ScriptVerb v) {
         case ScriptVerb::Release: return "release";
         case ScriptVerb::Back: return "back";
         case ScriptVerb::Wait: return "wait";
+        case ScriptVerb::Background: return "background";
         case ScriptVerb::WaitFor: return "wait-for";
         case ScriptVerb::Screenshot: return "screenshot";
         case ScriptVerb::ExpectScene: return "expect-scene";

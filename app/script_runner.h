@@ -22,7 +22,7 @@ public:
 // Where a tap on this object lands on screen: the centre of its drawn sprite, else its position.
 std::optional<Vector2> ObjectScreenPoint(const SceneObject& object);
 // The state dump: every stored preference; for the active scene, every object's name, active
-// flag and world position; and what sounds started where and when.
+// flag, world position and drawn picture; and what sounds started where and when.
 std::string DumpStateJson();
 
 class ScriptRunner {
@@ -31,6 +31,8 @@ public:
     // Runs what is due before the next frame: nullopt while the script goes on, else the exit
     // code (0 finished or quit, 1 a failed expectation).
     std::optional<int> BeforeFrame();
+    // The command running now (the count of those done).
+    size_t Index() const { return index; }
     // The failure the exit code 1 came from.
     const std::string& Failure() const { return failure; }
 
