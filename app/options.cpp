@@ -14,16 +14,21 @@ bool ParseLong(const std::string& s, long& out) {
 const char* UsageText() {
     return "Usage: kestrel-police [options]\n"
            "  --data-dir DIR     where progress and logs are kept\n"
-           "  --settings FILE    settings file instead of assets/settings.json\n"
+           "  --settings FILE    settings file instead of the game data's settings.json\n"
            "  --scene NAME       start in this scene (development)\n"
-           "  --fullscreen       desktop fullscreen\n"
-           "  --window WxH       window size, e.g. 1280x720\n"
+           "  --fullscreen       desktop full screen (F11 or Alt+Enter switches while playing)\n"
+           "  --window WxH       window size, e.g. 1280x720 (otherwise the size of the last run)\n"
            "  --headless         no window, no sound device, fixed frame time, as fast as possible\n"
            "  --offscreen        draw to an off-screen target with no display (screenshots)\n"
            "  --frames N         stop after N frames\n"
            "  --seed N           seed the random numbers\n"
            "  --script FILE      run a play-through script\n"
-           "  --help             this text\n";
+           "  --version          print the version\n"
+           "  --help             this text\n"
+           "Environment:\n"
+           "  KP_ASSETS_DIR      the game data folder (art/, resources/, settings.json); by default\n"
+           "                     ../share/kestrel-police beside the program, or the source tree\n"
+           "  KP_VOICE_DIR       the folder of the spoken lines' .wav files (default: voice/ in the data)\n";
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -40,6 +45,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         };
         std::string v;
         if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--headless") o.headless = true;
         else if (a == "--offscreen") o.offscreen = true;
@@ -76,6 +82,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             }
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+            o.windowGiven = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;

@@ -14,9 +14,11 @@ struct Options {
     bool offscreen = false;
     int windowWidth = 1280;
     int windowHeight = 720;
-    long frames = -1;  // run forever
+    bool windowGiven = false;  // --window was given: it wins over the size the game remembers
+    long frames = -1;          // run forever
     std::optional<unsigned long long> seed;
     bool help = false;
+    bool version = false;
 };
 
 // Answers the options, or an error message for an unknown or malformed option.

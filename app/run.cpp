@@ -12,6 +12,7 @@
 #include "engine/ads_sdk.h"
 #include "engine/analytics.h"
 #include "engine/application.h"
+#include "engine/assets.h"
 #include "engine/audio_system.h"
 #include "engine/desktop_ads_sdk.h"
 #include "engine/desktop_bus.h"
@@ -58,13 +59,39 @@ std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path) {
     return commands;
 }
 
-PlatformOptions PlatformOptionsFor(const Options& options) {
+// The window opens as the player left it, unless the command line says otherwise.
+constexpr const char* kWindowWidthKey = "WindowWidth";
+constexpr const char* kWindowHeightKey = "WindowHeight";
+constexpr const char* kWindowFullscreenKey = "WindowFullscreen";
+
+PlatformOptions PlatformOptionsFor(const Options& options, const PreferenceStore& store) {
     PlatformOptions p;
     p.mode = options.headless ? PlatformMode::Headless : options.offscreen ? PlatformMode::Offscreen : PlatformMode::Window;
     p.width = options.windowWidth;
     p.height = options.windowHeight;
     p.fullscreen = options.fullscreen;
+    p.title = Application::productName();
+    p.iconSprite = "ui/app_icon";
+    if (p.mode == PlatformMode::Window && !options.windowGiven) {
+        int w = store.GetInt(kWindowWidthKey), h = store.GetInt(kWindowHeightKey);
+        // A size from a damaged or hand-edited store is ignored, as --window would refuse it.
+        if (w >= 320 && h >= 180 && w <= 16384 && h <= 16384) {
+            p.width = w;
+            p.height = h;
+        }
+        if (!options.fullscreen) p.fullscreen = store.GetInt(kWindowFullscreenKey) != 0;
+    }
     return p;
+}
+
+void RememberWindow(const Platform& platform, PreferenceStore& store) {
+    auto window = platform.Window();
+    if (!window) return;
+    if (window->width > 0 && window->height > 0) {
+        store.SetInt(kWindowWidthKey, window->width);
+        store.SetInt(kWindowHeightKey, window->height);
+    }
+    store.SetInt(kWindowFullscreenKey, window->fullscreen ? 1 : 0);
 }
 
 // Lets the platform rasterise a scene's pictures as soon as it is built.
@@ -108,6 +135,11 @@ int RunGame(const Options& options) {
         commands = LoadScript(options.script);
         if (!commands) return 2;
     }
+    // Without its pictures and voices the game would open as a blank window: stop and say why.
+    if (std::string problem = Assets::Problem(); !problem.empty()) {
+        Log::Error("kestrel-police: {}", problem);
+        return 1;
+    }
     if (!options.settingsFile.empty()) {
         if (!Settings::Load(options.settingsFile)) return 1;
     } else {
@@ -117,7 +149,14 @@ int RunGame(const Options& options) {
     else Application::SetPersistentDataPath(Application::persistentDataPath());
     if (options.seed) Random::InitState(*options.seed);
 
-    PlatformOptions platformOptions = PlatformOptionsFor(options);
+    auto fileLog = std::make_shared<FileLogSink>(Application::persistentDataPath() + "/kestrel-police.log");
+    Log::AddSink(fileLog);
+    // Each run's first line: what ran and which files it used.
+    Log::Info("{} {}: data folder {}, {}", Application::productName(), Application::version(), Application::persistentDataPath(),
+              Assets::Describe());
+
+    SqlitePreferenceStore store(Application::persistentDataPath() + "/progress.db");
+    PlatformOptions platformOptions = PlatformOptionsFor(options, store);
     Application::isHeadless = platformOptions.mode == PlatformMode::Headless;
     std::unique_ptr<Platform> platform =
         Application::isHeadless ? CreateHeadlessPlatform(platformOptions) : CreateSdlPlatform(platformOptions);
@@ -125,13 +164,9 @@ int RunGame(const Options& options) {
         if (platformOptions.mode == PlatformMode::Window)
             std::fprintf(stderr,
                          "kestrel-police: no window could be opened; without a display run: kestrel-police --offscreen --script FILE\n");
+        Log::RemoveSink(fileLog);
         return 1;
     }
-
-    auto fileLog = std::make_shared<FileLogSink>(Application::persistentDataPath() + "/kestrel-police.log");
-    Log::AddSink(fileLog);
-
-    SqlitePreferenceStore store(Application::persistentDataPath() + "/progress.db");
     PreferenceStore::SetActive(&store);
     FileAnalytics analytics(Application::persistentDataPath() + "/analytics.jsonl");
     Analytics::SetActive(&analytics);
@@ -167,6 +202,7 @@ int RunGame(const Options& options) {
         // The device stops calling the mixer before the world that owns it goes.
         platform->SetAudioSource(nullptr);
     }
+    RememberWindow(*platform, store);
     store.Save();
     DesktopBus::StopNetworkWatch();
     PreferenceStore::SetActive(nullptr);

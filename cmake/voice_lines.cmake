@@ -1,5 +1,6 @@
 # Voice lines: every row of assets/voice/lines.tsv (id, text, voice settings) becomes
-# <build>/voice/<id>.wav through espeak-ng at build time, next to the program.
+# <build>/voice/<id>.wav through espeak-ng at build time, next to the program; kp_voice_pack
+# (tools/voice_pack.cpp) cuts espeak-ng's silence and stores the line at 16 kHz.
 find_program(KP_ESPEAK espeak-ng)
 if(NOT KP_ESPEAK)
   message(FATAL_ERROR "espeak-ng was not found: the voice lines are made with it at build time. "
@@ -9,7 +10,10 @@ endif()
 set(KP_VOICE_TABLE "${CMAKE_SOURCE_DIR}/assets/voice/lines.tsv")
 set(KP_VOICE_DIR "${CMAKE_BINARY_DIR}/voice")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${KP_VOICE_TABLE}")
-file(MAKE_DIRECTORY "${KP_VOICE_DIR}")
+set(KP_VOICE_SPOKEN_DIR "${CMAKE_BINARY_DIR}/voice-spoken")
+file(MAKE_DIRECTORY "${KP_VOICE_DIR}" "${KP_VOICE_SPOKEN_DIR}")
+add_executable(kp_voice_pack "${CMAKE_SOURCE_DIR}/tools/voice_pack.cpp")
+target_link_libraries(kp_voice_pack PRIVATE kp_engine)
 
 file(STRINGS "${KP_VOICE_TABLE}" kp_voice_rows ENCODING UTF-8)
 set(kp_voice_outputs)
@@ -49,9 +53,11 @@ foreach(row IN LISTS kp_voice_rows)
     list(APPEND flags ${flag} ${value})
   endwhile()
   set(out "${KP_VOICE_DIR}/${id}.wav")
+  set(spoken "${KP_VOICE_SPOKEN_DIR}/${id}.wav")
   add_custom_command(OUTPUT "${out}"
-    COMMAND "${KP_ESPEAK}" -v "${voice}" ${flags} -w "${out}" "${text}"
-    DEPENDS "${KP_VOICE_TABLE}"
+    COMMAND "${KP_ESPEAK}" -v "${voice}" ${flags} -w "${spoken}" "${text}"
+    COMMAND kp_voice_pack "${spoken}" "${out}"
+    DEPENDS "${KP_VOICE_TABLE}" kp_voice_pack
     COMMENT "Voice line ${id}"
     VERBATIM)
   list(APPEND kp_voice_outputs "${out}")

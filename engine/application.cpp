@@ -74,7 +74,7 @@ void Application::SetPersistentDataPath(const std::string& path) {
 
 std::string Application::identifier() { return Settings::GetString("identifier", "com.kestrel.police"); }
 std::string Application::productName() { return Settings::GetString("name", "Kestrel Police"); }
-std::string Application::version() { return Settings::GetString("version", "1.0.0"); }
+std::string Application::version() { return Settings::GetString("version", KP_VERSION); }
 
 std::string Application::deviceModel() {
     utsname u{};

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -81,15 +84,40 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
 
 void Log::SetConsole(bool on) { consoleOn = on; }
 
-FileLogSink::FileLogSink(const std::string& path) { file = std::fopen(path.c_str(), "a"); }
+FileLogSink::FileLogSink(const std::string& p, long limit) : path(p), maxBytes(limit) { Open(); }
 FileLogSink::~FileLogSink() {
     if (file) std::fclose(file);
+}
+
+void FileLogSink::Open() {
+    std::error_code ec;
+    auto existing = std::filesystem::file_size(path, ec);
+    if (!ec && static_cast<long>(existing) >= maxBytes) {
+        std::filesystem::rename(path, path + ".1", ec);
+        existing = 0;
+    }
+    file = std::fopen(path.c_str(), "a");
+    size = file && !ec ? static_cast<long>(existing) : 0;
 }
 
 void FileLogSink::Write(LogLevel level, const std::string& line) {
     std::lock_guard lock(mutex);
     if (!file) return;
-    std::fprintf(file, "[%s] %s\n", Log::LevelName(level), line.c_str());
+    if (size >= maxBytes) {
+        std::fclose(file);
+        file = nullptr;
+        Open();
+        if (!file) return;
+    }
+    auto now = std::chrono::system_clock::now();
+    std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    int written = std::fprintf(file, "%s.%03d [%s] %s\n", stamp, static_cast<int>(millis), Log::LevelName(level), line.c_str());
+    if (written > 0) size += written;
     std::fflush(file);
 }
 

@@ -47,15 +47,22 @@ public:
     static void MarkErrorsRead(const std::vector<std::string>& lines);
 };
 
-// Appends every line to a file; opened once, flushed per line so a crash keeps the tail.
+// Appends every line with its local time to a file, flushed per line so a crash keeps the tail.
+// A file that has reached `maxBytes` moves to <path>.1 (dropping the one before), when opened and
+// while running, so a game left on for weeks keeps at most twice the limit.
 class FileLogSink : public LogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    static constexpr long kDefaultMaxBytes = 1L << 20;
+    explicit FileLogSink(const std::string& path, long maxBytes = kDefaultMaxBytes);
     ~FileLogSink() override;
     void Write(LogLevel level, const std::string& line) override;
     bool IsOpen() const { return file != nullptr; }
 
 private:
+    void Open();
+    std::string path;
+    long maxBytes;
+    long size = 0;
     std::FILE* file = nullptr;
     std::mutex mutex;
 };

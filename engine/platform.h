@@ -5,6 +5,7 @@
 // engine/platform/headless_platform.cpp the stand-in for tests and headless runs.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/math.h"
@@ -20,6 +21,14 @@ struct PlatformOptions {
     bool fullscreen = false;
     bool audio = true;
     std::string title = "Kestrel Police";
+    std::string iconSprite;  // the window's icon, a sprite name such as "ui/app_icon"; none when empty
+};
+
+// A window's size in window points while not full screen, and whether it is full screen now.
+struct WindowState {
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;
 };
 
 // One pointer as the platform saw it this poll: mouse or the first finger, in output pixels.
@@ -61,6 +70,8 @@ public:
     virtual void WithAudioLocked(const std::function<void()>& change) = 0;
 
     virtual std::string RendererName() const = 0;
+    // The window as the player left it; nothing when there is no window.
+    virtual std::optional<WindowState> Window() const { return std::nullopt; }
 };
 
 std::unique_ptr<Platform> CreateSdlPlatform(const PlatformOptions& options);

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <numeric>
+#include <vector>
 
+#include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/wav.h"
 
@@ -21,12 +24,6 @@ std::map<std::string, AudioClipPtr>& Cache() {
 bool SafeId(const std::string& id) {
     return !id.empty() && id.size() <= 64 &&
            std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
-std::string ProgramDirectory() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : exe.parent_path().string();
 }
 }  // namespace
 
@@ -53,18 +50,57 @@ AudioClip TrimSilence(const AudioClip& clip, float threshold, float keepSeconds)
     return out;
 }
 
-namespace VoiceLines {
-std::string Directory() {
-    if (const char* env = std::getenv("KP_VOICE_DIR"); env && *env) return env;
-    std::string beside = ProgramDirectory() + "/voice";
-    std::error_code ec;
-    if (std::filesystem::is_directory(beside, ec)) return beside;
-#ifdef KP_BUILD_VOICE_DIR
-    return KP_BUILD_VOICE_DIR;
-#else
-    return beside;
-#endif
+AudioClip Resample(const AudioClip& clip, int sampleRate) {
+    AudioClip out = clip;
+    out.sampleRate = sampleRate;
+    out.samples.clear();
+    const int ch = std::max(1, clip.channels);
+    const int frames = clip.FrameCount();
+    if (frames == 0 || sampleRate <= 0 || clip.sampleRate <= 0) return out;
+    const long long in = clip.sampleRate, to = sampleRate;
+    // A windowed sinc: its cut-off below both rates' halves, 16 zero crossings each side.
+    const double cutoff = std::min(1.0, static_cast<double>(to) / static_cast<double>(in)) * 0.95;
+    const int half = static_cast<int>(std::ceil(16.0 / cutoff));
+    const auto outFrames = static_cast<int>(static_cast<long long>(frames) * to / in);
+    out.samples.reserve(static_cast<size_t>(outFrames) * static_cast<size_t>(ch));
+    // An output frame falls between two input frames at one of to / gcd fractions, so the taps
+    // are worked out once for each fraction rather than for every frame.
+    const long long phases = to / std::gcd(in, to);
+    std::vector<std::vector<double>> taps(static_cast<size_t>(phases));
+    auto tapsFor = [&](long long rem) -> const std::vector<double>& {
+        std::vector<double>& t = taps[static_cast<size_t>(rem * phases / to)];
+        if (!t.empty()) return t;
+        constexpr double kPi = 3.14159265358979323846;
+        const double frac = static_cast<double>(rem) / static_cast<double>(to);
+        for (int j = -half; j <= half + 1; ++j) {
+            const double d = j - frac;
+            const double x = d * cutoff;
+            const double sinc = x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+            t.push_back(sinc * (0.5 + 0.5 * std::cos(kPi * d / (half + 1))));
+        }
+        return t;
+    };
+    for (int o = 0; o < outFrames; ++o) {
+        const long long position = o * in;
+        const long long base = position / to;
+        const std::vector<double>& t = tapsFor(position % to);
+        for (int c = 0; c < ch; ++c) {
+            double sum = 0, weights = 0;
+            for (int j = -half; j <= half + 1; ++j) {
+                const long long i = base + j;
+                if (i < 0 || i >= frames) continue;
+                const double w = t[static_cast<size_t>(j + half)];
+                sum += w * clip.samples[static_cast<size_t>(i * ch + c)];
+                weights += w;
+            }
+            out.samples.push_back(static_cast<float>(weights != 0 ? sum / weights : 0.0));
+        }
+    }
+    return out;
 }
+
+namespace VoiceLines {
+std::string Directory() { return Assets::VoiceDir(); }
 
 AudioClipPtr Load(const std::string& id) {
     auto& cache = Cache();

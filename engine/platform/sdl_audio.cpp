@@ -1,10 +1,32 @@
 #include "engine/platform/sdl_audio.h"
 
+#include <dlfcn.h>
+
 #include <cstring>
 
 #include "engine/log.h"
 
+namespace {
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA prints a dozen lines of its own to stderr while SDL looks for a
+// device. Its error handler is set in the copy of the library that SDL loads, which this handle
+// keeps loaded; the one warning below says what happened instead.
+void QuietAlsa() {
+    static void* alsa = [] {
+        void* lib = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!lib) return lib;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        using SetHandler = int (*)(Handler);
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(lib, "snd_lib_error_set_handler"))) set(&IgnoreAlsaMessage);
+        return lib;
+    }();
+    (void)alsa;
+}
+}  // namespace
+
 SdlAudio::SdlAudio() {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning("Audio: no sound ({})", SDL_GetError());
         return;
@@ -19,7 +41,7 @@ SdlAudio::SdlAudio() {
     want.userdata = this;
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (!device) {
-        Log::Warning("Audio: no sound device ({})", SDL_GetError());
+        Log::Warning("Audio: no sound device ({}); playing on without sound", SDL_GetError());
         return;
     }
     SDL_PauseAudioDevice(device, 0);

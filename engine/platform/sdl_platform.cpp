@@ -9,13 +9,16 @@
 #include <mutex>
 
 #include "engine/application.h"
+#include "engine/assets.h"
 #include "engine/camera.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_draw.h"
+#include "engine/platform/svg_raster.h"
 #include "engine/screen.h"
+#include "engine/sprite.h"
 #include "engine/world.h"
 
 namespace {
@@ -45,6 +48,7 @@ public:
         else change();
     }
     std::string RendererName() const override { return rendererName; }
+    std::optional<WindowState> Window() const override;
 
 private:
     bool Start();
@@ -52,6 +56,8 @@ private:
     bool StartOffscreen();
     void UpdateScreenSize();
     void HandleWindowEvent(const SDL_WindowEvent& e, World& world);
+    void SetIcon();
+    void ToggleFullscreen();
     Vector2 WindowToOutput(float x, float y) const;
 
     PlatformOptions options;
@@ -73,6 +79,9 @@ private:
 
     uint64_t lastCounter = 0;
     uint64_t frameStart = 0;
+    // The last size the window had while not full screen, so leaving full screen restores it.
+    int windowedWidth = 0;
+    int windowedHeight = 0;
 };
 
 bool SdlPlatform::Start() {
@@ -125,6 +134,9 @@ bool SdlPlatform::StartWindow() {
         return false;
     }
     SDL_SetWindowMinimumSize(window, 320, 180);
+    windowedWidth = options.width;
+    windowedHeight = options.height;
+    SetIcon();
     if (!sanitizing) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         if (!sanitizing) Log::Warning("Platform: no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -137,8 +149,50 @@ bool SdlPlatform::StartWindow() {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     rendererName = info.name ? info.name : "?";
-    Log::Info("Platform: window {}x{}, renderer {}", options.width, options.height, rendererName);
+    // Full screen takes the display's size, which only the window knows now.
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    Log::Info("Platform: {} {}x{} ({}x{} pixels), renderer {}", options.fullscreen ? "full screen" : "window", ww, wh, pw, ph,
+              rendererName);
     return true;
+}
+
+void SdlPlatform::SetIcon() {
+    if (options.iconSprite.empty()) return;
+    auto sprite = Sprite::Load(options.iconSprite);
+    if (!sprite || sprite->missing) return;  // the sprite said why
+    // 128 pixels is the most a desktop shows for a window.
+    float scale = 128.0f / std::max(sprite->pixelWidth, sprite->pixelHeight);
+    std::string error;
+    RasterImage icon = RasteriseSvg(Assets::Path("art/" + options.iconSprite + ".svg"), scale, error);
+    SDL_Surface* surface = icon.Empty() ? nullptr
+                                        : SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32, icon.width * 4,
+                                                                             SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Warning("Platform: no window icon ({})", error.empty() ? SDL_GetError() : error);
+        return;
+    }
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning("Platform: cannot change full screen: {}", SDL_GetError());
+        return;
+    }
+    if (full && windowedWidth > 0) SDL_SetWindowSize(window, windowedWidth, windowedHeight);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    Log::Info("Platform: {} {}x{}", full ? "window" : "full screen", ww, wh);
+}
+
+std::optional<WindowState> SdlPlatform::Window() const {
+    if (!window) return std::nullopt;
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    return WindowState{windowedWidth, windowedHeight, full};
 }
 
 // Off screen is a software renderer on a plain surface: no video driver, no display, no GPU
@@ -196,7 +250,11 @@ void SdlPlatform::HandleWindowEvent(const SDL_WindowEvent& e, World& world) {
         case SDL_WINDOWEVENT_MINIMIZED: minimised = true; break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN: minimised = false; break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateScreenSize(); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenSize();
+            if (window && !(SDL_GetWindowFlags(window) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)))
+                SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+            break;
         default: break;
     }
     bool shouldPause = !focused || minimised;
@@ -226,6 +284,10 @@ bool SdlPlatform::PollEvents(World& world) {
                     backPressed = true;
                     Input::FeedBackKey();
                 }
+                // F11, or Alt+Enter, as desktop games do; a parent's key, no child needs it.
+                if (window && !e.key.repeat &&
+                    (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+                    ToggleFullscreen();
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

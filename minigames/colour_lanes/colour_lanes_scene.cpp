@@ -122,8 +122,7 @@ Prefab Strip(const std::string& name, SpritePtr sprite, float height, int order)
     return Prefab{name, [sprite, height, order](SceneObject& root) { Sliced(root, sprite, {0.01f, height}, order); }};
 }
 
-void BuildRoad(LevelManager_MatchColour& level, SceneObject& lane, int colour, const SpritePtr& surface) {
-    (void)level;
+void BuildRoad(SceneObject& lane, int colour, const SpritePtr& surface) {
     SceneObject& roadObj = SceneObject::Create(std::string("Road ") + kColourName[colour], lane);
     roadObj.transform.localPosition = {kRoadX, 0, 0};
     Sliced(roadObj, surface, {kRoadLength, 1.3f}, kRoadOrder);
@@ -163,7 +162,7 @@ void BuildLanes(LevelManager_MatchColour& level) {
         point.transform.localPosition = {kArrivalX, 0, 0};
         lane.LanePoints = {point};
         lane.LaneEndPoint = point;
-        BuildRoad(level, laneObj, kRoadColour[i], surface);
+        BuildRoad(laneObj, kRoadColour[i], surface);
         level.Lanes.emplace_back(laneObj);
     }
 
@@ -257,8 +256,7 @@ void BuildTutorial(LevelManager_MatchColour& level) {
 }  // namespace
 
 void Build() {
-    auto [refs, level] = SceneKit::BeginLevel<LevelManager_MatchColour>(ActivityId::ColourLanes);
-    (void)refs;
+    auto& level = SceneKit::BeginLevel<LevelManager_MatchColour>(ActivityId::ColourLanes).level;
     // The scene's own deal, which the tutorial (and a difficulty the table does not know) plays.
     level.CarsToSpawn = level.OverallCars = 6;
     level.OverallTime = 45;

@@ -169,8 +169,7 @@ void BuildTutorial(LevelManager_NumbersMatch& level) {
 }  // namespace
 
 void Build() {
-    auto [refs, level] = SceneKit::BeginLevel<LevelManager_NumbersMatch>(ActivityId::NumbersMatch);
-    (void)refs;
+    auto& level = SceneKit::BeginLevel<LevelManager_NumbersMatch>(ActivityId::NumbersMatch).level;
     level.OverallTime = 60;
     level.CarsCorrect = SynthSound("fanfare");
     level.thisTimer = SceneObject::Find("TimerBar");

@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/animator.h"
 #include "engine/log.h"
@@ -82,9 +83,7 @@ void LevelManager_Runner::Update() {
         beganCompletion = true;
         if (Animator* a = AnimatorOf(Criminal)) a->Play("CrimMovementTrack2");
         if (Animator* a = AnimatorOf(CriminalChildAnim)) a->Play("CrimFall");
-        if (SoundManager* sm = SoundManager::instance)
-            if (AudioClipPtr line = SoundManager::PickRandom(sm->RunnerComplete, "RunnerComplete"))
-                StartRoutine(sm->PlayDialogue(1.5f, line));
+        if (SoundManager* sm = SoundManager::instance) SceneKit::SayOneOf(*this, sm->RunnerComplete, "RunnerComplete", 1.5f);
     }
     if (currentTime <= 1.5f) {
         Show(JumpButton, false);
@@ -120,9 +119,6 @@ Routine LevelManager_Runner::WaitToComplete() {
 }
 
 Routine LevelManager_Runner::TutorialProcess() {
-    auto dialogue = [this](float wait, const AudioClipPtr& line) {
-        if (SoundManager* sm = SoundManager::instance; sm && line) StartRoutine(sm->PlayDialogue(wait, line));
-    };
     auto platforms = [this](Vector3 direction) {
         for (auto* p : {&Plat1, &Plat2, &Plat3, &Plat4})
             if (*p) (*p)->Direction = direction;
@@ -130,7 +126,7 @@ Routine LevelManager_Runner::TutorialProcess() {
     Show(TutText1, true);
     Show(TutText2, false);
     Show(TutText3, false);
-    dialogue(2, Audio1);
+    SceneKit::Say(*this, Audio1, 2);
     co_await WaitSeconds{2.5f};
     Show(TutText1, false);
     Show(TutText2, true);
@@ -139,7 +135,7 @@ Routine LevelManager_Runner::TutorialProcess() {
     if (Runner_Player* tutor = TutorialCharacter ? TutorialCharacter->GetComponent<Runner_Player>() : nullptr) tutor->Dash(0);
     platforms({-1.5f, 0, 0});
     co_await WaitSeconds{1};
-    dialogue(2, Audio2);
+    SceneKit::Say(*this, Audio2, 2);
     platforms({-1, 0, 0});
     Show(TutText1, false);
     Show(TutText2, false);

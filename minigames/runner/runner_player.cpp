@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/level_screens.h"
 #include "core/reference_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/animator.h"
 #include "engine/log.h"
@@ -171,11 +172,10 @@ Routine Runner_Player::Dead() {
     co_await WaitSeconds{0.375f};
     if (LevelManager_Runner* l = LevelOfScene()) l->GameSpeed = 0;
     co_await WaitSeconds{2.5f};
-    SoundManager* sm = SoundManager::instance;
     if (!SoundManager::SfxMuted() && !failSound) {
         failSound = true;
         PlaySound(FailSFX);
-        if (sm) StartRoutine(sm->PlayDialogue(0.5f, SoundManager::PickRandom(sm->TryAgain, "TryAgain")));
+        if (SoundManager* sm = SoundManager::instance) SceneKit::SayOneOf(*this, sm->TryAgain, "TryAgain", 0.5f);
     }
     level = LevelOfScene();
     if (!level || (level->trippedUI && level->trippedUI->activeInHierarchy())) co_return;

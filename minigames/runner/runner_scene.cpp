@@ -108,8 +108,6 @@ SceneObject& BuildChaseBar(SceneObject& levelObject) {
     return bar;
 }
 
-SceneObject& TutorialCaption(SceneObject& parent, const char* name, const char* text) { return SceneKit::Caption(parent, name, text); }
-
 void BuildTutorial(LevelManager_Runner& level) {
     SceneObject& tutorial = SceneObject::Create("Tutorial");
     RunnerThemes::TownBackground(tutorial);
@@ -123,8 +121,8 @@ void BuildTutorial(LevelManager_Runner& level) {
         mover.xKillPosition = -60;
         *plats[i] = mover;
     }
-    // A cone the scripted dash carries the officer straight through.
-    // 7.5 past the platform's middle: 20.5 ahead of the officer, 6 when the dash begins at 4.5 s.
+    // A cone the scripted dash carries the officer straight through: it starts at x = 15.5 and has
+    // come to x = 2 when the dash begins at 4.5 s.
     RunnerArt::Picture(level.Plat1->sceneObject(), "TutorialCone", "runner/town_cone", {7.5f, 1.5f + 0.75f, 0}, RunnerArt::kObstacleOrder);
     Runner_Player& tutor =
         RunnerCharacter::BuildOfficer(&tutorial, "TutorialCharacter", {kOfficerX, kFloorTop + RunnerCharacter::kFeet, 0});
@@ -134,14 +132,14 @@ void BuildTutorial(LevelManager_Runner& level) {
 
     SceneObject& canvas = SceneKit::UICanvas("TutorialCanvas", 12);
     canvas.transform.SetParent(&tutorial.transform);
-    level.TutText1 = TutorialCaption(canvas, "TutText1", "Tap JUMP to hop over things in your way!");
+    level.TutText1 = SceneKit::Caption(canvas, "TutText1", "Tap JUMP to hop over things in your way!");
     // Where the real buttons will be (the caption's plate sits 210 above the middle).
     Picture(*level.TutText1, "TutJumpPicture", "runner/button_jump", {-420, -530}, {240, 240});
     Picture(*level.TutText1, "TutJumpFinger", "ui/hint_hand", {-360, -600}, {150, 150});
-    level.TutText2 = TutorialCaption(canvas, "TutText2", "Tap DASH to zoom right through them!");
+    level.TutText2 = SceneKit::Caption(canvas, "TutText2", "Tap DASH to zoom right through them!");
     Picture(*level.TutText2, "TutDashPicture", "runner/button_dash", {420, -530}, {240, 240});
     Picture(*level.TutText2, "TutDashFinger", "ui/hint_hand", {480, -600}, {150, 150});
-    level.TutText3 = TutorialCaption(canvas, "TutText3", "Collect the stars and catch the robber!");
+    level.TutText3 = SceneKit::Caption(canvas, "TutText3", "Collect the stars and catch the robber!");
     // Either side of the popup that follows.
     Picture(*level.TutText3, "TutStarPicture", "runner/star_pickup", {-560, -330}, {180, 180});
     Picture(*level.TutText3, "TutRobberPicture", "runner/robber_icon", {560, -330}, {180, 180});

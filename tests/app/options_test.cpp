@@ -19,12 +19,15 @@ TEST(ProgramOptions, GoodCommandLines) {
     EXPECT_EQ(o->seed, 7u);
     EXPECT_EQ(o->windowWidth, 800);
     EXPECT_EQ(o->windowHeight, 600);
+    EXPECT_TRUE(o->windowGiven);
     EXPECT_TRUE(o->fullscreen);
     EXPECT_EQ(o->script, "play.txt");
     auto defaults = ParseOptions({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->frames, -1);
     EXPECT_FALSE(defaults->seed);
+    EXPECT_FALSE(defaults->windowGiven) << "the remembered size is used";
+    EXPECT_TRUE(ParseOptions({"--version"}, error)->version);
     EXPECT_TRUE(ParseOptions({"--help"}, error)->help);
     EXPECT_TRUE(ParseOptions({"-h"}, error)->help);
 }
@@ -58,7 +61,7 @@ TEST(ProgramOptions, BadCommandLinesAreRefusedWithAReason) {
 TEST(ProgramOptions, UsageListsEveryOption) {
     std::string usage = UsageText();
     for (const char* option : {"--data-dir", "--settings", "--scene", "--fullscreen", "--window", "--headless", "--offscreen", "--frames",
-                               "--seed", "--script", "--help"})
+                               "--seed", "--script", "--version", "--help", "KP_ASSETS_DIR", "KP_VOICE_DIR"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/spawn.h"
 #include "engine/platform/png_file.h"
+#include "tests/support/xvfb.h"
 
 namespace fs = std::filesystem;
 
@@ -45,12 +46,6 @@ protected:
     const std::string dir = temp.path().string();
 };
 
-// The first free X display number, from 90 up.
-int FreeDisplay() {
-    for (int n = 90; n < 190; ++n)
-        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock")) return n;
-    return -1;
-}
 }  // namespace
 
 TEST_F(PlayScript, OffscreenShowcaseScreenshotAndStateDump) {
@@ -121,20 +116,11 @@ TEST_F(PlayScript, WithoutADisplayAWindowRunSaysHowToRunOffscreen) {
 }
 
 TEST_F(PlayScript, WindowShowcaseUnderXvfb) {
-    int display = FreeDisplay();
-    if (access("/usr/bin/Xvfb", X_OK) != 0 || display < 0) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-    std::string name = ":" + std::to_string(display);
-    int xvfb = StartProgram({"/usr/bin/Xvfb", name, "-screen", "0", "1280x720x24", "-nolisten", "tcp"});
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-    for (int i = 0; i < 100 && !fs::exists(socket); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!fs::exists(socket)) {
-        StopProgram(xvfb);
-        GTEST_SKIP() << "Xvfb could not start on " << name;
-    }
+    testing_support::Xvfb x;
+    if (x.Display().empty()) GTEST_SKIP() << "Xvfb could not start (scripts/setup installs it)";
     std::string shot = dir + "/window.png";
     auto r = Run({"--window", "800x450", "--scene", "EngineShowcase", "--script", Script("wait 0.3\nscreenshot " + shot + "\nquit\n")},
-                 {"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy"});
-    StopProgram(xvfb);
+                 {"DISPLAY=" + x.Display(), "SDL_AUDIODRIVER=dummy"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     ExpectScreenshot(shot, 800, 450);
 }

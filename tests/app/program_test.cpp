@@ -1,7 +1,13 @@
 // The program itself, run as a child process.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "tests/support/process.h"
 
@@ -30,6 +36,42 @@ TEST(Program, HeadlessRunOfSomeFramesExitsCleanlyAndKeepsItsFiles) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(std::filesystem::exists(data / "progress.db"));
     EXPECT_NE(ReadFile(data / "kestrel-police.log").find("loaded"), std::string::npos);
+}
+
+// Each run opens its log with one line naming the version and the folders it used.
+TEST(Program, EachRunStartsItsLogWithAHeaderLine) {
+    testing_support::TempDir data;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(RunGame({"--headless", "--frames", "2", "--data-dir", data.path().string()}).code, 0);
+    std::string log = ReadFile(data / "kestrel-police.log");
+    const std::regex header(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} \[info\] Kestrel Police \d+\.\d+\.\d+: data folder )" +
+                            data.path().string() + ", game data .+ \\(the build tree\\), voices .+");
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; at < log.size(); at = end + 1) lines.push_back(log.substr(at, (end = log.find('\n', at)) - at));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(std::regex_match(lines.front(), header)) << lines.front();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return std::regex_match(l, header); }), 2) << log;
+}
+
+// Output reaches a pipe line by line, as it happens, not when the program ends.
+TEST(Program, StdoutIsLineBufferedIntoAPipe) {
+    testing_support::TempDir data;
+    int out = -1;
+    pid_t pid = testing_support::SpawnPiped(KP_GAME_BINARY, {"--headless", "--data-dir", data.path().string()}, out);
+    ASSERT_GT(pid, 0);
+    pollfd ready{out, POLLIN, 0};
+    bool arrived = poll(&ready, 1, 20000) == 1;
+    std::string line;
+    if (arrived) testing_support::ReadLine(out, line);
+    testing_support::StopProgram(pid);  // the run has no frame limit
+    close(out);
+    EXPECT_TRUE(arrived) << "nothing within 20 s of a run that does not end";
+    EXPECT_NE(line.find("data folder"), std::string::npos) << line;
+}
+
+TEST(Program, VersionPrintsTheVersion) {
+    auto version = RunGame({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("Kestrel Police \\d+\\.\\d+\\.\\d+\n"))) << version.out;
 }
 
 TEST(Program, HelpListsTheOptions) {

@@ -38,13 +38,20 @@ inline AudioClipPtr TestClip(const std::string& name, float seconds = 0.5f) {
     return c;
 }
 
+// The active scene's main camera references, looked up at each use: loading a scene replaces the
+// camera, so a pointer kept from an earlier scene (Boot()'s scratch one) would dangle.
+struct SceneRefs {
+    ReferenceManager* get() const { return ReferenceManager::Main(); }
+    ReferenceManager* operator->() const { return get(); }
+    ReferenceManager& operator*() const { return *get(); }
+    operator ReferenceManager*() const { return get(); }
+};
+
 class CoreFixture {
 public:
     Harness h;
     FixtureRanks fixtureRanks;
-    // The first scene's holder; it goes with that scene, so after loading another scene a test
-    // reads ReferenceManager::Main().
-    ReferenceManager* refs = nullptr;
+    SceneRefs refs;
 
     CoreFixture() {
         Log::SetConsole(false);
@@ -70,7 +77,7 @@ public:
         NewScene();
     }
     void NewScene() {
-        refs = &SceneKit::MainCamera();
+        SceneKit::MainCamera();
         h.Step();
     }
     void MakeSoundManager() {

@@ -1,7 +1,7 @@
 #pragma once
 // The whole game, headless, as a child plays it: the real scenes from the boot scene on, the
 // finger through the Harness, and an off-screen picture of each step drawn by the desktop
-// renderer. Pictures go to $KP_E2E_SHOTS or a folder under the system's temporary directory.
+// renderer. Pictures go to $KP_E2E_SHOTS when set, else to a folder removed when the test ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +33,7 @@
 #include "minigames/sweets/match_sweet_objective.h"
 #include "minigames/sweets/match_sweets_manager.h"
 #include "minigames/sweets/sweet_rules.h"
+#include "tests/support/shots.h"
 
 class PlayThrough {
 public:
@@ -41,11 +42,7 @@ public:
         Log::SetConsole(false);
         if (store) PreferenceStore::SetActive(store);
         RegisterGameScenes();
-        const char* root = std::getenv("KP_E2E_SHOTS");
-        shots = std::filesystem::path(root && *root ? root : (std::filesystem::temp_directory_path() / "kp-e2e-shots").string()) / runName;
-        std::error_code ec;
-        std::filesystem::remove_all(shots, ec);
-        std::filesystem::create_directories(shots, ec);
+        shots = testing_support::ShotsFolder(runName);
         PlatformOptions o;
         o.mode = PlatformMode::Offscreen;
         o.width = 960;

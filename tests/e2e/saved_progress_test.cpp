@@ -64,10 +64,7 @@ TEST_F(SavedProgress, StarsWonAreReadByTheProgramOnItsNextRuns) {
     }
 
     // Shown on screen by the program itself, off screen, with a picture of each step.
-    const char* root = std::getenv("KP_E2E_SHOTS");
-    const fs::path shots = fs::path(root && *root ? root : (fs::temp_directory_path() / "kp-e2e-shots").string()) / "program";
-    fs::remove_all(shots);
-    fs::create_directories(shots);
+    const fs::path shots = testing_support::ShotsFolder("program");
     auto shot = [&](const char* name) { return "screenshot " + (shots / name).string() + "\n"; };
     auto first =
         Run("wait-for StartButton 8\n"

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <string>
 
 #include "engine/assert.h"
 #include "tests/support/process.h"
@@ -28,7 +32,32 @@ TEST(EngineLog, LinesReachEverySinkWithTheirLevel) {
     EXPECT_FALSE(log->Contains("Saving", LogLevel::Error));
     EXPECT_EQ(log->Count("after removal"), 1);
     file.reset();
-    EXPECT_EQ(testing_support::ReadFile(dir / "game.log"), "[info] Loading 1 of three\n[warning] Saving\n[error] LevelComplete 2.5\n");
+    // Each line in the file carries its local date and time to the millisecond.
+    const std::string stamp = R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3} )";
+    EXPECT_TRUE(std::regex_match(testing_support::ReadFile(dir / "game.log"),
+                                 std::regex(stamp + R"(\[info\] Loading 1 of three\n)" + stamp + R"(\[warning\] Saving\n)" + stamp +
+                                            R"(\[error\] LevelComplete 2\.5\n)")))
+        << testing_support::ReadFile(dir / "game.log");
+}
+
+// The log moves aside at its limit, on opening and while running, and keeps one older file.
+TEST(EngineLog, FileRotatesAtItsSizeLimit) {
+    testing_support::TempDir dir;
+    const std::string path = dir / "game.log";
+    {
+        std::ofstream old(path);
+        old << std::string(300, 'x') << "\n";
+    }
+    auto file = std::make_shared<FileLogSink>(path, 200);
+    EXPECT_EQ(testing_support::ReadFile(path + ".1").size(), 301u) << "a full log is moved aside when opened";
+    for (int i = 0; i < 6; ++i) file->Write(LogLevel::Info, "line " + std::to_string(i) + std::string(20, '-'));
+    file.reset();
+    std::string current = testing_support::ReadFile(path), previous = testing_support::ReadFile(path + ".1");
+    EXPECT_LE(current.size(), 200u + 60u);
+    EXPECT_NE(current.find("line 5"), std::string::npos);
+    EXPECT_NE(previous.find("line 0"), std::string::npos) << "the older file now holds the first lines";
+    EXPECT_EQ(previous.find(std::string(300, 'x')), std::string::npos) << "only one older file is kept";
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
 }
 
 TEST(EngineLog, CaptureEndsWithItsScope) {

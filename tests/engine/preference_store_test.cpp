@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "engine/log.h"
 #include "tests/support/process.h"
@@ -21,6 +22,9 @@ struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<PreferenceStore>(const std::string& dir)> make;
 };
+// Printed by name: the default prints the object's bytes, pointers included, and ctest's test
+// names would change with every build.
+void PrintTo(const StoreKind& kind, std::ostream* out) { *out << kind.name; }
 
 class PreferenceStoreBoth : public ::testing::TestWithParam<StoreKind> {
 protected:

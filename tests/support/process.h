@@ -124,9 +124,10 @@ struct SpawnResult {
     long maxRssKb = 0;  // the child's peak resident memory
 };
 
-// Runs `argv` to its end with the environment plus `extraEnv` ("NAME=value" replaces NAME).
+// Runs `argv` to its end with the environment plus `extraEnv` ("NAME=value" replaces NAME), in
+// the folder `cwd` when one is given.
 inline SpawnResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
-                              double timeoutSeconds = 60) {
+                              double timeoutSeconds = 60, const std::string& cwd = "") {
     SpawnResult result;
     char outPattern[] = "/tmp/kp-spawn-out-XXXXXX";
     char errPattern[] = "/tmp/kp-spawn-err-XXXXXX";
@@ -159,6 +160,7 @@ inline SpawnResult RunProgram(const std::vector<std::string>& argv, const std::v
     pid_t pid = SpawnArgv(argv, envP.data(), [&](posix_spawn_file_actions_t& actions) {
         posix_spawn_file_actions_adddup2(&actions, outFd, 1);
         posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+        if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     });
     close(outFd);
     close(errFd);

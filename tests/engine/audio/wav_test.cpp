@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -30,7 +31,9 @@ void PutTag(std::vector<uint8_t>& b, const char* tag) {
 std::vector<uint8_t> Encode(const std::vector<float>& samples, int tag, int bits, int channels, int rate) {
     std::vector<uint8_t> data;
     for (float s : samples) {
-        if (tag == 3) {
+        if (tag == 7) {
+            data.push_back(static_cast<uint8_t>(s));  // mu-law: the sample is the code itself
+        } else if (tag == 3) {
             uint32_t u;
             std::memcpy(&u, &s, 4);
             Put32(data, u);
@@ -97,6 +100,45 @@ TEST(Wav, RoundTripsEveryEncoding) {
     }
 }
 
+// Mu-law codes decode to the G.711 table's values; the writer's files read back within each
+// encoding's precision (mu-law's steps grow with the level, about 3 % of it).
+TEST(Wav, MuLawAndWrittenFiles) {
+    Harness h;
+    auto table = LoadWav(WriteFile(h.dataDir(), "codes.wav", Encode({0xFF, 0x80, 0x00, 0x7F, 0xF0}, 7, 8, 1, 16000)));
+    ASSERT_NE(table, nullptr);
+    const std::vector<float> expected = {0.0f, 32124 / 32768.0f, -32124 / 32768.0f, 0.0f, 120 / 32768.0f};
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_FLOAT_EQ(table->samples[i], expected[i]) << i;
+
+    struct Case {
+        WavEncoding encoding;
+        int channels;
+        float relative, absolute;
+    };
+    for (auto c : {Case{WavEncoding::Pcm16, 1, 0, 1.0f / 32767}, Case{WavEncoding::MuLaw, 1, 0.032f, 2e-4f},
+                   Case{WavEncoding::MuLaw, 2, 0.032f, 2e-4f}}) {
+        AudioClip clip;
+        clip.sampleRate = 16000;
+        clip.channels = c.channels;
+        for (int i = 0; i < 999 * c.channels; ++i) clip.samples.push_back(0.9f * std::sin(0.05f * i) * std::exp(-0.003f * i));
+        clip.samples.push_back(1.5f);  // beyond full scale: clamped, not wrapped
+        if (c.channels == 2) clip.samples.push_back(-1.5f);
+        std::string path = h.dataDir() + "/written.wav";
+        ASSERT_TRUE(WriteWav(path, clip, c.encoding));
+        auto back = LoadWav(path);
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->sampleRate, 16000);
+        EXPECT_EQ(back->channels, c.channels);
+        ASSERT_EQ(back->samples.size(), clip.samples.size());
+        for (size_t i = 0; i < clip.samples.size(); ++i) {
+            float want = std::clamp(clip.samples[i], -1.0f, 1.0f);
+            EXPECT_NEAR(back->samples[i], want, c.relative * std::abs(want) + c.absolute) << i;
+        }
+    }
+    ScopedLogCapture log;
+    EXPECT_FALSE(WriteWav(h.dataDir() + "/no/such/folder/line.wav", *table));
+    EXPECT_TRUE(log->Contains("Wav: cannot write", LogLevel::Error));
+}
+
 TEST(Wav, BrokenFilesLogAnErrorAndGiveNothing) {
     Harness h;
     auto good = Encode({0.1f, 0.2f}, 1, 16, 1, 22050);
@@ -118,6 +160,7 @@ TEST(Wav, BrokenFilesLogAnErrorAndGiveNothing) {
         {"cut in the format", std::vector<uint8_t>(good.begin(), good.begin() + 40), "short format chunk"},
         {"no data", std::vector<uint8_t>(good.begin(), good.begin() + 48), "no data chunk"},
         {"adpcm", with(32, {2, 0}), "unsupported encoding 2"},
+        {"16-bit mu-law", with(32, {7, 0}), "16-bit mu-law samples (only 8)"},
         {"three channels", with(34, {3, 0}), "3 channels"},
         {"rate zero", with(36, {0, 0, 0, 0}), "sample rate 0"},
         {"12-bit", with(46, {12, 0}), "12-bit samples"},

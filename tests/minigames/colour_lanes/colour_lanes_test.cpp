@@ -161,7 +161,7 @@ TEST(ColourLanesFeats, HalfTimeAndAlwaysRightFollowHowTheRunWent) {
         }
         if (c.wrongDrop) f.Drag(*f.Front(0), f.SnapOf(LanesFixture::OtherColour(*f.Front(0))));
         if (c.slow) f.h.RunUntil([&] { return f.level().currentTime < f.level().OverallTime * 0.5f; }, 20);
-        EXPECT_EQ(f.SendAll(), 6 - 0);
+        EXPECT_EQ(f.SendAll(), 6);
         ASSERT_TRUE(f.h.RunUntil([&] { return f.level().completed; }, 5));
         EXPECT_EQ(f.am().colourMatch_HalfTime, c.halfTime);
         EXPECT_EQ(f.am().colourMatch_AlwaysRight, c.alwaysRight);
@@ -222,7 +222,6 @@ TEST(ColourLanesFaults, NeitherADrivingCarNorAPlainTapSendsAnything) {
     f.Deal();
     ScopedLogCapture log;
     MatchColour_Car* car = f.Front(0);
-    const Vector2 from = LanesFixture::Where(car->sceneObject());
     f.Send(*car);
     const size_t queued = f.lane(0).LaneQueue.size();
     // Pressed again where it drives, and dragged to its road once more.
@@ -244,7 +243,6 @@ TEST(ColourLanesFaults, NeitherADrivingCarNorAPlainTapSendsAnything) {
     EXPECT_FALSE(tapped->isMoving);
     EXPECT_EQ(log->Count("CORRECT ROAD!"), 1);
     EXPECT_TRUE(log->Contains("WRONG ROAD!"));
-    (void)from;
 }
 
 TEST(ColourLanesBrokenScene, MissingPiecesLogOneErrorAndTheSceneStillRuns) {

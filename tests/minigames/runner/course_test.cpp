@@ -8,6 +8,7 @@
 #include "engine/render/mesh.h"
 #include "minigames/runner/parallax_scrolling.h"
 #include "minigames/runner/platform_spawner.h"
+#include "minigames/runner/runner_rig.h"
 #include "minigames/runner/spawn_manager.h"
 #include "tests/minigames/runner/course_fixture.h"
 
@@ -331,4 +332,25 @@ TEST(RunnerBackground, ASlidingLayerAndItsCopyJumpBackAfterOneLengthEitherWay) {
     f.h.Advance(1);
     EXPECT_LE(hills.transform.localPosition.x, 0);
     EXPECT_GT(hills.transform.localPosition.x, -20);
+}
+
+TEST(RunnerRobber, HopsOverAGapAheadAndLandsOnTheFloorBeyond) {
+    CourseFixture f;
+    CourseFixture::Ground("Floor", {-5, -1}, {10, 2});
+    SceneObject& robber = SceneObject::Create("Robber");
+    robber.transform.localPosition = {-0.3f, 1, 0};
+    SceneObject& hopper = SceneObject::Create("Hop", robber);
+    auto& hop = hopper.AddComponent<CriminalHop>();
+    hop.groundLayer = Layers::GetMask({"Ground"});
+    hop.feet = 1;
+    f.h.Step(2);
+    // The floor ends 0.3 ahead of him: he is in the air at once.
+    f.h.Advance(0.15f);
+    EXPECT_GT(hopper.transform.localPosition.y, 0.5f);
+    // The far side comes under him: down he comes, and stays.
+    CourseFixture::Ground("FarSide", {5, -1}, {10, 2});
+    f.h.Advance(1);
+    EXPECT_EQ(hopper.transform.localPosition.y, 0);
+    f.h.Advance(0.5f);
+    EXPECT_EQ(hopper.transform.localPosition.y, 0);
 }

@@ -22,7 +22,7 @@
 #include "minigames/runner/runner_scene.h"
 #include "minigames/runner/runner_themes.h"
 #include "minigames/runner/spawn_manager.h"
-#include "tests/core/core_fixture.h"
+#include "tests/core/level_fixture.h"
 #include "tests/core/sound_log.h"
 
 struct RunnerMode {
@@ -32,18 +32,14 @@ struct RunnerMode {
     uint64_t seed = 11;
 };
 
-struct RunnerFixture : CoreFixture {
+struct RunnerFixture : LevelFixture {
     RunnerFixture() : RunnerFixture(RunnerMode{}) {}
-    explicit RunnerFixture(RunnerMode mode) {
-        SceneCatalogue::Register(Scene(), RunnerScene::Build);
-        SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
-        Boot();
+    explicit RunnerFixture(RunnerMode mode)
+        : LevelFixture(ActivityId::Runner, RunnerScene::Build, {.difficulty = mode.difficulty, .tutorial = mode.tutorial}) {
         SoundManager::instance->TryAgain = {TestClip("TryAgain")};
         SoundManager::instance->RunnerComplete = {TestClip("RunnerComplete")};
-        gm().Slot(11).difficulty = mode.difficulty;
-        gm().Slot(11).tutorial = mode.tutorial;
+        // The theme is drawn when the level starts, on the first frame.
         Random::InitState(mode.seed);
-        h.LoadScene(Scene());
         h.Step();
         if (mode.quiet && !mode.tutorial) Quieten();
         h.Step();

@@ -94,7 +94,7 @@ TEST(RunnerLevel, TheLastSecondsStopTheObstaclesHideTheControlsAndTripTheRobber)
     EXPECT_NEAR(Time::time() - outOfTime, 3.1f, 0.05f);
     EXPECT_FALSE(Shown(f.player().StarPanel()));
     f.h.Advance(4);
-    EXPECT_TRUE(Shown(f.refs->WellDoneScreen));
+    EXPECT_TRUE(Shown(ReferenceManager::Main()->WellDoneScreen));
     EXPECT_EQ(f.gm().currentEasyWins, 1);
 }
 
