@@ -108,10 +108,10 @@ bool ParseLine(const std::vector<Word>& w, ScriptCommand& c, std::string& error)
         }
         return true;
     }
-    if (verb == "quit") {
-        c.verb = ScriptVerb::Quit;
+    if (verb == "quit" || verb == "back") {
+        c.verb = verb == "quit" ? ScriptVerb::Quit : ScriptVerb::Back;
         if (n > 1) {
-            error = "quit takes nothing";
+            error = verb + " takes nothing";
             return false;
         }
         return true;
@@ -194,6 +194,7 @@ const char* ScriptVerbName(ScriptVerb v) {
         case ScriptVerb::Press: return "press";
         case ScriptVerb::DragTo: return "drag-to";
         case ScriptVerb::Release: return "release";
+        case ScriptVerb::Back: return "back";
         case ScriptVerb::Wait: return "wait";
         case ScriptVerb::WaitFor: return "wait-for";
         case ScriptVerb::Screenshot: return "screenshot";

@@ -7,6 +7,7 @@
 #include "engine/audio_system.h"
 #include "engine/camera.h"
 #include "engine/format.h"
+#include "engine/input.h"
 #include "engine/physics/collider2d.h"
 #include "engine/preference_store.h"
 #include "engine/render/sprite_renderer.h"
@@ -110,6 +111,10 @@ std::optional<int> ScriptRunner::BeforeFrame() {
             case ScriptVerb::Release:
                 down = false;
                 host.SetScriptPointer(false, position);
+                Next();
+                return std::nullopt;
+            case ScriptVerb::Back:
+                Input::FeedBackKey();
                 Next();
                 return std::nullopt;
             case ScriptVerb::DragTo: {

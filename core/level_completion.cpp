@@ -92,7 +92,7 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
             Hide(rankBG.get());
         }
     } else if (next && ui) {
-        Widgets::SetText(ui->curRank.get(), current ? current->RankName : " ");
+        Widgets::SetText(ui->curRank.get(), current ? current->RankName : kNoRankName);
         Widgets::SetText(ui->nextRank.get(), next->RankName);
         Widgets::SetText(ui->RankStars.get(), Ratio(gm->currentStars, next->StarsToThisRank));
         Ref<SceneObject> bar = ui->ProgressBar;
@@ -159,6 +159,8 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
 
     gm->AddStars(award);
     Widgets::Show(continueButton.get(), true);
+    // The hint to tap continue comes with the button, the first time only.
+    if (ui && !gm->hasShownCompleteMask) Widgets::Show(ui->Mask.get(), true);
     if (gm->nextRank && ui) Widgets::SetText(ui->RankStars.get(), Ratio(gm->currentStars, gm->nextRank->StarsToThisRank));
     co_await NextFrame{};
 }

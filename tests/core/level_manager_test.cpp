@@ -74,7 +74,7 @@ TEST(LevelCompletion, ReachingARankExactly) {
     f.h.Advance(6);
     EXPECT_EQ(f.gm().currentStars, 10);
     EXPECT_EQ(f.gm().currentRank, f.rank(1));
-    EXPECT_EQ(f.Text(f.wellDone().curRank), " ");  // no second fill
+    EXPECT_EQ(f.Text(f.wellDone().curRank), "Recruit");  // no second fill
     EXPECT_TRUE(f.Shown(f.wellDone().Balloons));
     EXPECT_TRUE(f.Shown(f.gm().RankUpUI));
     EXPECT_EQ(
@@ -99,7 +99,7 @@ TEST(LevelCompletion, PassingARankFillsTowardsTheOneAfter) {
     EXPECT_FALSE(f.Shown(f.wellDone().Star_1));
     EXPECT_EQ(f.Text(f.wellDone().PlusRankStars), "+6");
     f.h.Advance(1.6f);  // 0.5 s bonus wait, 1 s, then the first fill
-    EXPECT_EQ(f.Text(f.wellDone().curRank), " ");
+    EXPECT_EQ(f.Text(f.wellDone().curRank), "Recruit");
     f.h.Advance(2.1f);  // into the second fill
     EXPECT_EQ(f.Text(f.wellDone().curRank), "Patrolman");
     EXPECT_EQ(f.Text(f.wellDone().nextRank), "Constable");
@@ -291,13 +291,23 @@ TEST(LevelScreens, ContinueRetryAndExit) {
     }
 }
 
-TEST(LevelScreens, WellDoneShowsTheMaskOnceAndTheRatePromptOncePerInstall) {
+// The continue hint comes with the continue button, the first time only; the rate prompt once.
+TEST(LevelScreens, WellDoneShowsTheHintWithContinueOnceAndTheRatePromptOncePerInstall) {
     LevelFixture f(60, 1);
     f.level().CompleteLevel(1);
     f.h.Step();
-    EXPECT_TRUE(f.Shown(f.wellDone().Mask));
+    EXPECT_FALSE(f.Shown(f.wellDone().Mask));
     EXPECT_TRUE(f.Shown(f.wellDone().RateUs));
     EXPECT_TRUE(f.gm().shownRateMe_Minigame);
+    ASSERT_TRUE(f.h.RunUntil([&] { return f.Obj("ContinueButton") != nullptr; }, 8));
+    EXPECT_TRUE(f.Shown(f.wellDone().Mask));
+    f.gm().hasShownCompleteMask = true;  // as continue sets it
+    f.level().completed = false;
+    f.wellDone().Mask->SetActive(false);
+    f.level().CompleteLevel(1);
+    ASSERT_TRUE(f.h.RunUntil([&] { return f.Obj("ContinueButton") != nullptr; }, 8));
+    f.h.Advance(5);
+    EXPECT_FALSE(f.Shown(f.wellDone().Mask));
 }
 
 namespace {
