@@ -1,7 +1,6 @@
 #include "services/house_ad_manager.h"
 
 #include <ctime>
-#include <filesystem>
 #include <iomanip>
 #include <pugixml.hpp>
 #include <sstream>
@@ -165,9 +164,7 @@ Routine QZHouseAdManager::DownloadXML(std::string url) {
     EditorDebug::Log("QZHouseAdManager xml = " + text);
     PreferenceStore::Active().SetString("HOUSEADXML", text);
     if (cachePath.empty()) cachePath = PictureCache::Folder();
-    std::error_code ec;
-    std::filesystem::create_directories(cachePath, ec);
-    IOUtilities::CreateDataAtPath(cachePath + "advertCache.xml", text, true);
+    PictureCache::StoreFeed(cachePath + "advertCache.xml", text);
     AdvertDataUpdated();
 }
 

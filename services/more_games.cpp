@@ -1,7 +1,5 @@
 #include "services/more_games.h"
 
-#include <filesystem>
-
 #include "engine/application.h"
 #include "engine/http_client.h"
 #include "engine/settings.h"
@@ -144,9 +142,7 @@ Routine MoreGamesManager::DownloadJSON(std::string fileName) {
     adString = r.body;
     EditorDebug::Log("JSON = " + adString);
     if (cachePath.empty()) cachePath = PictureCache::Folder();
-    std::error_code ec;
-    std::filesystem::create_directories(cachePath, ec);
-    IOUtilities::CreateDataAtPath(cachePath + "moreGames.json", adString, true);
+    PictureCache::StoreFeed(cachePath + "moreGames.json", adString);
 }
 
 void MoreGamesManager::SetUp() {

@@ -99,6 +99,16 @@ void LoadInto(const std::shared_ptr<QZHouseAd>& advert, const std::string& error
     });
 }
 
+void StoreFeed(const std::string& path, std::string text) {
+    RunInBackground(
+        [path, text = std::move(text)] {
+            std::error_code ec;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+            return IOUtilities::CreateDataAtPath(path, text, true);
+        },
+        [](bool) {});
+}
+
 AnswerPtr LoadAnswer(const std::string& path, const std::string& errorPrefix) {
     auto answer = std::make_shared<Answer>();
     Load(path, errorPrefix, [answer](Picture p) {

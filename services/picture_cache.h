@@ -45,6 +45,8 @@ AnswerPtr DownloadAnswer(const std::string& url, const std::string& savePath);
 // once the cache was read, picture or not.
 void LoadInto(const std::shared_ptr<QZHouseAd>& advert, const std::string& errorPrefix,
               std::function<void(const std::string& slotId)> looked);
+// Writes a feed's text into the cache folder on a worker (the write waits for the disk).
+void StoreFeed(const std::string& path, std::string text);
 // Whether a decoded picture is large enough to be a real one.
 bool Usable(const Texture2D& image);
 }  // namespace PictureCache
