@@ -207,6 +207,18 @@ TEST(LevelCompletion, AfterAFailureNoWinIsCountedButStarsAreAwarded) {
     EXPECT_EQ(f.gm().currentStars, 2);
 }
 
+TEST(LevelScreens, ALevelStartsWithTheChildInControl) {
+    // The map's popup took control and loaded the level while it was open.
+    CoreFixture f;
+    SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
+    RegisterTestMinigame(kSweets);
+    f.Boot();
+    f.gm().playerHasControl = false;
+    f.h.LoadScene(kSweets);
+    f.h.Step();
+    EXPECT_TRUE(f.gm().playerHasControl);
+}
+
 TEST(LevelTimer, TimeOutShowsTheLoseCaptionThenTryAgain) {
     LevelFixture f(4, 1);
     f.h.Advance(3.05f);
