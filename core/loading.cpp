@@ -35,6 +35,12 @@ void LoadingScreen::Update() { Spin(loadingBar, rotationSpeed); }
 Routine LoadingScreen::LoadRoutine() {
     AdsHooks::CreateAdvertObjectsIfNeeded();
     std::string target = GameManager::instance ? GameManager::instance->SceneToLoad : std::string();
+    // Started with nothing to load (from the command line, or a caller that forgot): the map,
+    // rather than a spinner for ever.
+    if (target.empty()) {
+        Log::Info("Loading: no scene to load; going to the map");
+        target = SceneNames::kMap;
+    }
     // Never a dead end: a scene that is not there leads to the map instead.
     if (!SceneCatalogue::Has(target)) {
         Log::Error("Loading: no scene \"{}\"; going to the map instead", target);

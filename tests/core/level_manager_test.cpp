@@ -354,3 +354,35 @@ TEST(LevelTimer, TheSecondFormEndsInTheLoseCaptionOnce) {
     EXPECT_NE(SceneObject::Find("TryAgainScreen"), nullptr);
     EXPECT_EQ(f.h.analytics().CountEvents("Level"), 1);
 }
+
+// The store never holds a win without its stars: a save while the stars fly in (a quit, a pause)
+// carries them, the end of the sequence saves at once without waiting for a loading scene, and
+// a sequence cut short still gives them.
+TEST(LevelCompletion, TheWinIsSavedWithItsStarsWhateverEndsTheScreen) {
+    LevelFixture f(60, 2);
+    f.gm().currentStars = 1;
+    f.level().CompleteLevel(5);
+    f.h.Advance(0.5f);
+    f.gm().OnApplicationPause(true);  // mid-sequence: the counter is up, the stars not yet added
+    EXPECT_EQ(f.gm().currentStars, 1);
+    EXPECT_EQ(f.h.prefs().GetInt("currentMediumWins"), 1);
+    EXPECT_EQ(f.h.prefs().GetInt("Current Stars"), 3) << "a save holds the win's stars with its counter";
+    const int saves = f.h.prefs().saveCount;
+    ASSERT_TRUE(f.h.RunUntil([&] { return f.Obj("ContinueButton") != nullptr; }, 10));
+    f.h.Step(2);
+    EXPECT_EQ(f.gm().currentStars, 3);
+    EXPECT_EQ(f.gm().pendingStars, 0);
+    EXPECT_GT(f.h.prefs().saveCount, saves) << "saved when the stars are in, not at the next loading scene";
+    EXPECT_EQ(f.h.prefs().GetInt("Current Stars"), 3);
+
+    // Left half-way (the scene reloaded): the stars are kept, once.
+    f.gm().currentStars = 10;
+    f.h.LoadScene(kSweets);
+    f.h.Step();
+    f.level().CompleteLevel(5);
+    f.h.Advance(0.5f);
+    f.h.LoadScene(kSweets);
+    f.h.Step(2);
+    EXPECT_EQ(f.gm().currentStars, 12);
+    EXPECT_EQ(f.gm().pendingStars, 0);
+}
