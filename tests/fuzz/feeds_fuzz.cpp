@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::chrono::seconds seconds{};
     ShowNotification::ParseLocal(text, seconds);
     // The in-house XML reader, with a schema of each kind of field the feeds' records have.
-    static const nlohmann::ordered_json schema = {{"id", ""}, {"weight", 1}, {"shown", false}, {"scale", 0.5}, {"tags", nlohmann::ordered_json::array()}};
+    static const nlohmann::ordered_json schema = {
+        {"id", ""}, {"weight", 1}, {"shown", false}, {"scale", 0.5}, {"tags", nlohmann::ordered_json::array()}};
     QZUtils::detail::ReadXmlFile(Fuzz::AsFile(data, size, "advertCache.xml"), schema);
     return 0;
 }
