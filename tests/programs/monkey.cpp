@@ -52,6 +52,8 @@ extern "C" const char* __ubsan_default_options() { return "exitcode=66"; }
 
 namespace {
 constexpr int kReportExit = 66;
+// Building the first scene comes before any frame; it has this long.
+constexpr double kLoadSeconds = 30;
 
 // Errors the game logs by design while a monkey plays: each says what it stands for.
 const char* const kAllowedErrors[] = {
@@ -272,7 +274,8 @@ Outcome RunChild(const Case& c, const std::string& script, long frames, double s
         if (now != lastFrames) {
             lastFrames = now;
             lastChange = std::chrono::steady_clock::now();
-        } else if (now > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - lastChange).count() > stallSeconds) {
+        } else if (std::chrono::duration<double>(std::chrono::steady_clock::now() - lastChange).count() >
+                   (now > 0 ? stallSeconds : kLoadSeconds)) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             o.code = 4;
