@@ -14,6 +14,7 @@
 #include "engine/platform/sdl_text.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_list.h"
+#include "engine/ui/skeleton_graphic.h"
 
 class Renderer;
 class SpriteRenderer;
@@ -48,6 +49,7 @@ private:
     void DrawInterface();
     void DrawImage(const Image& img, Rect screen, Color color, float scale);
     void DrawRawImage(const RawImage& raw, Rect screen, Color color);
+    void DrawSkeleton(const SkeletonGraphic& skeleton, Rect screen, Color color);
     void UploadRaw(SDL_Texture* texture, const Texture2D& pixels);
     void DrawUiText(const Text& text, Rect screen, Color color, float scale);
     void ForgetUnusedRawImages();
@@ -77,6 +79,7 @@ private:
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_Vertex> screenVertices;
+    std::vector<SkeletonGraphic::Quad> skeletonQuads;
     int drawCalls = 0;
     bool software = false;
     uint64_t frameNumber = 0;

@@ -15,6 +15,7 @@
 #include "app/scenes.h"
 #include "core/game_manager.h"
 #include "core/level_screens.h"
+#include "core/player.h"
 #include "core/reference_manager.h"
 #include "core/scene_kit.h"
 #include "core/scene_names.h"
@@ -59,6 +60,7 @@ public:
         SceneKit::gameManagerTemplate = {};
         SceneKit::soundManagerTemplate = {};
         SceneKit::achievementsManagerTemplate = {};
+        PlayerCharacter::rig = {};
     }
 
     static std::string Scene() { return SceneManager::ActiveSceneName(); }
