@@ -6,12 +6,6 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/skeleton_graphic.h"
 
-namespace {
-// Each slot sits this much nearer than the one before it, so the slots of one sorting order
-// draw back to front.
-constexpr float kSlotDepth = 0.001f;
-}  // namespace
-
 SpritePtr SkeletonAttachment::Sprite() const {
     if (!picture || region.width <= 0 || region.height <= 0) return picture;
     const float x0 = region.x, y0 = region.y, x1 = region.x + region.width, y1 = region.y + region.height;
@@ -111,8 +105,8 @@ void Skeleton::Setup(std::shared_ptr<const SkeletonData> skeletonData) {
                        s.bone);
             bone = &sceneObject();
         }
+        // Made in draw order: at one sorting order, renderers made later draw on top.
         SceneObject& object = SceneObject::Create(s.name, *bone);
-        object.transform.localPosition.z = -kSlotDepth * static_cast<float>(i);
         SlotState state;
         state.object = object;
         state.key = s.attachment;

@@ -21,7 +21,7 @@ class SpriteRenderer;
 // A picture hung on a bone: its centre `position` from the bone in skeleton units (100 of the
 // picture's pixels each), turned by `rotation` degrees.
 struct SkeletonAttachment {
-    SpritePtr picture;
+    SpritePtr picture{};
     // The part of the picture shown, in its pixels from its top left, for a sheet that holds
     // several pieces; no size shows all of it. A copy with another picture shows the same part
     // of that one.
@@ -58,17 +58,17 @@ private:
 };
 
 struct BoneData {
-    std::string name;
-    std::string parent;  // empty: hangs from the skeleton's object
-    Vector2 position{};  // from the parent, in skeleton units
+    std::string name{};
+    std::string parent{};  // empty: hangs from the skeleton's object
+    Vector2 position{};    // from the parent, in skeleton units
     float rotation = 0;
 };
 
 struct SlotData {
-    std::string name;
-    std::string bone;
-    std::string attachment;  // the key shown at setup; empty shows nothing
-    bool visible = true;     // a hidden slot's object is inactive until a clip shows it
+    std::string name{};
+    std::string bone{};
+    std::string attachment{};  // the key shown at setup; empty shows nothing
+    bool visible = true;       // a hidden slot's object is inactive until a clip shows it
 };
 
 struct SkeletonData {
@@ -117,7 +117,7 @@ public:
     SceneObject* Slot(std::string_view name) const;
     const std::vector<SlotState>& Slots() const { return slots; }
 
-    // In the world, the slots draw at this sorting order, back to front by depth within it.
+    // In the world, the slots draw at this sorting order, back to front within it.
     void SetSortingOrder(int order);
 
 private:

@@ -1,0 +1,86 @@
+// The dress-up screen around the stand: the first visit's tutorial, home, and broken data.
+#include "screens/customisation/ui_customisation.h"
+#include "tests/screens/customisation/dress_up_fixture.h"
+
+TEST(DressUpScreen, TheTutorialOpensOneButtonAtATimeThenHomeLeadsToTheMap) {
+    DressUpFixture f(3, true);
+    f.Open();
+    f.h.Step();
+    EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "Welcome"), 1) << "the spoken welcome";
+    EXPECT_TRUE(f.Shown("HandPrompt1"));
+    for (const char* closed : {"PreviousSuit", "NextHat", "PreviousHat", "HomeButton"}) EXPECT_FALSE(f.Interactable(closed)) << closed;
+    // Home does nothing yet.
+    f.h.Tap("HomeButton");
+    f.h.Advance(1);
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Customisation");
+    f.h.Advance(3);
+    EXPECT_EQ(SoundLog::Count("customisation_tut_suit"), 1) << "after the welcome, the first step is said";
+
+    ASSERT_TRUE(f.Press("NextSuit"));
+    EXPECT_FALSE(f.Shown("HandPrompt1"));
+    EXPECT_TRUE(f.Shown("HandPrompt3"));
+    for (const char* open : {"PreviousSuit", "NextHat", "PreviousHat"}) EXPECT_TRUE(f.Interactable(open)) << open;
+    EXPECT_FALSE(f.Interactable("HomeButton"));
+    EXPECT_EQ(SoundLog::Count("customisation_tut_hat"), 1);
+
+    ASSERT_TRUE(f.Press("NextHat"));
+    EXPECT_FALSE(f.Shown("HandPrompt3"));
+    EXPECT_TRUE(f.Shown("HandPrompt5"));
+    EXPECT_TRUE(f.Interactable("HomeButton"));
+    EXPECT_EQ(SoundLog::Count("customisation_tut_home"), 1);
+    f.h.Advance(1.2f);
+    if (f.Shown("RateUs")) { ASSERT_TRUE(f.Press("RateClose")); }
+
+    ASSERT_TRUE(f.Press("HomeButton"));
+    EXPECT_EQ(f.h.analytics().Count("Character", "Customised", "Success"), 1);
+    EXPECT_FALSE(f.gm().customisationTutorial);
+    ASSERT_TRUE(f.h.RunUntil([] { return SceneManager::ActiveSceneName() == SceneNames::kMap; }, 5));
+    EXPECT_EQ(f.gm().curClothingTorsoID, 1);
+    EXPECT_EQ(f.gm().hatSkinName, "hat_helmet");
+}
+
+TEST(DressUpScreen, ALaterVisitHasNoTutorialAndEveryButtonOpen) {
+    DressUpFixture f(3, false);
+    f.Open();
+    for (int hand = 1; hand <= 5; ++hand) EXPECT_FALSE(f.Shown("HandPrompt" + std::to_string(hand))) << hand;
+    for (const char* open : {"NextSuit", "PreviousSuit", "NextHat", "PreviousHat", "HomeButton"}) EXPECT_TRUE(f.Interactable(open)) << open;
+    ASSERT_TRUE(f.Press("PreviousSuit"));
+    EXPECT_EQ(f.stand().curSuit, 1);
+}
+
+// Bad saved values and broken scene data: one clear error each, the scene still opens and works.
+TEST(DressUpScreen, BrokenDataIsLoggedAndTheSceneStillWorks) {
+    struct Case {
+        const char* what;
+        void (*spoil)(DressUpFixture&);
+        const char* error;
+    };
+    for (auto c :
+         {Case{"a saved suit past the stand", [](DressUpFixture& f) { f.gm().curSuitForCustomisation = 12; },
+               "the saved suit 12 is not on the stand"},
+          Case{"a saved outfit that does not exist", [](DressUpFixture& f) { f.gm().curClothingTorsoID = 99; }, "there is no outfit 99"},
+          Case{"a saved hat the officer has no skin for", [](DressUpFixture& f) { f.gm().hatSkinName = "Helmet"; },
+               "no skin \"Helmet\""}}) {
+        SCOPED_TRACE(c.what);
+        DressUpFixture f(4);
+        c.spoil(f);
+        ScopedLogCapture log;
+        f.Open();
+        EXPECT_TRUE(log->Contains(c.error, LogLevel::Error));
+        EXPECT_EQ(f.Worn("Hat"), "character/hat_police") << "the officer keeps its look";
+        ASSERT_TRUE(f.Press("NextSuit"));
+        EXPECT_EQ(f.Worn("Torso"), GameClothing()[static_cast<size_t>(f.stand().curSuit)]->TorsoSprite->name) << "and dresses again";
+    }
+    // The stand's lists out of step, and no officer to dress: the stand still works.
+    DressUpFixture f(4);
+    f.Open();
+    ScopedLogCapture log;
+    CM_ClothesStand& stand = f.stand();
+    stand.hatNames.pop_back();
+    stand.Start();
+    EXPECT_TRUE(log->Contains("the stand's lists do not match (5 suits, 5 outfits, 5 hats, 5 hat records, 4 skin names)", LogLevel::Error));
+    Destroy(f.character());
+    f.h.Step();
+    ASSERT_TRUE(f.Press("NextSuit"));
+    EXPECT_EQ(f.gm().curClothingTorsoID, 1);
+}
