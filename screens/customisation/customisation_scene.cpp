@@ -185,8 +185,7 @@ void Build() {
     ui.handPrompt3 = HandPrompt(tutorial, "HandPrompt3", {hatAt.x + kArrowReach, hatAt.y}, "Now tap the arrow to change your hat!",
                                 "customisation_tut_hat");
     ui.handPrompt4 = HandPrompt(tutorial, "HandPrompt4", {hatAt.x - kArrowReach, hatAt.y});
-    ui.handPrompt5 =
-        HandPrompt(tutorial, "HandPrompt5", {-840, 440}, "Looking smart! Tap home when you are ready.", "customisation_tut_home");
+    ui.handPrompt5 = HandPrompt(tutorial, "HandPrompt5", {-840, 440}, "Looking smart! Now tap home.", "customisation_tut_home");
     ui.Tutorial = tutorial;
 
     LockScreen(stand);
