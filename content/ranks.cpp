@@ -43,7 +43,7 @@ const std::vector<const Clothing*>& GameClothing() {
         const auto& r = GameRanks();
         // Suit i opens at the rank after the one i from the top: one suit a rank from the second
         // rank on, as the dress-up's "previous" on the first suit expects.
-        const char* names[] = {"police", "traffic", "detective", "sheriff", "commissioner"};
+        const char* names[] = {"police", "traffic", "detective", "sheriff", "dog_handler", "harbour", "pilot", "parade", "commissioner"};
         std::vector<Clothing> out;
         int id = 0;
         for (const char* name : names) {

@@ -8,7 +8,7 @@ const char* SuitButton(Step s) { return s == Step::Next ? "NextSuit" : "Previous
 const char* HatButton(Step s) { return s == Step::Next ? "NextHat" : "PreviousHat"; }
 }  // namespace
 
-// Suit i opens at RankID i + 2; the game has five suits for ten ranks.
+// Suit i opens at RankID i + 2: the game has a suit for each rank from the second.
 TEST(ClothesStand, SuitsWrapAndLockByRank) {
     struct Case {
         const char* what;
@@ -16,19 +16,21 @@ TEST(ClothesStand, SuitsWrapAndLockByRank) {
         Step step;
         int to;
         const char* lockedFor;  // the rank the lock screen names, or none
+        int suitsOnStand = 0;   // all of them
     };
     for (auto c : {Case{"rank 4 opens suits 0 to 2: previous on 0 is 2", 4, 0, Step::Previous, 2, nullptr},
                    Case{"next on 2 is locked until Lieutenant", 4, 2, Step::Next, 2, "Lieutenant"},
                    Case{"previous down to an open one", 4, 2, Step::Previous, 1, nullptr},
-                   Case{"next on the last suit is suit 0, with no lock check", 1, 4, Step::Next, 0, nullptr},
-                   Case{"previous on 0 at the top rank stops at the last suit", 10, 0, Step::Previous, 4, nullptr},
+                   Case{"next on the last suit is suit 0, with no lock check", 1, 8, Step::Next, 0, nullptr},
+                   Case{"previous on 0 at the top rank is the last suit", 10, 0, Step::Previous, 8, nullptr},
+                   Case{"with fewer suits than ranks, previous on 0 stops at the last suit", 10, 0, Step::Previous, 4, nullptr, 5},
                    Case{"previous on 0 at the first rank stays on 0", 1, 0, Step::Previous, 0, nullptr},
                    Case{"without a rank every next suit is locked", 0, 0, Step::Next, 0, "Sergeant"}}) {
         SCOPED_TRACE(c.what);
         DressUpFixture f(c.rank);
         f.gm().curSuitForCustomisation = c.from;
         f.gm().curClothingTorsoID = c.from;
-        f.Open();
+        f.Open(c.suitsOnStand);
         ASSERT_EQ(f.stand().curSuit, c.from);
         ASSERT_TRUE(f.Press(SuitButton(c.step)));
         EXPECT_EQ(f.stand().curSuit, c.to);

@@ -46,8 +46,13 @@ public:
         gm().currentStars = gm().currentRank ? gm().currentRank->StarsToThisRank : 0;
         gm().nextRank = rankId < 10 ? gm().Ranks[static_cast<size_t>(rankId)] : nullptr;
     }
-    void Open() {
+    // With `suitsOnStand`, the stand keeps only its first suits, as data with fewer suits than ranks.
+    void Open(int suitsOnStand = 0) {
         ASSERT_TRUE(h.LoadScene("Customisation"));
+        if (suitsOnStand > 0) {
+            stand().Suits.resize(static_cast<size_t>(suitsOnStand));
+            stand().playerSuits.resize(static_cast<size_t>(suitsOnStand));
+        }
         h.Step();
     }
 

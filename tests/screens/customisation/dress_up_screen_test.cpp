@@ -78,7 +78,7 @@ TEST(DressUpScreen, BrokenDataIsLoggedAndTheSceneStillWorks) {
     CM_ClothesStand& stand = f.stand();
     stand.hatNames.pop_back();
     stand.Start();
-    EXPECT_TRUE(log->Contains("the stand's lists do not match (5 suits, 5 outfits, 5 hats, 5 hat records, 4 skin names)", LogLevel::Error));
+    EXPECT_TRUE(log->Contains("the stand's lists do not match (9 suits, 9 outfits, 5 hats, 5 hat records, 4 skin names)", LogLevel::Error));
     Destroy(f.character());
     f.h.Step();
     ASSERT_TRUE(f.Press("NextSuit"));
