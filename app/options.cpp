@@ -1,13 +1,23 @@
 #include "app/options.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 namespace {
+// Digits only (no sign, no spaces), and refused rather than wrapped or clipped when too large.
+bool ParseWhole(const std::string& s, unsigned long long max, unsigned long long& out) {
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    out = std::strtoull(s.c_str(), nullptr, 10);
+    return errno != ERANGE && out <= max;
+}
+
 bool ParseLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtol(s.c_str(), &end, 10);
-    return *end == '\0' && out >= 0;
+    unsigned long long v = 0;
+    if (!ParseWhole(s, static_cast<unsigned long long>(std::numeric_limits<long>::max()), v)) return false;
+    out = static_cast<long>(v);
+    return true;
 }
 }  // namespace
 
@@ -60,17 +70,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseLong(v, o.frames)) {
-                error = "--frames takes a whole number, not \"" + v + "\"";
+                error =
+                    "--frames takes a whole number from 0 to " + std::to_string(std::numeric_limits<long>::max()) + ", not \"" + v + "\"";
                 return std::nullopt;
             }
         } else if (a == "--seed") {
-            long seed = 0;
+            unsigned long long seed = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseLong(v, seed)) {
-                error = "--seed takes a whole number, not \"" + v + "\"";
+            if (!ParseWhole(v, std::numeric_limits<unsigned long long>::max(), seed)) {
+                error = "--seed takes a whole number from 0 to " + std::to_string(std::numeric_limits<unsigned long long>::max()) +
+                        ", not \"" + v + "\"";
                 return std::nullopt;
             }
-            o.seed = static_cast<unsigned long long>(seed);
+            o.seed = seed;
         } else if (a == "--window") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');

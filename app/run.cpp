@@ -1,11 +1,11 @@
 #include "app/run.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "app/quit_signals.h"
 #include "app/scenes.h"
 #include "app/script_runner.h"
 #include "core/scene_names.h"
@@ -14,6 +14,8 @@
 #include "engine/application.h"
 #include "engine/assets.h"
 #include "engine/audio_system.h"
+#include "engine/bounded_file.h"
+#include "engine/data_folder_lock.h"
 #include "engine/desktop_ads_sdk.h"
 #include "engine/desktop_bus.h"
 #include "engine/engine_systems.h"
@@ -46,15 +48,12 @@ private:
 };
 
 std::optional<std::vector<ScriptCommand>> LoadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "kestrel-police: cannot read the script \"%s\"\n", path.c_str());
+    std::string text, error;
+    if (!BoundedFile::Read(path, BoundedFile::kTextCap, text, error)) {
+        std::fprintf(stderr, "kestrel-police: cannot read the script \"%s\": %s\n", path.c_str(), error.c_str());
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    auto commands = ParseScript(text.str(), error);
+    auto commands = ParseScript(text, error);
     if (!commands) std::fprintf(stderr, "kestrel-police: %s: %s\n", path.c_str(), error.c_str());
     return commands;
 }
@@ -124,6 +123,10 @@ int RunFrames(const Options& options, Platform& platform, ScriptRunner* script) 
         platform.Draw();
         platform.WaitForNextFrame();
         if (Application::IsQuitRequested()) break;
+        if (int signal = QuitSignals::Received()) {
+            Log::Info("kestrel-police: {} received; saving and quitting", strsignal(signal));
+            break;
+        }
     }
     return 0;
 }
@@ -148,6 +151,13 @@ int RunGame(const Options& options) {
     if (!options.dataDir.empty()) Application::SetPersistentDataPath(options.dataDir);
     else Application::SetPersistentDataPath(Application::persistentDataPath());
     if (options.seed) Random::InitState(*options.seed);
+    DataFolderLock lock(Application::persistentDataPath());
+    if (!lock.Held()) {
+        std::string owner = lock.Owner() ? " (process " + std::to_string(lock.Owner()) + ")" : "";
+        std::fprintf(stderr, "kestrel-police: the game is already running on the data folder %s%s; this copy is not started\n",
+                     Application::persistentDataPath().c_str(), owner.c_str());
+        return 1;
+    }
 
     auto fileLog = std::make_shared<FileLogSink>(Application::persistentDataPath() + "/kestrel-police.log");
     Log::AddSink(fileLog);
@@ -167,6 +177,8 @@ int RunGame(const Options& options) {
         Log::RemoveSink(fileLog);
         return 1;
     }
+    // After the platform, whose SDL would otherwise turn these into a quit event only a window sees.
+    QuitSignals::Install();
     PreferenceStore::SetActive(&store);
     FileAnalytics analytics(Application::persistentDataPath() + "/analytics.jsonl");
     Analytics::SetActive(&analytics);

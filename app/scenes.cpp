@@ -13,6 +13,7 @@
 #include "minigames/colour_lanes/colour_lanes_scene.h"
 #include "minigames/driving_test/driving_test_scene.h"
 #include "minigames/hidden_items/hidden_items_scene.h"
+#include "minigames/jigsaw/jigsaw_scene.h"
 #include "minigames/numbers_match/numbers_match_scene.h"
 #include "minigames/parking/parking_scene.h"
 #include "minigames/runner/runner_scene.h"
@@ -45,6 +46,7 @@ void RegisterGameScenes() {
     // The activities, one line each, in the table's order.
     RegisterActivity(ActivityId::Sweets, SweetsScene::Build);
     RegisterActivity(ActivityId::HiddenItems, HiddenItemsScene::Build);
+    RegisterActivity(ActivityId::Jigsaw, JigsawScene::Build);
     RegisterActivity(ActivityId::ColourLanes, ColourLanesScene::Build);
     RegisterActivity(ActivityId::NumbersMatch, NumbersMatchScene::Build);
     RegisterActivity(ActivityId::Cctv, CctvScene::Build);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <string_view>
 
 namespace {
 constexpr float kDefaultWaitFor = 10;
@@ -108,10 +109,10 @@ bool ParseLine(const std::vector<Word>& w, ScriptCommand& c, std::string& error)
         }
         return true;
     }
-    if (verb == "quit") {
-        c.verb = ScriptVerb::Quit;
+    if (verb == "quit" || verb == "back") {
+        c.verb = verb == "quit" ? ScriptVerb::Quit : ScriptVerb::Back;
         if (n > 1) {
-            error = "quit takes nothing";
+            error = verb + " takes nothing";
             return false;
         }
         return true;
@@ -170,7 +171,9 @@ bool ParseLine(const std::vector<Word>& w, ScriptCommand& c, std::string& error)
 
 std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, std::string& error) {
     std::vector<ScriptCommand> out;
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is not part of the first verb.
+    constexpr std::string_view kBom = "\xEF\xBB\xBF";
+    std::istringstream in(text.starts_with(kBom) ? text.substr(kBom.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -194,6 +197,7 @@ const char* ScriptVerbName(ScriptVerb v) {
         case ScriptVerb::Press: return "press";
         case ScriptVerb::DragTo: return "drag-to";
         case ScriptVerb::Release: return "release";
+        case ScriptVerb::Back: return "back";
         case ScriptVerb::Wait: return "wait";
         case ScriptVerb::WaitFor: return "wait-for";
         case ScriptVerb::Screenshot: return "screenshot";

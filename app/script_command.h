@@ -4,6 +4,7 @@
 //   press [NAME | X Y]              hold the pointer down (where it is, or there)
 //   drag-to NAME|X Y SECONDS        move the held pointer there over that long
 //   release                         let go
+//   back                            the device back key (Escape)
 //   wait SECONDS
 //   wait-for NAME [SECONDS]         until that object is active (10 s unless given)
 //   screenshot FILE                 PNG of the requested size
@@ -18,7 +19,7 @@
 
 #include "engine/math.h"
 
-enum class ScriptVerb { Tap, Press, DragTo, Release, Wait, WaitFor, Screenshot, ExpectScene, DumpState, Quit };
+enum class ScriptVerb { Tap, Press, DragTo, Release, Back, Wait, WaitFor, Screenshot, ExpectScene, DumpState, Quit };
 
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Quit;

@@ -7,6 +7,7 @@
 #include "engine/audio_system.h"
 #include "engine/camera.h"
 #include "engine/format.h"
+#include "engine/input.h"
 #include "engine/physics/collider2d.h"
 #include "engine/preference_store.h"
 #include "engine/render/sprite_renderer.h"
@@ -32,7 +33,11 @@ std::optional<Vector2> ObjectScreenPoint(const SceneObject& object) {
 namespace {
 void DumpObject(const SceneObject& o, nlohmann::json& out) {
     Vector3 p = o.transform.Position();
-    out.push_back({{"name", o.name()}, {"active", o.activeInHierarchy()}, {"activeSelf", o.activeSelf()}, {"position", {p.x, p.y, p.z}}});
+    nlohmann::json entry = {
+        {"name", o.name()}, {"active", o.activeInHierarchy()}, {"activeSelf", o.activeSelf()}, {"position", {p.x, p.y, p.z}}};
+    // What it shows, so a script can be written from a dump (which sweet is which colour).
+    if (auto* sr = o.GetComponent<SpriteRenderer>(); sr && sr->sprite) entry["sprite"] = sr->sprite->name;
+    out.push_back(std::move(entry));
     for (auto* child : o.transform.Children()) DumpObject(child->sceneObject(), out);
 }
 }  // namespace
@@ -110,6 +115,10 @@ std::optional<int> ScriptRunner::BeforeFrame() {
             case ScriptVerb::Release:
                 down = false;
                 host.SetScriptPointer(false, position);
+                Next();
+                return std::nullopt;
+            case ScriptVerb::Back:
+                Input::FeedBackKey();
                 Next();
                 return std::nullopt;
             case ScriptVerb::DragTo: {

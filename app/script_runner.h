@@ -22,7 +22,7 @@ public:
 // Where a tap on this object lands on screen: the centre of its drawn sprite, else its position.
 std::optional<Vector2> ObjectScreenPoint(const SceneObject& object);
 // The state dump: every stored preference; for the active scene, every object's name, active
-// flag and world position; and what sounds started where and when.
+// flag, world position and drawn picture; and what sounds started where and when.
 std::string DumpStateJson();
 
 class ScriptRunner {

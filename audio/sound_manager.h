@@ -1,6 +1,7 @@
 #pragma once
 // The persistent audio singleton: music, effects and voice sources, the two mute switches and
 // the designer's lists of voice lines. The newest instance wins.
+#include <utility>
 #include <vector>
 
 #include "engine/audio_source.h"
@@ -18,6 +19,8 @@ public:
     bool muteMusic = false;
     bool muteSFX = false;
     ClipList BackgroundMusic;
+    // When the lines SceneKit::Say has booked are said (game time, Time::time(): start, end).
+    std::vector<std::pair<float, float>> dialogueBooked;
     ClipList MM_Welcome, PS_Character, RankUp, HurryUp, NearlyThere, OutOfTime, ThanksKestrel, CompletedLevel, Customisation,
         CustomisationLocked, RunnerComplete, LevelMenuOpens, ScanBags, TryAgain, Hey;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/clip_player.h"
 
@@ -18,9 +19,17 @@ void AchievementAlert::AssignValues(AchievementPtr a) {
     a->Complete = true;
 }
 
+void AchievementAlert::OnEnable() {
+    if (!playing && !AchievementQueue.empty()) StartRoutine(AlertPlay(AchievementQueue.front()));
+}
+
+void AchievementAlert::OnDisable() { playing = false; }
+
 // Runs on the alert's own object, so it ends with it.
 Routine AchievementAlert::AlertPlay(AchievementPtr a) {
     playing = true;
+    // Said once it has slid in, after what the scene says as it opens.
+    SceneKit::Say(*this, AlertLine, Clips::Length(AlertClips(), "AchievementAlert") + 0.1f);
     Clips::Play(AlertClips(), "AchievementAlert");
     co_await WaitSeconds{Clips::Length(AlertClips(), "AchievementAlert") + 0.5f};
     co_await WaitSeconds{2.5f};
@@ -33,6 +42,7 @@ Routine AchievementAlert::AlertPlay(AchievementPtr a) {
 
 Routine AchievementAlert::ClothingAlertPlay() {
     playing = true;
+    SceneKit::Say(*this, AlertLine, Clips::Length(AlertClips(), "AchievementAlert") + 0.1f);
     if (SceneObject* clips = AlertClips()) {
         Clips::Play(clips, "AchievementAlert");
         co_await WaitSeconds{Clips::Length(clips, "AchievementAlert") + 0.5f};

@@ -3,6 +3,7 @@
 #include "audio/sound_manager.h"
 #include "core/achievements_manager.h"
 #include "core/callables.h"
+#include "core/coming_soon.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
 #include "core/scene_names.h"
@@ -18,7 +19,8 @@ void ClickCollider::OnTouchDown() {
     if (!SoundManager::SfxMuted() && gm) PlayOnce(gm->GetComponent<AudioSource>(), SoundOnClick);
     if (!gm || !gm->playerHasControl) return;
 
-    if (changeScene) StartRoutine(ChangeSceneRoutine());
+    // An activity not built yet opens its coming-soon card instead.
+    if (changeScene && !ComingSoon::OpenIfNotBuilt(SceneName)) StartRoutine(ChangeSceneRoutine());
     if (disableFirstTime && gm->firstTimeMinigameScreen) gm->firstTimeMinigameScreen = false;
     if (CallFunction) {
         bool called = false;
@@ -50,5 +52,6 @@ Routine ClickCollider::ChangeSceneRoutine() {
         Clips::Play(star, "ChangeScene");
         co_await WaitSeconds{Clips::Length(star, "ChangeScene")};
     }
-    SceneManager::LoadScene(SceneName);
+    // A scene that cannot load (the engine says which): the star shrinks away again.
+    if (!SceneManager::LoadScene(SceneName) && star) Clips::Play(star, "StartScene");
 }

@@ -71,7 +71,11 @@ void GameManager::OnCreate() {
     MarkPersistent(sceneObject());
 }
 
-void GameManager::Start() {
+void GameManager::Start() { LoadSaved(); }
+
+void GameManager::LoadSaved() {
+    if (savedLoaded) return;
+    savedLoaded = true;
     if (!PreferenceStore::Active().HasKey("Current Stars")) return;
     LoadAll();
     if (auto* refs = ReferenceManager::Main()) refs->gameManagerObject = &sceneObject();

@@ -77,6 +77,9 @@ public:
     int MatchSweetsHighScore = 0;
     std::string SceneToLoad;
     int currentStars = 0;
+    // Stars of a win whose well-done sequence is still running (not yet in currentStars). Saved
+    // with it, so a save in between (a quit, a pause) never holds the win without its stars.
+    int pendingStars = 0;
     int currentEasyWins = 0, currentMediumWins = 0, currentHardWins = 0;
     bool playerHasControl = true;
     bool firstTimeMinigameScreen = false;
@@ -111,6 +114,10 @@ public:
     Routine OnFinishedLevel(std::string lvl = {});
     Routine ReturnToPoliceStation();
 
+    // Loads the saved progress once (Start does, unless it was done earlier): the scene that
+    // makes the progress singleton loads it at once, before that scene's controller starts.
+    void LoadSaved();
+
     void OnCreate() override;
     void Start() override;
     void Update() override;
@@ -120,4 +127,5 @@ public:
 
 private:
     void CheckAchievementSpecifics();
+    bool savedLoaded = false;
 };

@@ -1,4 +1,5 @@
 // The key table: loading, saving and the fresh-game defaults of the progress singleton.
+#include <algorithm>
 #include <string>
 
 #include "core/achievements_manager.h"
@@ -13,12 +14,25 @@ void SetBool(const std::string& key, bool value) { Store().SetInt(key, value ? 1
 std::string SlotKey(int slot) { return "Lvl_" + std::to_string(slot) + " - Difficulty"; }
 std::string TutorialKey(int slot) { return "lvl" + std::to_string(slot) + "Tut"; }
 std::string MinigameKey(int k) { return "Minigame" + std::to_string(k); }
+
+// Far above anything a child earns, far below where adding a reward could overflow.
+constexpr int kMaxCount = 1'000'000'000;
+
+// A stored number outside what the game can have made (a damaged or hand-edited store) is
+// brought to the nearest value that works, and said once in the log.
+int Ranged(const std::string& key, int value, int lo, int hi) {
+    if (value >= lo && value <= hi) return value;
+    int fixed = value < lo ? lo : hi;
+    Log::Error("Loading: the stored \"{}\" is {}, outside {} to {}; using {}", key, value, lo, hi, fixed);
+    return fixed;
+}
+int Count(const std::string& key, int defaultValue) { return Ranged(key, Store().GetInt(key, defaultValue), 0, kMaxCount); }
 }  // namespace
 
 void GameManager::LoadAll() {
     Log::Info("Loading");
     PreferenceStore& store = Store();
-    currentStars = store.GetInt("Current Stars", currentStars);
+    currentStars = Count("Current Stars", currentStars);
     LoadAchievements();
 
     if (store.HasKey("Current Rank")) {
@@ -33,32 +47,35 @@ void GameManager::LoadAll() {
         else if (r == count && count > 0) nextRank = nullptr;
     }
 
-    curSuitForCustomisation = store.GetInt("curSuit", 0);
-    for (int slot = 1; slot <= Activities::kSlotCount; ++slot) Slot(slot).curMax = store.GetInt(SlotKey(slot), Slot(slot).curMax);
+    curSuitForCustomisation = Count("curSuit", 0);
+    // max + 1 means every level of the slot is done; below 1 the map would offer nothing to play.
+    for (int slot = 1; slot <= Activities::kSlotCount; ++slot) {
+        SlotFields s = Slot(slot);
+        s.curMax = Ranged(SlotKey(slot), store.GetInt(SlotKey(slot), s.curMax), 1, std::max(1, s.max + 1));
+    }
 
     hatSkinName = store.GetString("ClothingName", hatSkinName);
-    curClothingTorsoID = store.GetInt("ClothingID", curClothingTorsoID);
+    curClothingTorsoID = Count("ClothingID", curClothingTorsoID);
     didChangeRankLastLevel = GetBool("didChangeRankLastGame", false);
-    MatchSweetsHighScore = store.GetInt("MatchHighScore", 0);
+    MatchSweetsHighScore = Count("MatchHighScore", 0);
     for (int slot = 1; slot <= Activities::kSlotCount; ++slot) Slot(slot).tutorial = GetBool(TutorialKey(slot), false);
     firstTimeMinigameScreen = GetBool("firstTimeTut", false);
     canSetAchievementAlert = GetBool("achievementAlert", false);
-    curSuitForCustomisation = store.GetInt("curSuit", 0);
-    currentEasyWins = store.GetInt("currentEasyWins", currentEasyWins);
-    currentMediumWins = store.GetInt("currentMediumWins", currentMediumWins);
-    currentHardWins = store.GetInt("currentHardWins", currentHardWins);
+    currentEasyWins = Count("currentEasyWins", currentEasyWins);
+    currentMediumWins = Count("currentMediumWins", currentMediumWins);
+    currentHardWins = Count("currentHardWins", currentHardWins);
     hasRated = GetBool("hasRated", false);
     shownRateMe_Minigame = GetBool("ShownRateMeMinigame", false);
     shownRateMe_Customise = GetBool("ShownRateMeCustomise", false);
 
     AchievementVariables& a = AchievementSpecifics;
-    a.DrivingTestCrashCount = store.GetInt("DrivingTestCrashCount", 0);
-    a.EasyCompletes = store.GetInt("EasyCompletes", 0);
-    a.MediumCompletes = store.GetInt("MediumCompletes", 0);
-    a.HardCompletes = store.GetInt("HardCompletes", 0);
-    a.MatchSweets_HardCompletes = store.GetInt("MatchSweets_HardCompletes", 0);
-    a.MegaSweetsUsed = store.GetInt("MegaSweetsUsed", 0);
-    a.DrivingTestSpeedStarCount = store.GetInt("DrivingTestSpeedStarCount", 0);
+    a.DrivingTestCrashCount = Count("DrivingTestCrashCount", 0);
+    a.EasyCompletes = Count("EasyCompletes", 0);
+    a.MediumCompletes = Count("MediumCompletes", 0);
+    a.HardCompletes = Count("HardCompletes", 0);
+    a.MatchSweets_HardCompletes = Count("MatchSweets_HardCompletes", 0);
+    a.MegaSweetsUsed = Count("MegaSweetsUsed", 0);
+    a.DrivingTestSpeedStarCount = Count("DrivingTestSpeedStarCount", 0);
     for (int k = 1; k <= AchievementVariables::kMinigameFlags; ++k) a.MinigameFlag(k) = GetBool(MinigameKey(k), false);
 }
 
@@ -66,7 +83,7 @@ void GameManager::SaveAll() {
     Log::Info("Saving");
     PreferenceStore& store = Store();
     SaveAchievements();
-    store.SetInt("Current Stars", currentStars);
+    store.SetInt("Current Stars", currentStars + pendingStars);
     for (int slot = 1; slot <= Activities::kSlotCount; ++slot) store.SetInt(SlotKey(slot), Slot(slot).curMax);
     store.SetString("ClothingName", hatSkinName);
     store.SetInt("ClothingID", curClothingTorsoID);
@@ -95,7 +112,8 @@ void GameManager::SaveAll() {
     SetBool("ShownRateMeMinigame", shownRateMe_Minigame);
     SetBool("ShownRateMeCustomise", shownRateMe_Customise);
     // Make it durable now: a crash or a killed process must not lose this pass's progress.
-    if (!store.Save()) Log::Error("Saving: the progress could not be written");
+    // The store has said why, once; every later failed save is only noted.
+    if (!store.Save()) Log::Warning("Saving: the progress could not be written; it is kept and saved again later");
 }
 
 void GameManager::SetDefaults() {

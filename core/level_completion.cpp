@@ -36,6 +36,27 @@ void ShowIcons(UI_WellDoneScreen& ui, const StarIcons& icons) {
     Widgets::Show(ui.MultipleStarText.get(), !icons.single());
 }
 
+// The award of a running sequence, pending on the progress singleton until it is added: at the
+// end of the sequence, or when the sequence is cut short (the scene left, the game closed), so
+// the child keeps a win whatever ends the screen.
+class PendingAward {
+public:
+    PendingAward(GameManager& gm, int stars) : gm(&gm), stars(stars) { gm.pendingStars += stars; }
+    ~PendingAward() { Add(); }
+    PendingAward(const PendingAward&) = delete;
+    PendingAward& operator=(const PendingAward&) = delete;
+    void Add() {
+        if (!gm || stars == 0) return;
+        gm->pendingStars -= stars;
+        gm->AddStars(stars);
+        stars = 0;
+    }
+
+private:
+    Ref<GameManager> gm;
+    int stars;
+};
+
 // Share of the way from the current rank to the next (or from nothing, a quarter a star).
 float RankShare(int stars, const Rank* current, const Rank* next) {
     if (!current) return static_cast<float>(stars) * 0.25f;
@@ -54,6 +75,7 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
     }
     if (!gm || !refs) co_return;
     const int award = StarAward(StarsRewarded, Difficulty, isDoubleStars, isTripleStars);
+    PendingAward pending(*gm, award);
     if (const Activity* activity = Activities::ByScene(SceneManager::ActiveSceneName()); activity && activity->completionFlag)
         gm->AchievementSpecifics.MinigameFlag(activity->completionFlag) = true;
 
@@ -92,7 +114,7 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
             Hide(rankBG.get());
         }
     } else if (next && ui) {
-        Widgets::SetText(ui->curRank.get(), current ? current->RankName : " ");
+        Widgets::SetText(ui->curRank.get(), current ? current->RankName : kNoRankName);
         Widgets::SetText(ui->nextRank.get(), next->RankName);
         Widgets::SetText(ui->RankStars.get(), Ratio(gm->currentStars, next->StarsToThisRank));
         Ref<SceneObject> bar = ui->ProgressBar;
@@ -157,8 +179,14 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
         }
     }
 
-    gm->AddStars(award);
+    pending.Add();
     Widgets::Show(continueButton.get(), true);
+    // The hint to tap continue comes with the button, the first time only.
+    if (ui && !gm->hasShownCompleteMask) Widgets::Show(ui->Mask.get(), true);
     if (gm->nextRank && ui) Widgets::SetText(ui->RankStars.get(), Ratio(gm->currentStars, gm->nextRank->StarsToThisRank));
     co_await NextFrame{};
+    // The stars are in and, a frame on, the controller's own unlock (made after the base
+    // CompleteLevel) too: saved now rather than at the next loading scene, so a kill or a power
+    // cut while the child looks at the well-done screen loses nothing.
+    if (gm) gm->SaveAll();
 }

@@ -44,7 +44,12 @@ const char* DifficultyWord(int d, const char* easy, const char* medium, const ch
 }
 }  // namespace
 
-void LevelManager::Start() { currentTime = OverallTime; }
+void LevelManager::Start() {
+    currentTime = OverallTime;
+    // The map takes the finger while its popup is open and loads the level from there: a level
+    // begins with the child in control.
+    if (GameManager* gm = GameManager::instance) gm->playerHasControl = true;
+}
 
 SlotFields LevelManager::Slot() const {
     GameManager* gm = GameManager::instance;

@@ -57,7 +57,7 @@ public:
 
     // A level's controller starts after the scene's ReferenceManager, before its pieces.
     int ExecutionOrder() const override { return StartOrder::kController; }
-    // The start operation: currentTime = OverallTime.
+    // The start operation: currentTime = OverallTime, and the child has control.
     void Start() override;
     // The frame operation: the countdown and its sounds.
     void Update() override;

@@ -26,7 +26,7 @@ void UI_WellDoneScreen::OnEnable() {
     Log::Info("LevelSuccess");
     Analytics::Active().SetCurrentScreen("LevelSuccess");
     GameManager* gm = GameManager::instance;
-    if (Mask && !(gm && gm->hasShownCompleteMask)) Mask->SetActive(true);
+    // The continue hint (Mask) shows with the continue button, at the end of the star count.
     if (RateUs && gm && !gm->hasRated && !gm->shownRateMe_Minigame) {
         RateUs->SetActive(true);
         gm->shownRateMe_Minigame = true;

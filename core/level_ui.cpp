@@ -2,11 +2,13 @@
 
 #include "audio/sound_manager.h"
 #include "core/achievement_alert.h"
+#include "core/back_key.h"
 #include "core/level_screens.h"
 #include "core/menu_rank_popup.h"
 #include "core/player.h"
 #include "core/rate_me_popup.h"
 #include "core/scene_kit.h"
+#include "core/spoken_line.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
 #include "engine/clip_player.h"
@@ -23,8 +25,9 @@ namespace {
 // Draw order of the shared screens, above a minigame's own interface.
 constexpr int kBaseOrder = 10, kCaptionOrder = 20, kScreenOrder = 30, kBannerOrder = 40, kAlertOrder = 50;
 
-SceneObject& Caption(const char* name, const char* text, const char* art) {
+SceneObject& Caption(const char* name, const char* text, const char* art, const char* voiceLine = nullptr) {
     SceneObject& canvas = UICanvas(name, kCaptionOrder, false);
+    if (voiceLine) canvas.AddComponent<SpokenLine>().line = SceneKit::Voice(voiceLine);
     SceneObject& plate = Element(canvas, "Plate", art, true, {0, 80}, {900, 260});
     SceneObject& label = Label(plate, "Text", text, true, {}, 110, {860, 220});
     // A caption shows over the play ("Your turn!") and must not swallow the touches meant for it.
@@ -61,9 +64,10 @@ SceneObject& BaseUI(ReferenceManager& refs) {
 }
 
 void Captions(LevelManager& level) {
-    level.WinText = Caption("WinText", "Well done!", "ui/panel");
+    level.WinText = Caption("WinText", "Well done!", "ui/panel", "well_done");
+    // The base says the time is up (its out-of-time voice) as this shows.
     level.LoseText = Caption("LoseText", "Time's up!", "ui/panel");
-    level.YourTurnText = Caption("YourTurnText", "Your turn!", "ui/panel");
+    level.YourTurnText = Caption("YourTurnText", "Your turn!", "ui/panel", "your_turn");
     // A level's own sounds may replace these; every level has the countdown's and the ending's.
     if (!level.TimerTicking) level.TimerTicking = SceneKit::sounds.ticking;
     if (!level.FailSFX) level.FailSFX = SceneKit::sounds.fail;
@@ -107,8 +111,11 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     SceneObject& screen = UICanvas("WellDoneScreen", kScreenOrder, false);
     auto& ui = screen.AddComponent<UI_WellDoneScreen>();
     screen.AddComponent<AudioSource>();
-    SceneObject& panel = Element(screen, "Panel", "ui/panel", true, {0, 0}, {1100, 860});  // child 0
-    (void)panel;
+    // Child 0: a dim layer over the level, holding the panel, so the level's own buttons and
+    // hints stay behind the screen and out of reach.
+    SceneObject& blackout = Element(screen, "Blackout", "", true, {}, {1920, 1080});
+    Widgets::SetColor(&blackout, Color{0, 0, 0, 0.55f});
+    Element(blackout, "Panel", "ui/panel", true, {0, 0}, {1100, 860});
     // Child 1, shown when a level completes: a burst of balloons along the top, low enough to be
     // seen whole and to either side of the title and the stars.
     SceneObject& cheer = Element(screen, "Cheer", "", false, {0, 390}, {1700, 300});
@@ -164,6 +171,7 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
     Widgets::SetColor(&mask, Color{0, 0, 0, 0.35f});
     Element(mask, "MaskHand", "ui/hint_hand", true, {110, -430});
     Label(mask, "MaskText", "Tap continue!", true, {-330, -340}, 56, {500, 80});
+    mask.AddComponent<SpokenLine>().line = SceneKit::Voice("tap_continue");
     Ref<SceneObject> maskRef = mask;
     Widgets::SetOnClick(&mask, [maskRef] {
         if (maskRef) maskRef->SetActive(false);
@@ -238,9 +246,28 @@ SceneObject& AchievementAlertObject(ReferenceManager& refs, const char* name) {
     for (Ref<SceneObject>* part : {&alert.Head, &alert.Name, &alert.Desc})
         if (auto* g = (*part)->GetComponent<Graphic>()) g->raycastTarget = false;
     if (auto* g = slider.GetComponent<Graphic>()) g->raycastTarget = false;
+    alert.AlertLine = SceneKit::Voice(clothing ? "alert_new_clothes" : "alert_achievement");
     if (clothing) refs.ClothingAlert = alertObj;
     else refs.AchievementAlert = alertObj;
     return alertObj;
+}
+
+void Back(ReferenceManager& refs, LevelManager& level) {
+    // The rate-us popup answers the back key itself.
+    auto& key = level.sceneObject().AddComponent<BackKey>();
+    // The end screens' own way out, else home: back to the map.
+    Ref<SceneObject> tryAgain = refs.TryAgainScreen, done = refs.WellDoneScreen, base = refs.BaseUI;
+    key.back = [tryAgain, done, base] {
+        if (tryAgain && tryAgain->activeInHierarchy()) {
+            if (auto* ui = tryAgain->GetComponent<UI_TryAgain>()) ui->ExitBttn();
+        } else if (done && done->activeInHierarchy()) {
+            // Only once continue shows; until then the stars are still being counted.
+            if (auto* ui = done->GetComponent<UI_WellDoneScreen>(); ui && ui->ContinueBttn && ui->ContinueBttn->activeInHierarchy())
+                Widgets::Click(ui->ContinueBttn.get());
+        } else if (auto* manager = base ? base->GetComponent<UIManager>() : nullptr) {
+            manager->ReturnHome();
+        }
+    };
 }
 
 void Build(ReferenceManager& refs, LevelManager& level) {
@@ -248,6 +275,7 @@ void Build(ReferenceManager& refs, LevelManager& level) {
     Captions(level);
     TryAgainScreen(refs);
     WellDoneScreen(refs, level);
+    Back(refs, level);
     // No rank-up popup in a level: closing it reloads the scene, which would restart the run.
     RankUpBanner(refs);
     AchievementAlertObject(refs);

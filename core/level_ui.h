@@ -15,4 +15,6 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level);
 SceneObject& RankUpBanner(ReferenceManager& refs);
 SceneObject& RankUpPopup(ReferenceManager& refs);
 SceneObject& AchievementAlertObject(ReferenceManager& refs, const char* name = "AchievementAlert");
+// The back key of a level: leaves the end screens their own way, else home.
+void Back(ReferenceManager& refs, LevelManager& level);
 }  // namespace LevelUI

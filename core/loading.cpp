@@ -35,8 +35,17 @@ void LoadingScreen::Update() { Spin(loadingBar, rotationSpeed); }
 Routine LoadingScreen::LoadRoutine() {
     AdsHooks::CreateAdvertObjectsIfNeeded();
     std::string target = GameManager::instance ? GameManager::instance->SceneToLoad : std::string();
+    // Started with nothing to load (from the command line, or a caller that forgot): the map,
+    // rather than a spinner for ever.
+    if (target.empty()) {
+        Log::Info("Loading: no scene to load; going to the map");
+        target = SceneNames::kMap;
+    }
+    // Never a dead end: a scene that is not there leads to the map instead.
+    if (!SceneCatalogue::Has(target)) {
+        Log::Error("Loading: no scene \"{}\"; going to the map instead", target);
+        target = SceneNames::kMap;
+    }
     op = SceneManager::LoadSceneAsync(target, kLowPriority);
-    // The engine has already said which name it lacks; say where the child is left.
-    if (!op) Log::Error("Loading: the scene \"{}\" is missing; staying on the loading screen", target);
     co_return;
 }

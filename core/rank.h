@@ -14,6 +14,8 @@ struct Rank {
 };
 
 inline constexpr const char* kFinalRankName = "Commissioner";
+// What the rank panels name while no rank is held yet, so they always name both ends of the bar.
+inline constexpr const char* kNoRankName = "Recruit";
 inline bool IsFinalRank(const Rank* rank) { return rank && rank->RankName == kFinalRankName; }
 
 struct Clothing {

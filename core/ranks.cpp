@@ -44,7 +44,7 @@ void GameManager::AssignRankStatsToTimerScreen() {
         Widgets::SetText(ui->RankStarsCommissioner.get(), std::to_string(currentStars));
         return;
     }
-    Widgets::SetText(ui->curRank.get(), currentRank ? currentRank->RankName : "");
+    Widgets::SetText(ui->curRank.get(), currentRank ? currentRank->RankName : kNoRankName);
     if (!nextRank) {
         Widgets::SetText(ui->nextRank.get(), "");
         Widgets::SetText(ui->RankStars.get(), std::to_string(currentStars));

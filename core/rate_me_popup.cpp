@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/scene_kit.h"
+#include "core/spoken_line.h"
 #include "core/widgets.h"
 #include "engine/application.h"
 #include "engine/input.h"
@@ -14,7 +15,9 @@ using SceneKit::Label;
 void RateMePopup::OnEnable() { Widgets::Show(Mask.get(), false); }
 
 void RateMePopup::Update() {
-    if (Input::BackKeyDown()) ClosePopup();
+    if (!Input::BackKeyDown()) return;
+    ClosePopup();
+    Input::TakeBackKey();
 }
 
 void RateMePopup::FiveStarBttn() {
@@ -67,6 +70,7 @@ RateMePopup& RateMePopup::Build(SceneObject& parent, const std::string& name) {
     SceneObject& popup = Element(parent, name, "ui/panel", true, {0, 0}, {1000, 560});
     auto& rate = popup.AddComponent<RateMePopup>();
     Label(popup, "RateText", "Do you like " + Application::productName() + "?", true, {0, 170}, 56, {900, 80});
+    popup.AddComponent<SpokenLine>().line = SceneKit::Voice("rate_us");
     Ref<RateMePopup> self = rate;
     for (int star = 1; star <= 5; ++star)
         ButtonElement(popup, "RateStar" + std::to_string(star), "ui/star",

@@ -19,6 +19,9 @@ void ReferenceManager::Start() {
     if (gameManager && !SceneObject::Find("GameManager")) {
         SceneObject& made = Instantiate(gameManager, transform().Position(), 0);
         made.SetName("GameManager");
+        // What is made now starts after this scene's controller, which reads the slots:
+        // a scene opened first (--scene, a test) must find the saved progress already there.
+        if (auto* gm = made.GetComponent<GameManager>()) gm->LoadSaved();
     }
     if (SceneChangeStar && Clips::Has(SceneChangeStar.get(), "StartScene")) Clips::Play(SceneChangeStar.get(), "StartScene");
 }

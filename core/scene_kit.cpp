@@ -1,10 +1,14 @@
 #include "core/scene_kit.h"
 
+#include <algorithm>
+
 #include "audio/sound_manager.h"
 #include "core/spoken_line.h"
 #include "core/widgets.h"
+#include "engine/audio_source.h"
 #include "engine/camera.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -153,8 +157,36 @@ AnimationClip Pulse(const std::string& name, float length, float peak, bool loop
 
 AudioClipPtr Voice(const std::string& id) { return VoiceLines::Load(id); }
 
+namespace {
+// The longest a line waits for the ones booked around it.
+constexpr float kLongestWait = 4;
+
+Routine SayWhenQuiet(Ref<AudioSource> voice, float wait, AudioClipPtr line) {
+    co_await WaitSeconds{wait};
+    // A line the game says at its own moment (SoundManager::PlayDialogue) is let finish first.
+    WaitUntil quiet{[voice, until = Time::time() + kLongestWait] { return !voice || !voice->isPlaying() || Time::time() >= until; }};
+    co_await std::move(quiet);
+    if (voice) voice->PlayOneShot(line);
+}
+}  // namespace
+
 void Say(Component& on, const AudioClipPtr& line, float wait) {
-    if (SoundManager* sm = SoundManager::instance; sm && line) on.StartRoutine(sm->PlayDialogue(wait, line));
+    SoundManager* sm = SoundManager::instance;
+    if (!sm || !sm->DialogueAudio || !line) return;
+    const float now = Time::time(), length = line->Length();
+    // The first moment from `wait` on that no line booked before overlaps.
+    auto& booked = sm->dialogueBooked;
+    std::erase_if(booked, [now](const std::pair<float, float>& b) { return b.second <= now; });
+    float start = now + wait;
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& [from, to] : booked)
+            if (start < to && start + length > from) start = to, moved = true;
+    }
+    start = std::min(start, now + wait + kLongestWait);
+    booked.emplace_back(start, start + length);
+    if (start <= now && !sm->DialogueAudio->isPlaying()) sm->DialogueAudio->PlayOneShot(line);
+    else on.StartRoutine(SayWhenQuiet(sm->DialogueAudio, start - now, line));
 }
 
 void SayOneOf(Component& on, const std::vector<AudioClipPtr>& lines, const char* listName, float wait) {

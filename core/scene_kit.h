@@ -77,8 +77,11 @@ AnimationClip Pulse(const std::string& name, float length, float peak, bool loop
 
 // A voice line of assets/voice/lines.tsv by id (an unknown id logs an error and answers none).
 AudioClipPtr Voice(const std::string& id);
-// Speaks a line through the sound manager's dialogue source after `wait` seconds, as a routine
-// of `on` (it is not heard if `on` goes first); silent while effects are muted or without a line.
+// Speaks a line on the sound manager's dialogue source after `wait` seconds: at the first moment
+// from then that no line said this way overlaps, once a line the game says at its own moment
+// has ended (a few seconds later at most), so two voices never talk at once. Said at once when
+// it can be, else by a routine of `on` (not heard if `on` goes first). Silent while effects are
+// muted or without a line.
 void Say(Component& on, const AudioClipPtr& line, float wait = 0);
 // Speaks one line of a list, picked at random (an empty list logs a warning and is silent).
 void SayOneOf(Component& on, const std::vector<AudioClipPtr>& lines, const char* listName, float wait = 0);

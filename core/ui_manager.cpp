@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/callables.h"
+#include "core/coming_soon.h"
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/reference_manager.h"
@@ -13,6 +14,7 @@
 
 namespace {
 void LoadVia(const std::string& target) {
+    if (ComingSoon::OpenIfNotBuilt(target)) return;
     if (GameManager::instance) GameManager::instance->SceneToLoad = target;
     SceneManager::LoadScene(SceneNames::kLoading);
 }
@@ -35,7 +37,10 @@ void UIManager::ReturnHome() {
 
 void UIManager::ConfirmReturnHome() {
     Log::Info("Confirming Return Home");
-    if (SceneManager::ActiveSceneName() == SceneNames::kPoliceStation) ReturnToMainMenu();
+    // Home goes back one screen: the hub to the menu, the map to the hub, a level to the map.
+    const std::string& scene = SceneManager::ActiveSceneName();
+    if (scene == SceneNames::kPoliceStation) ReturnToMainMenu();
+    else if (scene == SceneNames::kMap) LoadVia(SceneNames::kPoliceStation);
     else LoadVia(SceneNames::kMap);
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
+
+#include "engine/bounded_file.h"
 
 namespace fs = std::filesystem;
 
@@ -100,15 +100,8 @@ std::string Assets::Path(const std::string& relative) { return Root() + "/" + re
 const std::string& Assets::VoiceDir() { return Location().voice; }
 
 bool Assets::ReadText(const std::string& relative, std::string& out) {
-    // A folder opens as a stream on Linux and would read as an empty file.
-    std::error_code ec;
-    if (!fs::is_regular_file(Path(relative), ec)) return false;
-    std::ifstream in(Path(relative), std::ios::binary);
-    if (!in) return false;
-    std::stringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+    std::string why;
+    return BoundedFile::Read(Path(relative), BoundedFile::kTextCap, out, why);
 }
 
 std::string Assets::Problem() {

@@ -178,7 +178,10 @@ private:
 };
 
 void AdvertCard::Update() {
-    if (Input::BackKeyDown()) CloseCard();
+    if (Input::BackKeyDown()) {
+        CloseCard();
+        Input::TakeBackKey();
+    }
 }
 
 void AdvertCard::CloseCard() {

@@ -63,8 +63,10 @@ public:
     }
 
     std::atomic<bool> watching{false};
+    // The "network.reachability" setting, read on the main thread: -1 none given, else the answer.
+    std::atomic<int> fixedAnswer{-1};
     std::atomic<bool> watchNow{false};
-    double watchInterval = 2;
+    std::atomic<double> watchInterval{2};
     NetworkReachability lastSeen = NetworkReachability::ReachableViaLocalAreaNetwork;
     bool seenOnce = false;
 
@@ -86,7 +88,7 @@ private:
             bool due = watchNow.exchange(false) || std::chrono::steady_clock::now() >= nextWatch;
             if (watching && due) {
                 Watch();
-                nextWatch = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(watchInterval * 1000));
+                nextWatch = std::chrono::steady_clock::now() + std::chrono::milliseconds(static_cast<int>(watchInterval.load() * 1000));
             } else if (!watching) {
                 nextWatch = std::chrono::steady_clock::now() + std::chrono::hours(1);
             }
@@ -144,10 +146,7 @@ bool FromNetworkManager(sd_bus* bus, NetworkReachability& out) {
 
 void Worker::Watch() {
     NetworkReachability now;
-    std::string fixed = Settings::GetString("network.reachability");
-    if (fixed == "none") now = NetworkReachability::NotReachable;
-    else if (fixed == "carrier") now = NetworkReachability::ReachableViaCarrierDataNetwork;
-    else if (fixed == "lan") now = NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (int fixed = fixedAnswer; fixed >= 0) now = static_cast<NetworkReachability>(fixed);
     else if (!FromNetworkManager(System(), now))
         now = DesktopBus::ReachabilityFromRoutes(ReadAll("/proc/net/route"), ReadAll("/proc/net/ipv6_route"));
     if (seenOnce && now == lastSeen) return;
@@ -192,6 +191,11 @@ void DesktopBus::CloseNotification(uint32_t id) {
 
 void DesktopBus::StartNetworkWatch(double intervalSeconds) {
     Worker& w = TheWorker();
+    std::string fixed = Settings::GetString("network.reachability");
+    w.fixedAnswer = fixed == "none"      ? static_cast<int>(NetworkReachability::NotReachable)
+                    : fixed == "carrier" ? static_cast<int>(NetworkReachability::ReachableViaCarrierDataNetwork)
+                    : fixed == "lan"     ? static_cast<int>(NetworkReachability::ReachableViaLocalAreaNetwork)
+                                         : -1;
     w.watchInterval = intervalSeconds;
     w.watching = true;
     w.watchNow = true;

@@ -40,6 +40,9 @@ public:
     static int TouchCount() { return held || wentUp ? 1 : 0; }
     static Touch GetTouch(int index);
     static bool BackKeyDown() { return backKey; }
+    // A handler that answered the back key takes it: the ones after it this frame (a scene's
+    // own "back one screen") no longer see it.
+    static void TakeBackKey() { backKey = false; }
 
 private:
     struct Event {

@@ -55,6 +55,8 @@ public:
 };
 
 // A SQLite file in the data directory. A damaged file is moved aside and the game starts fresh.
+// A file that cannot be written (a read-only folder, a full disk) is read as it is and shown;
+// each later Save() tries again, and a folder removed while the game runs is made again.
 class SqlitePreferenceStore : public PreferenceStore {
 public:
     explicit SqlitePreferenceStore(std::string path);
@@ -64,19 +66,33 @@ public:
 
     bool Save() override;
     bool IsOpen() const { return db != nullptr; }
+    // Open but not writable for now: the values are the file's, saves wait until it can be written.
+    bool IsReadOnly() const { return db != nullptr && readOnly; }
     const std::string& Path() const { return path; }
     // Where a damaged file was moved, empty when the file opened cleanly.
     const std::string& MovedAsideTo() const { return movedAside; }
 
 private:
-    bool Open();
+    enum class Access { ReadWrite, ReadOnly, Immutable };
+    bool Open(Access access);
     bool ReadAll();
     void MoveAside(const std::string& why);
     void Close();
     bool Damaged() const;
+    bool RememberFile();
+    bool Vanished() const;
+    bool Reopen();
+    bool Write();
+    void SaveFailed(const std::string& what);
 
     std::string path;
-    int failure = 0;  // the SQLite result code of the last failed open or read
+    int failure = 0;  // the SQLite result code of the last failed open, read or write
     std::string movedAside;
     struct sqlite3* db = nullptr;
+    bool readOnly = false;
+    // The file exists but could not be read: writing would replace progress never seen.
+    bool unseen = false;
+    // A save failure has been logged; said again only once saving works again.
+    bool saveFailureLogged = false;
+    unsigned long long fileDevice = 0, fileInode = 0;  // the file opened, to notice it vanishing
 };

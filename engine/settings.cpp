@@ -1,9 +1,7 @@
 #include "engine/settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/assets.h"
+#include "engine/bounded_file.h"
 #include "engine/log.h"
 
 namespace {
@@ -29,14 +27,12 @@ const nlohmann::json* Lookup(const std::string& path) {
 }  // namespace
 
 bool Settings::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        Log::Error("Settings: cannot read \"{}\"", path);
+    std::string text, why;
+    if (!BoundedFile::Read(path, BoundedFile::kTextCap, text, why)) {
+        Log::Error("Settings: cannot read \"{}\": {}; keeping the previous settings", path, why);
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+    auto doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error("Settings: \"{}\" is not a JSON object; keeping the previous settings", path);
         return false;

@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "engine/assets.h"
+#include "engine/bounded_file.h"
 #include "engine/log.h"
 
 namespace {
@@ -36,10 +37,15 @@ SpritePtr Sprite::Load(const std::string& name, float pixelsPerUnit) {
     sprite->pixelsPerUnit = pixelsPerUnit;
     pugi::xml_document doc;
     std::string path = Assets::Path("art/" + name + ".svg");
-    auto result = doc.load_file(path.c_str(), pugi::parse_default);
+    std::string text, why;
+    bool read = BoundedFile::Read(path, BoundedFile::kArtCap, text, why);
+    auto result = read ? doc.load_buffer(text.data(), text.size(), pugi::parse_default) : pugi::xml_parse_result{};
     pugi::xml_node svg = doc.child("svg");
-    if (!result || !svg) {
-        Log::Error("Sprite: \"{}\" is missing or not SVG ({})", path, result.description());
+    if (!read) {
+        Log::Error("Sprite: \"{}\" is missing or cannot be read ({})", path, why);
+        sprite->missing = true;
+    } else if (!result || !svg) {
+        Log::Error("Sprite: \"{}\" is not SVG ({})", path, result.description());
         sprite->missing = true;
     } else {
         float w = ParseLength(svg.attribute("width").value());
@@ -51,7 +57,11 @@ SpritePtr Sprite::Load(const std::string& name, float pixelsPerUnit) {
                 h = vh;
             }
         }
-        if (w > 0 && h > 0) {
+        if (w > Sprite::kMaxDeclaredSide || h > Sprite::kMaxDeclaredSide) {
+            Log::Error("Sprite: \"{}\" declares {} x {} px, more than {} a side; drawn as a placeholder", path, w, h,
+                       Sprite::kMaxDeclaredSide);
+            sprite->missing = true;
+        } else if (w > 0 && h > 0) {
             sprite->pixelWidth = w;
             sprite->pixelHeight = h;
         } else {

@@ -18,6 +18,10 @@ struct SpriteCut {
 };
 
 struct Sprite {
+    // The largest side a picture may declare, in pixels: larger is taken as broken (a size no
+    // screen shows, which would cost seconds or gigabytes to draw).
+    static constexpr float kMaxDeclaredSide = 16384;
+
     std::string name;        // path under assets/art without ".svg"
     float pixelWidth = 100;  // the SVG's own size, in reference pixels
     float pixelHeight = 100;

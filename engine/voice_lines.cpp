@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <numeric>
+#include <vector>
 
 #include "engine/assets.h"
 #include "engine/log.h"
@@ -55,24 +57,39 @@ AudioClip Resample(const AudioClip& clip, int sampleRate) {
     const int ch = std::max(1, clip.channels);
     const int frames = clip.FrameCount();
     if (frames == 0 || sampleRate <= 0 || clip.sampleRate <= 0) return out;
-    const double step = static_cast<double>(clip.sampleRate) / sampleRate;
+    const long long in = clip.sampleRate, to = sampleRate;
     // A windowed sinc: its cut-off below both rates' halves, 16 zero crossings each side.
-    const double cutoff = std::min(1.0, 1.0 / step) * 0.95;
+    const double cutoff = std::min(1.0, static_cast<double>(to) / static_cast<double>(in)) * 0.95;
     const int half = static_cast<int>(std::ceil(16.0 / cutoff));
-    const auto outFrames = static_cast<int>(std::floor(frames / step));
-    out.samples.reserve(static_cast<size_t>(outFrames * ch));
-    constexpr double kPi = 3.14159265358979323846;
+    const auto outFrames = static_cast<int>(static_cast<long long>(frames) * to / in);
+    out.samples.reserve(static_cast<size_t>(outFrames) * static_cast<size_t>(ch));
+    // An output frame falls between two input frames at one of to / gcd fractions, so the taps
+    // are worked out once for each fraction rather than for every frame.
+    const long long phases = to / std::gcd(in, to);
+    std::vector<std::vector<double>> taps(static_cast<size_t>(phases));
+    auto tapsFor = [&](long long rem) -> const std::vector<double>& {
+        std::vector<double>& t = taps[static_cast<size_t>(rem * phases / to)];
+        if (!t.empty()) return t;
+        constexpr double kPi = 3.14159265358979323846;
+        const double frac = static_cast<double>(rem) / static_cast<double>(to);
+        for (int j = -half; j <= half + 1; ++j) {
+            const double d = j - frac;
+            const double x = d * cutoff;
+            const double sinc = x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
+            t.push_back(sinc * (0.5 + 0.5 * std::cos(kPi * d / (half + 1))));
+        }
+        return t;
+    };
     for (int o = 0; o < outFrames; ++o) {
-        const double centre = o * step;
-        const int first = std::max(0, static_cast<int>(std::floor(centre)) - half);
-        const int last = std::min(frames - 1, static_cast<int>(std::ceil(centre)) + half);
+        const long long position = o * in;
+        const long long base = position / to;
+        const std::vector<double>& t = tapsFor(position % to);
         for (int c = 0; c < ch; ++c) {
             double sum = 0, weights = 0;
-            for (int i = first; i <= last; ++i) {
-                const double x = (i - centre) * cutoff;
-                const double sinc = x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
-                const double window = 0.5 + 0.5 * std::cos(kPi * (i - centre) / (half + 1));
-                const double w = sinc * window;
+            for (int j = -half; j <= half + 1; ++j) {
+                const long long i = base + j;
+                if (i < 0 || i >= frames) continue;
+                const double w = t[static_cast<size_t>(j + half)];
                 sum += w * clip.samples[static_cast<size_t>(i * ch + c)];
                 weights += w;
             }

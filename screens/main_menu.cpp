@@ -1,6 +1,7 @@
 #include "screens/main_menu.h"
 
 #include "audio/sound_manager.h"
+#include "core/back_key.h"
 #include "core/game_manager.h"
 #include "core/level_ui.h"
 #include "core/rate_me_popup.h"
@@ -152,7 +153,10 @@ void UI_SettingsMenu::OnEnable() {
 
 void UI_SettingsMenu::Update() {
     Widgets::SetText(SceneObject::Find("VersionNumber"), "VERSION: " + Application::version());
-    if (Input::BackKeyDown() && isTrueSettingsMenu) CloseSettings();
+    if (Input::BackKeyDown() && isTrueSettingsMenu) {
+        CloseSettings();
+        Input::TakeBackKey();
+    }
 }
 
 void UI_SettingsMenu::Click() {
@@ -211,7 +215,10 @@ void GameMenu::OnEnable() {
 }
 
 void GameMenu::Update() {
-    if (Input::BackKeyDown()) CloseGamesMenu();
+    if (Input::BackKeyDown()) {
+        CloseGamesMenu();
+        Input::TakeBackKey();
+    }
 }
 
 void GameMenu::CloseGamesMenu() {
@@ -395,5 +402,7 @@ void Build() {
     ConsentPanel(canvas, menu);
     LevelUI::RankUpPopup(refs);
     LevelUI::AchievementAlertObject(refs);
+    // The first screen: back leaves the game, as a phone's back key does on an app's first screen.
+    canvas.AddComponent<BackKey>().back = [] { Application::Quit(); };
 }
 }  // namespace MainMenuScene

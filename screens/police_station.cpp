@@ -1,6 +1,7 @@
 #include "screens/police_station.h"
 
 #include "core/game_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/analytics.h"
 #include "engine/log.h"
@@ -20,12 +21,14 @@ void LevelManager_Station::Start() {
         return;
     }
     const int i = Random::Range(0, static_cast<int>(TutorialCharacters.size()));
+    chosen = i;
     TutorialCharacter = TutorialCharacters[static_cast<size_t>(i)];
     SpeechBubble = i < static_cast<int>(TutorialCharBubbles.size()) ? TutorialCharBubbles[static_cast<size_t>(i)] : nullptr;
     if (TutorialCharacter) TutorialCharacter->SetActive(true);
     Widgets::SetImageEnabled(CharacterSprite(), false);
     if (GameManager::instance) GameManager::instance->playerHasControl = false;
-    StartRoutine(Greet());
+    greeting = true;
+    StartRoutine("Greet", Greet());
 }
 
 Routine LevelManager_Station::Greet() {
@@ -34,14 +37,31 @@ Routine LevelManager_Station::Greet() {
     Animators::SetBool(who, "isMoving", true);
     Clips::Play(who, "MoveIntoScene");
     co_await WaitSeconds{Clips::DefaultLength(who)};
-    who = TutorialCharacter.get();
+    Arrived();
+    co_await WaitSeconds{2.8f};
+    Animators::SetBool(TutorialCharacter.get(), "isTalking", false);
+}
+
+void LevelManager_Station::Arrived() {
+    greeting = false;
+    SceneObject* who = TutorialCharacter.get();
     Animators::SetBool(who, "isMoving", false);
     Animators::SetBool(who, "isTalking", true);
     if (SpeechBubble) {
         SpeechBubble->SetActive(true);
         Clips::Play(SpeechBubble.get(), "PopInBubble");
     }
+    // The greeter says what its bubble says.
+    if (chosen < static_cast<int>(TutorialCharLines.size())) SceneKit::Say(*this, TutorialCharLines[static_cast<size_t>(chosen)]);
     if (GameManager::instance) GameManager::instance->playerHasControl = true;
-    co_await WaitSeconds{2.8f};
-    Animators::SetBool(TutorialCharacter.get(), "isTalking", false);
+}
+
+void LevelManager_Station::EndGreeting() {
+    if (!greeting) return;
+    StopRoutine("Greet");
+    Arrived();
+}
+
+void EndGreetingOnTap::OnTouchDown() {
+    if (station) station->EndGreeting();
 }

@@ -3,6 +3,7 @@
 // bubble; the child gets control once it has arrived.
 #include <vector>
 
+#include "engine/audio_clip.h"
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "engine/scene_object.h"
@@ -11,13 +12,28 @@ class LevelManager_Station : public Component {
 public:
     std::vector<Ref<SceneObject>> TutorialCharacters;
     std::vector<Ref<SceneObject>> TutorialCharBubbles;
+    // What each greeter says, same order: its bubble's words, spoken as the bubble shows.
+    std::vector<AudioClipPtr> TutorialCharLines;
     Ref<SceneObject> TutorialCharacter, SpeechBubble;
 
     void Start() override;
+    // A tap during the greeting ends it at once: the bubble shows and the child has control, so
+    // the tap is answered.
+    void EndGreeting();
 
 private:
     Routine Greet();
+    void Arrived();
     SceneObject* CharacterSprite() const;
+    bool greeting = false;
+    int chosen = 0;
+};
+
+// On a hub tap target, before its ClickCollider: ends the greeting, so the target answers.
+class EndGreetingOnTap : public Component {
+public:
+    Ref<LevelManager_Station> station;
+    void OnTouchDown() override;
 };
 
 namespace PoliceStationScene {

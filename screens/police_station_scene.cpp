@@ -1,6 +1,7 @@
 // Builds "PoliceStation": the hub with its greeters, the door to the town map, the dressing
 // room, home, the star counter and the achievements menu.
 #include "audio/sound_manager.h"
+#include "core/back_key.h"
 #include "core/click_collider.h"
 #include "core/level_ui.h"
 #include "core/scene_kit.h"
@@ -23,11 +24,13 @@ struct Greeter {
     const char* name;
     const char* art;
     const char* line;
+    const char* voice;
 };
+// Each greeter's words, written in its bubble and said in its own voice.
 constexpr Greeter kGreeters[] = {
-    {"Officer Kestrel", "station/greeter_01", "Welcome to the police station! Tap the door to go on patrol."},
-    {"The Chief", "station/greeter_02", "Hello, officer! The town needs your help today."},
-    {"Kess the Kestrel", "station/greeter_03", "Squawk! Let's go and find some clues!"},
+    {"Officer Kestrel", "station/greeter_01", "Welcome to the police station! Tap the door to go out on patrol.", "ps_character_1"},
+    {"The Chief", "station/greeter_02", "Hello, officer! The town needs your help today.", "ps_character_2"},
+    {"Kess the Kestrel", "station/greeter_03", "Squawk! Let's go and find some clues!", "ps_character_3"},
 };
 // The room's art is 19.2 units wide; it is drawn to fill the camera's 17.8.
 constexpr float kRoomScale = 0.926f;
@@ -44,6 +47,8 @@ void Build() {
     SceneObject& door = SceneObject::Create("MapDoor", room);
     door.transform.localPosition = {8.9f, 0, 0};
     door.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.6f, 4.9f}, .isTrigger = true});
+    // Before the tap target: a tap during the greeting ends it, so the door answers at once.
+    auto& doorSkip = door.AddComponent<EndGreetingOnTap>();
     auto& toMap = door.AddComponent<ClickCollider>();
     toMap.changeScene = true;
     toMap.SceneName = SceneNames::kLoading;
@@ -59,6 +64,7 @@ void Build() {
     ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {-15, 0}, 56, {200, 80});
     Element(counter, "RankIcon", "ranks/rank_none", true, {160, 0}, {110, 110});
     Ref<UIManager> handler = ui;
+    // Home goes back to the main menu.
     ButtonElement(hud, "HomeButton", "ui/button_home",
                   [handler] {
                       if (handler) handler->ReturnHome();
@@ -66,10 +72,12 @@ void Build() {
                   {-860, 300});
     // The dressing-room button calls the operation of the interface it sits under, by name.
     SceneObject& wardrobe = Element(hud, "DressUpButton", "ui/button_dressup", true, {840, -420});
+    auto& wardrobeSkip = wardrobe.AddComponent<EndGreetingOnTap>();
     auto& dress = wardrobe.AddComponent<ClickCollider>();
     dress.CallFunction = true;
     dress.FunctionName = "CustomisationButton";
-    Widgets::SetOnClick(&wardrobe, [tap = Ref<ClickCollider>(dress)] {
+    Widgets::SetOnClick(&wardrobe, [skip = Ref<EndGreetingOnTap>(wardrobeSkip), tap = Ref<ClickCollider>(dress)] {
+        if (skip) skip->OnTouchDown();
         if (tap) tap->OnTouchDown();
     });
     // Once the child has control, a glow and a pointing hand show the way out.
@@ -81,8 +89,8 @@ void Build() {
 
     SceneObject& station = SceneObject::Create("Level");
     auto& level = station.AddComponent<LevelManager_Station>();
-    auto& voice = station.AddComponent<RequestSound>();
-    voice.RequestingSound = RequestSound::soundType::PS_Character;
+    doorSkip.station = level;
+    wardrobeSkip.station = level;
     int index = 0;
     for (const Greeter& g : kGreeters) {
         SceneObject& who = SceneObject::Create(g.name);
@@ -111,11 +119,22 @@ void Build() {
         Clips::Add(bubble, std::move(pop));
         level.TutorialCharacters.push_back(who);
         level.TutorialCharBubbles.push_back(bubble);
+        level.TutorialCharLines.push_back(SceneKit::Voice(g.voice));
     }
     refs.Level = station;
 
-    AchievementsMenuUI::Build(refs);
+    Menu_Achievements& achievements = AchievementsMenuUI::Build(refs);
     LevelUI::RankUpPopup(refs);
     LevelUI::AchievementAlertObject(refs);
+
+    // Back closes the achievements, else goes home like the home button.
+    auto& back = station.AddComponent<BackKey>();
+    Ref<Menu_Achievements> menu = achievements;
+    back.popups = {{achievements.MenuBody, [menu] {
+                        if (menu) menu->ChangeMenuState();
+                    }}};
+    back.back = [handler] {
+        if (handler) handler->ReturnHome();
+    };
 }
 }  // namespace PoliceStationScene

@@ -1,7 +1,6 @@
 #include "services/house_ad_manager.h"
 
 #include <ctime>
-#include <filesystem>
 #include <iomanip>
 #include <pugixml.hpp>
 #include <sstream>
@@ -112,18 +111,12 @@ void QZHouseAdManager::LoadCache() {
     EditorDebug::Log("XML = \n" + m_XmlSrc);
     ParseXmlFile(m_XmlSrc);
     AdvertDataUpdated();
-    for (auto& ad : m_AdvertList) {
-        if (ad->image) continue;  // already shown from this cache
-        std::string path = PictureCache::PicturePath(ad->slotId, ad->updateTime);
-        std::weak_ptr<QZHouseAd> weak = ad;
-        Ref<QZHouseAdManager> self = *this;
-        PictureCache::Load(path, "QZHouseAdManager.GetLocalImage() - Error loading image: ", [weak, self](PictureCache::Picture picture) {
-            auto advert = weak.lock();
-            if (!advert || !self) return;
-            if (picture && !advert->image) advert->image = picture;
-            self->AdvertImageDownloaded(advert->slotId);
-        });
-    }
+    Ref<QZHouseAdManager> self = *this;
+    for (auto& ad : m_AdvertList)
+        if (!ad->image)  // those that have one were shown from this cache already
+            PictureCache::LoadInto(ad, "QZHouseAdManager.GetLocalImage() - Error loading image: ", [self](const std::string& slotId) {
+                if (self) self->AdvertImageDownloaded(slotId);
+            });
 }
 
 Routine QZHouseAdManager::DownloadXmlFromServer() {
@@ -171,9 +164,7 @@ Routine QZHouseAdManager::DownloadXML(std::string url) {
     EditorDebug::Log("QZHouseAdManager xml = " + text);
     PreferenceStore::Active().SetString("HOUSEADXML", text);
     if (cachePath.empty()) cachePath = PictureCache::Folder();
-    std::error_code ec;
-    std::filesystem::create_directories(cachePath, ec);
-    IOUtilities::CreateDataAtPath(cachePath + "advertCache.xml", text, true);
+    PictureCache::StoreFeed(cachePath + "advertCache.xml", text);
     AdvertDataUpdated();
 }
 
@@ -215,40 +206,22 @@ Routine QZHouseAdManager::DownloadImageForAdvert(QZHouseAdPtr advert) {
     if (m_IsDownloadingImage || !advert->active || advert->image) co_return;
     m_IsDownloadingImage = true;
     std::string savePath = PictureCache::PicturePath(advert->slotId, advert->updateTime);
-    auto answer = std::make_shared<std::optional<PictureCache::Picture>>();
-    PictureCache::Load(savePath, "QZHouseAdManager.GetLocalImage() - Error loading image: ", [answer](PictureCache::Picture p) {
-        *answer = std::move(p);
-    });
-    WaitUntil cached{[answer] { return answer->has_value(); }};
+    auto answer = PictureCache::LoadAnswer(savePath, "QZHouseAdManager.GetLocalImage() - Error loading image: ");
+    WaitUntil cached{[answer] { return answer->done; }};
     co_await std::move(cached);
-    if (**answer) {
-        advert->image = **answer;
-    } else if (HttpClient::IsValidHttpUrl(advert->imageURL)) {
-        auto request = HttpRequest::Get(advert->imageURL);
-        request->timeoutSeconds = Settings::GetDouble("services.timeoutSeconds", 20);
-        HttpClient::Send(request);
-        WaitUntil done{[request] { return request->isDone(); }};
-        co_await std::move(done);
-        const HttpResponse& r = request->response();
-        if (r.ok()) {
-            answer->reset();
-            PictureCache::DecodeAndStore(r.body, savePath, [answer](PictureCache::Picture p) { *answer = std::move(p); });
-            WaitUntil stored{[answer] { return answer->has_value(); }};
-            co_await std::move(stored);
-            if (**answer) {
-                advert->image = **answer;
-                AdvertImageDownloaded(advert->slotId);
-            } else {
-                EditorDebug::LogError("Image Download error: the answer is not a picture (" + MaskSecretsInUrl(advert->imageURL) + ")");
-            }
-        } else {
-            EditorDebug::LogError("Image Download error: " + (r.error.empty() ? "HTTP " + std::to_string(r.code) : r.error));
-        }
-    } else {
-        EditorDebug::LogError("Image Download error: \"" + advert->imageURL + "\" is not a web address");
+    if (!answer->picture) {
+        answer = PictureCache::DownloadAnswer(advert->imageURL, savePath);
+        WaitUntil downloaded{[answer] { return answer->done; }};
+        co_await std::move(downloaded);
+        if (!answer->picture) EditorDebug::LogError("Image Download error: " + answer->error);
     }
-    // A failed picture is asked for again, but not every frame: a broken server would be flooded.
-    if (!advert->image) co_await WaitRealSeconds{static_cast<float>(Settings::GetDouble("services.pictureRetrySeconds", 5))};
+    if (answer->picture) {
+        advert->image = answer->picture;
+        AdvertImageDownloaded(advert->slotId);
+    } else {
+        // A failed picture is asked for again, but not every frame: a broken server would be flooded.
+        co_await WaitRealSeconds{static_cast<float>(Settings::GetDouble("services.pictureRetrySeconds", 5))};
+    }
     m_IsDownloadingImage = false;
 }
 

@@ -1,7 +1,5 @@
 #include "services/more_games.h"
 
-#include <filesystem>
-
 #include "engine/application.h"
 #include "engine/http_client.h"
 #include "engine/settings.h"
@@ -101,17 +99,11 @@ void MoreGamesManager::LoadFromCache() {
     cacheExists = true;
     EditorDebug::Log("MGManager: CACHED BRO!");
     SetUp();
-    for (auto& ad : adverts) {
-        std::weak_ptr<QZHouseAd> weak = ad;
-        Ref<MoreGamesManager> self = *this;
-        PictureCache::Load(PictureCache::PicturePath(ad->slotId, ad->updateTime),
-                           "MGManager: MGManager.GetLocalImage() - Error loading image: ", [weak, self](PictureCache::Picture picture) {
-                               auto advert = weak.lock();
-                               if (!advert || !self) return;
-                               if (picture && !advert->image) advert->image = picture;
-                               self->AdvertImageDownloaded(advert->slotId);
-                           });
-    }
+    Ref<MoreGamesManager> self = *this;
+    for (auto& ad : adverts)
+        PictureCache::LoadInto(ad, "MGManager: MGManager.GetLocalImage() - Error loading image: ", [self](const std::string& slotId) {
+            if (self) self->AdvertImageDownloaded(slotId);
+        });
 }
 
 Routine MoreGamesManager::DownloadFromServer() {
@@ -150,9 +142,7 @@ Routine MoreGamesManager::DownloadJSON(std::string fileName) {
     adString = r.body;
     EditorDebug::Log("JSON = " + adString);
     if (cachePath.empty()) cachePath = PictureCache::Folder();
-    std::error_code ec;
-    std::filesystem::create_directories(cachePath, ec);
-    IOUtilities::CreateDataAtPath(cachePath + "moreGames.json", adString, true);
+    PictureCache::StoreFeed(cachePath + "moreGames.json", adString);
 }
 
 void MoreGamesManager::SetUp() {
@@ -203,14 +193,11 @@ Routine MoreGamesManager::DownloadImageForAdvert(QZHouseAdPtr advert) {
     if (isDownloadingImg || !advert->active || advert->image) co_return;
     isDownloadingImg = true;
     std::string savePath = PictureCache::PicturePath(advert->slotId, advert->updateTime);
-    auto answer = std::make_shared<std::optional<PictureCache::Picture>>();
-    PictureCache::Load(savePath, "MGManager: MGManager.GetLocalImage() - Error loading image: ", [answer](PictureCache::Picture p) {
-        *answer = std::move(p);
-    });
-    WaitUntil cached{[answer] { return answer->has_value(); }};
+    auto answer = PictureCache::LoadAnswer(savePath, "MGManager: MGManager.GetLocalImage() - Error loading image: ");
+    WaitUntil cached{[answer] { return answer->done; }};
     co_await std::move(cached);
-    if (**answer) {
-        advert->image = **answer;
+    if (answer->picture) {
+        advert->image = answer->picture;
     } else {
         EditorDebug::Log("MGManager: Download Images = " + advert->adURL);
         co_await DownloadImageToAd(advert, savePath);
@@ -219,33 +206,17 @@ Routine MoreGamesManager::DownloadImageForAdvert(QZHouseAdPtr advert) {
 }
 
 Routine MoreGamesManager::DownloadImageToAd(QZHouseAdPtr advert, std::string savePath) {
-    PictureCache::Picture picture;
-    std::string error = "\"" + advert->imageURL + "\" is not a web address";
-    if (HttpClient::IsValidHttpUrl(advert->imageURL)) {
-        auto request = HttpRequest::Get(advert->imageURL);
-        request->timeoutSeconds = Settings::GetDouble("services.timeoutSeconds", 20);
-        HttpClient::Send(request);
-        WaitUntil done{[request] { return request->isDone(); }};
-        co_await std::move(done);
-        const HttpResponse& r = request->response();
-        error = r.error.empty() ? "HTTP " + std::to_string(r.code) : r.error;
-        if (r.ok()) {
-            auto answer = std::make_shared<std::optional<PictureCache::Picture>>();
-            PictureCache::DecodeAndStore(r.body, savePath, [answer](PictureCache::Picture p) { *answer = std::move(p); });
-            WaitUntil stored{[answer] { return answer->has_value(); }};
-            co_await std::move(stored);
-            picture = **answer;
-            error = "the answer is not a picture";
-        }
-    }
-    if (picture) {
-        advert->image = picture;
+    auto answer = PictureCache::DownloadAnswer(advert->imageURL, savePath);
+    WaitUntil downloaded{[answer] { return answer->done; }};
+    co_await std::move(downloaded);
+    if (answer->picture) {
+        advert->image = answer->picture;
         AdvertImageDownloaded(advert->slotId);
         co_return;
     }
     EditorDebug::Log("MGManager: imgDownloadAttempts = " + std::to_string(imgDownloadAttempts));
     if (++imgDownloadAttempts > 10) {
-        EditorDebug::LogError("MGManager: Image Download Error: " + error);
+        EditorDebug::LogError("MGManager: Image Download Error: " + answer->error);
         imgDownloadAttempts = 0;
     }
 }

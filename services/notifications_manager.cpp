@@ -4,7 +4,6 @@
 
 #include <memory>
 #include <regex>
-#include <sstream>
 
 #include "engine/local_notifications.h"
 #include "engine/platform_bridge.h"

@@ -133,5 +133,8 @@ void ParentalGate::Close() {
 }
 
 void ParentalGate::Update() {
-    if (IsShowing() && Input::BackKeyDown()) Refuse();
+    if (IsShowing() && Input::BackKeyDown()) {
+        Refuse();
+        Input::TakeBackKey();
+    }
 }

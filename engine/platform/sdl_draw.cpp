@@ -461,6 +461,8 @@ void SdlDraw::DrawWorld(const std::vector<DrawItem>& list) {
 }
 
 void SdlDraw::FillRect(Rect r, Color color) {
+    // Drawn at once, so what is batched before it goes first, or it would cover the fill.
+    Flush();
     SDL_Color c = ToSdl(color);
     SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
     // An opaque fill needs no blending, which in software is several times slower.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/bounded_file.h"
 #include "engine/sprite.h"
 
 void Unpremultiply(const uint8_t* src, int pixelCount, uint8_t* dst) {
@@ -60,8 +61,10 @@ RasterImage Draw(RsvgHandle* handle, int pw, int ph, double docW, double docH, P
 
 // The file's handle and its own size, or nullptr with `error` set.
 RsvgHandle* Open(const std::string& path, double& w, double& h, std::string& error) {
+    std::string bytes;
+    if (!BoundedFile::Read(path, BoundedFile::kArtCap, bytes, error)) return nullptr;
     GError* gerror = nullptr;
-    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &gerror);
+    RsvgHandle* handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(bytes.data()), bytes.size(), &gerror);
     if (!handle) {
         error = gerror ? gerror->message : "cannot be read";
         if (gerror) g_error_free(gerror);
@@ -75,8 +78,9 @@ RsvgHandle* Open(const std::string& path, double& w, double& h, std::string& err
             h = logical.height;
         }
     }
-    if (w <= 0 || h <= 0) {
-        error = "has no size";
+    if (w <= 0 || h <= 0 || w > Sprite::kMaxDeclaredSide || h > Sprite::kMaxDeclaredSide) {
+        error = w <= 0 || h <= 0 ? "has no size"
+                                 : "declares a size larger than " + std::to_string(int(Sprite::kMaxDeclaredSide)) + " px a side";
         g_object_unref(handle);
         return nullptr;
     }
@@ -84,6 +88,13 @@ RsvgHandle* Open(const std::string& path, double& w, double& h, std::string& err
 }
 
 int Pixels(double size, float scale) { return std::max(1, static_cast<int>(std::lround(size * scale))); }
+
+// A file may declare any size in any unit: never draw more than a large screen shows, whatever
+// the scale asked for, so a hostile size costs no more than an honest one.
+float Bounded(double w, double h, float scale) {
+    const double side = std::max(w, h) * scale;
+    return side > kMaxRasterSide ? static_cast<float>(kMaxRasterSide / std::max(w, h)) : scale;
+}
 
 void OutlinePath(cairo_t* cr, const std::vector<Vector2>& outline) {
     cairo_new_path(cr);
@@ -99,6 +110,7 @@ RasterImage RasteriseSvg(const std::string& path, float scale, std::string& erro
     double w = 0, h = 0;
     RsvgHandle* handle = Open(path, w, h, error);
     if (!handle) return {};
+    scale = Bounded(w, h, scale);
     int pw = Pixels(w, scale), ph = Pixels(h, scale);
     RasterImage out = Draw(
         handle, pw, ph, pw, ph, [](cairo_t*) {}, [](cairo_t*) {}, error);
@@ -114,6 +126,7 @@ RasterImage RasteriseSvgCut(const std::string& path, const SpriteCut& cut, float
     double w = 0, h = 0;
     RsvgHandle* handle = Open(path, w, h, error);
     if (!handle) return {};
+    scale = Bounded(cut.width, cut.height, scale);
     auto place = [&](cairo_t* cr) {
         cairo_scale(cr, scale, scale);
         cairo_translate(cr, -cut.x, -cut.y);

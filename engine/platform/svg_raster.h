@@ -11,7 +11,10 @@ struct RasterImage {
     bool Empty() const { return width <= 0 || height <= 0; }
 };
 
-// Draws the file at `scale` times its own size (at least 1 x 1 pixel). An unreadable or
+// The largest side drawn, in pixels: a picture asking for more is drawn smaller.
+constexpr int kMaxRasterSide = 4096;
+
+// Draws the file at `scale` times its own size (at least 1 x 1 pixel, at most kMaxRasterSide a side). An unreadable or
 // broken file answers an empty image and `error` says why.
 RasterImage RasteriseSvg(const std::string& path, float scale, std::string& error);
 

@@ -2,6 +2,7 @@
 
 #include "core/level_scene.h"
 #include "core/scene_kit.h"
+#include "core/spoken_line.h"
 #include "core/tutorial_popup.h"
 #include "core/widgets.h"
 #include "engine/animator.h"
@@ -176,13 +177,15 @@ void BuildControls(LevelManager_ScanBags& level) {
 
 void BuildTutorial(LevelManager_ScanBags& level) {
     SceneObject& canvas = SceneKit::UICanvas("TutorialCanvas", 5);
-    auto caption = [&](const char* name, const char* text, const char* line) {
+    auto caption = [&](const char* name, const char* text, const char* line, float delay = 0) {
         SceneObject& plate = SceneKit::Caption(canvas, name, text, line, {0, -545});
         RectTransform::Of(plate).SetSize({1300, 160});
+        if (auto* spoken = plate.GetComponent<SpokenLine>()) spoken->delay = delay;
         return Ref<SceneObject>(plate);
     };
     level.TutText1 = caption("TutText1", "Press the green button to switch the scanner on!", "scan_tut_1");
-    level.TutText2 = caption("TutText2", "Press the arrows to move the bags, and look at the screen.", "scan_tut_2");
+    // Spoken after the scanner's own beep as it switches on.
+    level.TutText2 = caption("TutText2", "Press the arrows, and look at the screen.", "scan_tut_2", 3.8f);
     level.TutText3 = caption("TutText3", "When the screen shows all three things, press the tick!", "scan_tut_3");
     level.TutorialPopup = SceneKit::TutorialPopupPanel(canvas, level.slot, {0, -60});
 }
@@ -201,6 +204,7 @@ void Build() {
     level.BttnPress = SceneKit::sounds.click;
     level.Correct = SceneKit::sounds.blip;
     level.Incorrect = SceneKit::sounds.fail;
+    level.FindLine = SceneKit::Voice("scan_find");
     BuildMachine(level);
     BuildControls(level);
     BuildTutorial(level);

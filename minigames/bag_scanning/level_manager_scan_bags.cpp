@@ -95,6 +95,8 @@ void LevelManager_ScanBags::MachineOn() {
         StartRoutine(TutTextRoutine());
         Show(Part1Prompt, false);
         Show(Part2Prompt, true);
+    } else {
+        SceneKit::Say(*this, FindLine, 3.8f);
     }
     // The bags under the scanner area start after this, so the flagged bag's things become the
     // things to look for.

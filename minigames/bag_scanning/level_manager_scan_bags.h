@@ -35,6 +35,8 @@ public:
     Ref<SceneObject> BaggedItem1, BaggedItem2, BaggedItem3, Item1, Item2, Item3, Square1, Square2, Square3;
     Ref<SceneObject> BagsCount;
     AudioClipPtr BttnPress, Correct, Incorrect;
+    // Said after the scanner's beep in play (the tutorial's captions speak for themselves).
+    AudioClipPtr FindLine;
 
     void Start() override;
     void Update() override;

@@ -158,15 +158,16 @@ void BuildTutorial(LevelManager_HiddenItems& level) {
 
     SceneObject& canvas = SceneKit::UICanvas("TutorialCanvas", 5);
     // Captions above the cupboard, the popup low over it: the card and the box stay in sight.
-    auto caption = [&](const char* name, const char* text) {
-        SceneObject& plate = SceneKit::Caption(canvas, name, text, {}, {-215, -115});
+    auto caption = [&](const char* name, const char* text, const char* line = "") {
+        SceneObject& plate = SceneKit::Caption(canvas, name, text, line, {-215, -115});
         RectTransform::Of(plate).SetSize({1060, 190});
         RectTransform::Of(plate.transform.GetChild(0).sceneObject()).SetSize({1000, 170});
         return Ref<SceneObject>(plate);
     };
     level.TutText1 = caption("TutText1", "Look at the picture. Find it in the cupboard!");
     level.TutText2 = caption("TutText2", "Drag it into the box!");
-    level.TutText3 = caption("TutText3", "A cross means try again. A tick means you found it!");
+    // The tick's half is Line2, spoken when the tick shows.
+    level.TutText3 = caption("TutText3", "A cross means try again. A tick means you found it!", "hi_tut_cross");
     level.TutorialPopup = SceneKit::TutorialPopupPanel(canvas, level.slot, {-340, -240});
     level.Line1 = SceneKit::Voice("hi_tut_1");
     level.Line2 = SceneKit::Voice("hi_tut_2");

@@ -4,6 +4,7 @@
 
 #include "core/level_scene.h"
 #include "core/scene_kit.h"
+#include "core/spoken_line.h"
 #include "core/tutorial_popup.h"
 #include "core/widgets.h"
 #include "engine/animator.h"
@@ -233,13 +234,22 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     for (int i = 0; i < 3; ++i)
         Picture(demo, "DemoSweet" + std::to_string(i + 1), "sweets/sweet_red", {-200.0f + 200.0f * static_cast<float>(i), 0}, {150, 150});
     Picture(demo, "DemoFinger", "ui/hint_hand", {-160, -70}, {130, 130});
-    level.TutText2 = SceneKit::Caption(tutorial, "TutText2", "Pop the striped sweets shown at the top to win!");
+    level.TutText2 = SceneKit::Caption(tutorial, "TutText2", "Pop the striped sweets that match the ones at the top to win!");
     level.TutText3 = SceneKit::Caption(tutorial, "TutText3", "Stuck? Press the shuffle button for new sweets.");
 
-    SceneObject& pictures = Element(tutorial, "TutObjectives", {}, false, {0, 40}, {820, 200});
+    // What the markers at the top show (plain sweets, and padlocks on the ones this level skips),
+    // where they stand, and under them the same sweets as the board shows them: striped.
+    SceneObject& pictures = Element(tutorial, "TutObjectives", {}, false, {}, {1920, 1080});
+    SceneObject& markers = Anchor(Panel(pictures, "TutMarkers", {-150, -168}, {700, 116}), SceneKit::kTop);
+    markers.GetComponent<Image>()->raycastTarget = false;
+    for (int i = 0; i < 5; ++i) {
+        const Vector2 at{-260.0f + 130.0f * static_cast<float>(i), 0};
+        if (i < 3) Picture(markers, "TutMarker " + std::to_string(i + 1), std::string("sweets/sweet_") + kColours[i * 2], at, {100, 100});
+        else Picture(markers, "TutMarkerLock " + std::to_string(i + 1), "ui/padlock", at, {84, 84});
+    }
     for (int i = 0; i < 3; ++i)
         Picture(pictures, "Sweet " + std::to_string(i + 1), std::string("sweets/sweet_") + kColours[i * 2] + "_striped",
-                {-220.0f + 220.0f * static_cast<float>(i), 0}, {170, 170});
+                {-220.0f + 220.0f * static_cast<float>(i), 40}, {170, 170});
     level.tutObjectives = pictures;
 
     SceneObject& finger = Anchor(Picture(tutorial, "TutorialFinger", "ui/hint_hand", {-190, 85}, {150, 150}), SceneKit::kBottomRight);
@@ -247,8 +257,10 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
     finger.SetActive(false);
     level.TutorialFinger = finger;
 
-    // The shared popup, low on the screen beside the shuffle button, which also starts play.
+    // The shared popup, low on the screen beside the shuffle button, which also starts play; it
+    // speaks after the last line of the script.
     level.TutPopup = SceneKit::TutorialPopupPanel(tutorial, level.slot, {-120, 190}, SceneKit::kBottom);
+    level.TutPopup->GetComponent<SpokenLine>()->delay = 1.5f;
 
     level.Line0 = SceneKit::Voice("sweets_tut_0");
     level.Line1 = SceneKit::Voice("sweets_tut_1");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/back_key.h"
 #include "core/scene_kit.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
@@ -166,6 +167,10 @@ void Build() {
                             },
                             {-840, 440});
     refs.BaseUI = ui;
+    // Back goes home, as the home button does.
+    ui.AddComponent<BackKey>().back = [home] {
+        if (home) home->ReturnHome();
+    };
 
     auto& intro = canvas.AddComponent<FacePaintIntro>();
     intro.creator = creator;

@@ -4,6 +4,7 @@
 #include "core/activities.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "screens/map/map_selection_menu.h"
 #include "screens/map/ms_popup_main.h"
@@ -61,14 +62,16 @@ Routine Map_Level::OpenWindow(float waitTime) {
         difficulty = gm->Slot(lvlID).curMax;
         maxDifficulty = gm->Slot(lvlID).max;
     }
+    // The popup says which minigame it is, then (one line after the other) what is new about it.
+    SceneKit::Say(*this, IntroLine);
     SoundManager* sm = SoundManager::instance;
     if (isLocked) {
-        if (sm) StartRoutine(sm->PlayDialogue(0, SoundManager::PickRandom(sm->CustomisationLocked, "CustomisationLocked")));
+        if (sm) SceneKit::SayOneOf(*this, sm->CustomisationLocked, "CustomisationLocked");
         // Never a negative count: the stars may already be there while the rank is still to come.
         int missing = RankToUnlock ? std::max(0, RankToUnlock->StarsToThisRank - gm->currentStars) : 0;
         Widgets::SetText(popup->starsToUnlockMinigame.get(), StarsToUnlockText(missing));
     } else if (difficulty > 1 && sm) {
-        StartRoutine(sm->PlayDialogue(0, SoundManager::PickRandom(sm->LevelMenuOpens, "LevelMenuOpens")));
+        SceneKit::SayOneOf(*this, sm->LevelMenuOpens, "LevelMenuOpens");
     }
     if (hasUnlimited && IsFinalRank(gm->currentRank)) Widgets::Show(popup->PlayUnlimitedBttn.get(), true);
 

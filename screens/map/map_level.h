@@ -20,6 +20,7 @@ public:
     bool showNewGMPopupWhenCommissioner = false;
     Ref<SceneObject> newGMPopup;
     AudioClipPtr SoundOnClick;  // on the icon's own AudioSource
+    AudioClipPtr IntroLine;     // the minigame's name and what the child does, said as the popup opens
     const Rank* RankToUnlock = nullptr;
     // The popup's shared difficulty rows.
     Ref<SceneObject> Diff3, Diff3_Star1, Diff3_Star2, Diff3_Star3, Diff3_Text1, Diff3_Text2, Diff3_Text3, Diff3_Lock1, Diff3_Lock2,

@@ -8,12 +8,15 @@
 
 #include "audio/sound_manager.h"
 #include "content/synth.h"
+#include "core/back_key.h"
 #include "core/callables.h"
 #include "core/click_collider.h"
 #include "core/game_manager.h"
 #include "core/level_ui.h"
+#include "core/menu_rank_popup.h"
 #include "core/player.h"
 #include "core/scene_kit.h"
+#include "core/spoken_line.h"
 #include "core/ui_manager.h"
 #include "core/widgets.h"
 #include "engine/color_target.h"
@@ -209,6 +212,7 @@ void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Activity& m, con
     level.hasUnlimited = m.unlimited;
     level.showNewGMPopupWhenCommissioner = m.unlimited;
     level.SoundOnClick = SynthSound("click");
+    level.IntroLine = SceneKit::Voice(m.introLine);
     level.RankToUnlock = RankAt(m.slot);
     WirePanels(level, popup);
 
@@ -344,6 +348,7 @@ void Build() {
     Element(counter, "StarIcon", "ui/star", true, {-100, 0}, {88, 88});
     ui.StarsAmount = Label(counter, "StarsAmount", "0000", true, {35, 0}, 50, {180, 76});
     Ref<UIManager> hudHandler = ui;
+    // Home goes back to the hub.
     ButtonElement(hud, "HomeButton", "ui/button_home",
                   [hudHandler] {
                       if (hudHandler) hudHandler->ReturnHome();
@@ -353,13 +358,14 @@ void Build() {
     // Right beside the sweets icon, so the news is read as that minigame's.
     SceneObject& bubble = Element(hud, "DifficultySpeechBubble", "map/difficulty_bubble", false, {-435, 225}, {300, 216});
     Label(bubble, "DifficultyText", "A harder level is open!", true, {0, -140}, 36, {420, 60});
+    bubble.AddComponent<SpokenLine>().line = SceneKit::Voice("difficulty_bubble");
     map.DifficultySpeechBubble = bubble;
     map.AchievementMask = Element(hud, "AchievementMask", "ui/hint_hand", false, {760, 320}, {130, 130});
 
     SceneObject& tutorial = Element(hud, "DressUpTutorial", {}, false, {-420, -60}, {600, 300});
     tutorial.AddComponent<AudioSource>();
     Element(tutorial, "TutorialBubble", "ui/speech_bubble", true, {40, 60}, {520, 220});
-    Label(tutorial, "TutorialText", "Tap here to get dressed!", true, {60, 80}, 40, {440, 80});
+    Label(tutorial, "TutorialText", "Tap the wardrobe to get dressed!", true, {60, 80}, 40, {440, 80});
     Element(tutorial, "TutorialHand", "ui/hint_hand", true, {-210, -160}, {130, 130});
     for (auto& part : tutorial.transform.Children())
         if (auto* image = part->sceneObject().GetComponent<Image>()) image->raycastTarget = false;
@@ -377,6 +383,26 @@ void Build() {
     map.AchMenu = menu.MenuBody;
     map.RankPopup = LevelUI::RankUpPopup(refs);
     map.AchievementAlert = LevelUI::AchievementAlertObject(refs);
+
+    // Back closes the open popup (the minigame's, the achievements, the rank-up), else goes home.
+    auto& back = root.AddComponent<BackKey>();
+    Ref<MS_PopupMain> levelPopup = *popup.main;
+    Ref<Menu_Achievements> achievements = menu;
+    Ref<Menu_RankPopup> rankUp = *map.RankPopup->GetComponent<Menu_RankPopup>();
+    back.popups = {{map.LevelMenu,
+                    [levelPopup] {
+                        if (levelPopup) levelPopup->ClosePopup();
+                    }},
+                   {map.AchMenu,
+                    [achievements] {
+                        if (achievements) achievements->ChangeMenuState();
+                    }},
+                   {map.RankPopup, [rankUp] {
+                        if (rankUp) rankUp->Close();
+                    }}};
+    back.back = [hudHandler] {
+        if (hudHandler) hudHandler->ReturnHome();
+    };
 }
 
 void RegisterCallables() {

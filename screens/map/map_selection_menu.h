@@ -3,6 +3,7 @@
 // the dress-up tutorial at the rank "Sergeant", the two halves of the map and who has control.
 #include <vector>
 
+#include "core/start_order.h"
 #include "engine/audio_source.h"
 #include "engine/component.h"
 #include "engine/math.h"
@@ -44,7 +45,8 @@ public:
 
     void Start() override;
     void Update() override;
-    int ExecutionOrder() const override { return 10; }  // after the camera's holder has made the progress
+    // A scene's controller: after the camera's holder has made the progress.
+    int ExecutionOrder() const override { return StartOrder::kController; }
 
 private:
     void Unlock(int index);

@@ -1,6 +1,7 @@
 #include "screens/map/ms_popup_main.h"
 
 #include "audio/sound_manager.h"
+#include "core/coming_soon.h"
 #include "core/game_manager.h"
 #include "core/rank.h"
 #include "core/reference_manager.h"
@@ -71,7 +72,8 @@ void MS_PopupMain::ChangeSceneUnlimited(const std::string& levelName) {
 
 Routine MS_PopupMain::LoadLevel() {
     if (loading) co_return;
-    // A minigame not in this build leaves the child on the map with the popup still open.
+    // A minigame not built yet shows its coming-soon card over the popup.
+    if (ComingSoon::OpenIfNotBuilt(LevelName)) co_return;
     if (!SceneCatalogue::Has(LevelName)) {
         Log::Error("MS_PopupMain: the minigame scene \"{}\" is missing; staying on the map", LevelName);
         co_return;

@@ -22,6 +22,7 @@ TEST(ProgramOptions, GoodCommandLines) {
     EXPECT_TRUE(o->windowGiven);
     EXPECT_TRUE(o->fullscreen);
     EXPECT_EQ(o->script, "play.txt");
+    EXPECT_EQ(ParseOptions({"--seed", "18446744073709551615"}, error)->seed, 18446744073709551615ull);
     auto defaults = ParseOptions({}, error);
     ASSERT_TRUE(defaults);
     EXPECT_EQ(defaults->frames, -1);
@@ -50,6 +51,12 @@ TEST(ProgramOptions, BadCommandLinesAreRefusedWithAReason) {
         {{"--window", "10x10"}, "WIDTHxHEIGHT"},
         {{"--window", "x600"}, "WIDTHxHEIGHT"},
         {{"--headless", "--oops"}, "--oops"},
+        // Past what the number can hold: refused, never wrapped or clipped to something else.
+        {{"--frames", "99999999999999999999"}, "from 0 to 9223372036854775807"},
+        {{"--frames", "+5"}, "whole number"},
+        {{"--seed", "18446744073709551616"}, "from 0 to 18446744073709551615"},
+        {{"--seed", "-1"}, "whole number"},
+        {{"--window", "99999999999999999999x600"}, "WIDTHxHEIGHT"},
     };
     for (const auto& c : cases) {
         std::string error;

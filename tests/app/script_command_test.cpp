@@ -14,6 +14,7 @@ TEST(ScriptParse, EveryVerb) {
         "drag-to Bin 1.5\n"
         "drag-to 0.1 0.9 0\n"
         "release\n"
+        "back\n"
         "wait 2.5\n"
         "wait-for Level Complete\n"
         "wait-for \"Road 1\" 3\n"
@@ -32,13 +33,14 @@ TEST(ScriptParse, EveryVerb) {
         {V::DragTo, 7, "Bin", {}, 1.5f},
         {V::DragTo, 8, "", Vector2{0.1f, 0.9f}, 0},
         {V::Release, 9, "", {}, 0},
-        {V::Wait, 10, "", {}, 2.5f},
-        {V::WaitFor, 11, "Level Complete", {}, 10},
-        {V::WaitFor, 12, "Road 1", {}, 3},
-        {V::Screenshot, 13, "out/shot one.png", {}, 0},
-        {V::ExpectScene, 14, "MinigameSelection", {}, 0},
-        {V::DumpState, 15, "state.json", {}, 0},
-        {V::Quit, 16, "", {}, 0},
+        {V::Back, 10, "", {}, 0},
+        {V::Wait, 11, "", {}, 2.5f},
+        {V::WaitFor, 12, "Level Complete", {}, 10},
+        {V::WaitFor, 13, "Road 1", {}, 3},
+        {V::Screenshot, 14, "out/shot one.png", {}, 0},
+        {V::ExpectScene, 15, "MinigameSelection", {}, 0},
+        {V::DumpState, 16, "state.json", {}, 0},
+        {V::Quit, 17, "", {}, 0},
     };
     ASSERT_EQ(cmds->size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ((*cmds)[i], want[i]) << "command " << i << " (line " << want[i].line << ")";
@@ -54,7 +56,8 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheFault) {
           Case{"wait\n", "line 1: wait needs SECONDS"}, Case{"tap\n", "line 1: needs an object name or X Y"},
           Case{"tap 1.5 0.5\n", "line 1: X and Y are fractions of the screen"}, Case{"drag-to Bin\n", "line 1: drag-to needs a target"},
           Case{"\n\ndrag-to Bin -1\n", "line 3: \"-1\" is not a number of seconds"}, Case{"release now\n", "line 1: release takes nothing"},
-          Case{"tap \"Road 1\n", "line 1: a quote is not closed"}, Case{"screenshot\n", "line 1: screenshot needs a FILE"}}) {
+          Case{"tap \"Road 1\n", "line 1: a quote is not closed"}, Case{"screenshot\n", "line 1: screenshot needs a FILE"},
+          Case{"back twice\n", "line 1: back takes nothing"}, Case{"wait 1\n\xEF\xBB\xBFquit\n", "line 2: unknown verb"}}) {
         std::string error;
         EXPECT_FALSE(ParseScript(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.error), std::string::npos) << "got: " << error;
@@ -66,4 +69,13 @@ TEST(ScriptParse, EmptyAndCommentOnlyScriptsHaveNoCommands) {
     auto cmds = ParseScript("# nothing\n   \n\t# still nothing\r\n", error);
     ASSERT_TRUE(cmds);
     EXPECT_TRUE(cmds->empty());
+}
+
+// A byte-order mark, as some editors start a UTF-8 file, belongs to no verb.
+TEST(ScriptParse, AByteOrderMarkAtTheStartIsSkipped) {
+    std::string error;
+    auto cmds = ParseScript("\xEF\xBB\xBFwait 1\r\nquit\r\n", error);
+    ASSERT_TRUE(cmds) << error;
+    ASSERT_EQ(cmds->size(), 2u);
+    EXPECT_EQ((*cmds)[0].verb, ScriptVerb::Wait);
 }

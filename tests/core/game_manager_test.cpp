@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/start_order.h"
 #include "core/widgets.h"
 #include "engine/analytics.h"
 #include "tests/core/core_fixture.h"
@@ -263,4 +264,61 @@ TEST(GameManager, TheNewestInstanceWins) {
     EXPECT_EQ(SceneObject::Find("GameManager"), nullptr);
     (void)first;
     EXPECT_TRUE(second.IsPersistent());
+}
+
+// A damaged or hand-edited store: every number comes back as one the game can use, and says so.
+TEST(GameManager, StoredValuesOutsideTheirRangeAreBroughtBackAndLogged) {
+    struct Case {
+        const char* key;
+        int stored;
+        int GameManager::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Current Stars", -5, &GameManager::currentStars, 0},
+        {"Current Stars", 2147483647, &GameManager::currentStars, 1'000'000'000},
+        {"Lvl_1 - Difficulty", -3, &GameManager::Lvl1_curMaxDifficulty, 1},
+        {"Lvl_1 - Difficulty", 0, &GameManager::Lvl1_curMaxDifficulty, 1},
+        {"Lvl_1 - Difficulty", 99, &GameManager::Lvl1_curMaxDifficulty, 4},  // three levels, all done
+        {"Lvl_5 - Difficulty", 7, &GameManager::Lvl5_curMaxDifficulty, 3},   // two levels
+        {"currentEasyWins", -1, &GameManager::currentEasyWins, 0},
+        {"MatchHighScore", -100, &GameManager::MatchSweetsHighScore, 0},
+        {"curSuit", -2, &GameManager::curSuitForCustomisation, 0},
+    };
+    for (const auto& c : cases) {
+        CoreFixture f;
+        f.h.prefs().SetInt("Current Stars", 3);
+        f.h.prefs().SetInt(c.key, c.stored);
+        ScopedLogCapture log;
+        f.Boot();
+        EXPECT_EQ(f.gm().*c.field, c.expected) << c.key << " = " << c.stored;
+        EXPECT_EQ(log->Count("the stored \"" + std::string(c.key) + "\" is " + std::to_string(c.stored) + ","), 1) << c.key;
+        EXPECT_TRUE(log->Contains("the stored \"" + std::string(c.key) + "\"", LogLevel::Error)) << c.key;
+    }
+    // In range stays as stored, with nothing said.
+    CoreFixture f;
+    f.h.prefs().SetInt("Current Stars", 12);
+    f.h.prefs().SetInt("Lvl_1 - Difficulty", 4);
+    f.Boot();
+    EXPECT_EQ(f.gm().currentStars, 12);
+    EXPECT_EQ(f.gm().Lvl1_curMaxDifficulty, 4);
+}
+
+// A level scene opened first (the command line's --scene, a test) reads the saved slots before
+// its controller starts: a finished tutorial does not play again.
+TEST(GameManager, TheFirstSceneLoadsTheSaveBeforeItsControllerStarts) {
+    CoreFixture f;
+    f.h.prefs().SetInt("Current Stars", 3);
+    f.h.prefs().SetInt("lvl4Tut", 0);
+    bool tutorialSeen = true;
+    struct ReadsTheSlot : Component {
+        bool* seen = nullptr;
+        int ExecutionOrder() const override { return StartOrder::kController; }
+        void Start() override { *seen = GameManager::instance && GameManager::instance->Lvl4_tutorialMode; }
+    };
+    SceneKit::MainCamera();
+    SceneObject::Create("Level").AddComponent<ReadsTheSlot>().seen = &tutorialSeen;
+    f.h.Step();
+    EXPECT_FALSE(tutorialSeen);
+    EXPECT_EQ(f.gm().currentStars, 3);
 }

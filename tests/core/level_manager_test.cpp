@@ -74,7 +74,7 @@ TEST(LevelCompletion, ReachingARankExactly) {
     f.h.Advance(6);
     EXPECT_EQ(f.gm().currentStars, 10);
     EXPECT_EQ(f.gm().currentRank, f.rank(1));
-    EXPECT_EQ(f.Text(f.wellDone().curRank), " ");  // no second fill
+    EXPECT_EQ(f.Text(f.wellDone().curRank), "Recruit");  // no second fill
     EXPECT_TRUE(f.Shown(f.wellDone().Balloons));
     EXPECT_TRUE(f.Shown(f.gm().RankUpUI));
     EXPECT_EQ(
@@ -99,7 +99,7 @@ TEST(LevelCompletion, PassingARankFillsTowardsTheOneAfter) {
     EXPECT_FALSE(f.Shown(f.wellDone().Star_1));
     EXPECT_EQ(f.Text(f.wellDone().PlusRankStars), "+6");
     f.h.Advance(1.6f);  // 0.5 s bonus wait, 1 s, then the first fill
-    EXPECT_EQ(f.Text(f.wellDone().curRank), " ");
+    EXPECT_EQ(f.Text(f.wellDone().curRank), "Recruit");
     f.h.Advance(2.1f);  // into the second fill
     EXPECT_EQ(f.Text(f.wellDone().curRank), "Patrolman");
     EXPECT_EQ(f.Text(f.wellDone().nextRank), "Constable");
@@ -207,6 +207,18 @@ TEST(LevelCompletion, AfterAFailureNoWinIsCountedButStarsAreAwarded) {
     EXPECT_EQ(f.gm().currentStars, 2);
 }
 
+TEST(LevelScreens, ALevelStartsWithTheChildInControl) {
+    // The map's popup took control and loaded the level while it was open.
+    CoreFixture f;
+    SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
+    RegisterTestMinigame(kSweets);
+    f.Boot();
+    f.gm().playerHasControl = false;
+    f.h.LoadScene(kSweets);
+    f.h.Step();
+    EXPECT_TRUE(f.gm().playerHasControl);
+}
+
 TEST(LevelTimer, TimeOutShowsTheLoseCaptionThenTryAgain) {
     LevelFixture f(4, 1);
     f.h.Advance(3.05f);
@@ -291,13 +303,23 @@ TEST(LevelScreens, ContinueRetryAndExit) {
     }
 }
 
-TEST(LevelScreens, WellDoneShowsTheMaskOnceAndTheRatePromptOncePerInstall) {
+// The continue hint comes with the continue button, the first time only; the rate prompt once.
+TEST(LevelScreens, WellDoneShowsTheHintWithContinueOnceAndTheRatePromptOncePerInstall) {
     LevelFixture f(60, 1);
     f.level().CompleteLevel(1);
     f.h.Step();
-    EXPECT_TRUE(f.Shown(f.wellDone().Mask));
+    EXPECT_FALSE(f.Shown(f.wellDone().Mask));
     EXPECT_TRUE(f.Shown(f.wellDone().RateUs));
     EXPECT_TRUE(f.gm().shownRateMe_Minigame);
+    ASSERT_TRUE(f.h.RunUntil([&] { return f.Obj("ContinueButton") != nullptr; }, 8));
+    EXPECT_TRUE(f.Shown(f.wellDone().Mask));
+    f.gm().hasShownCompleteMask = true;  // as continue sets it
+    f.level().completed = false;
+    f.wellDone().Mask->SetActive(false);
+    f.level().CompleteLevel(1);
+    ASSERT_TRUE(f.h.RunUntil([&] { return f.Obj("ContinueButton") != nullptr; }, 8));
+    f.h.Advance(5);
+    EXPECT_FALSE(f.Shown(f.wellDone().Mask));
 }
 
 namespace {
@@ -331,4 +353,36 @@ TEST(LevelTimer, TheSecondFormEndsInTheLoseCaptionOnce) {
     f.h.Advance(3.2f);
     EXPECT_NE(SceneObject::Find("TryAgainScreen"), nullptr);
     EXPECT_EQ(f.h.analytics().CountEvents("Level"), 1);
+}
+
+// The store never holds a win without its stars: a save while the stars fly in (a quit, a pause)
+// carries them, the end of the sequence saves at once without waiting for a loading scene, and
+// a sequence cut short still gives them.
+TEST(LevelCompletion, TheWinIsSavedWithItsStarsWhateverEndsTheScreen) {
+    LevelFixture f(60, 2);
+    f.gm().currentStars = 1;
+    f.level().CompleteLevel(5);
+    f.h.Advance(0.5f);
+    f.gm().OnApplicationPause(true);  // mid-sequence: the counter is up, the stars not yet added
+    EXPECT_EQ(f.gm().currentStars, 1);
+    EXPECT_EQ(f.h.prefs().GetInt("currentMediumWins"), 1);
+    EXPECT_EQ(f.h.prefs().GetInt("Current Stars"), 3) << "a save holds the win's stars with its counter";
+    const int saves = f.h.prefs().saveCount;
+    ASSERT_TRUE(f.h.RunUntil([&] { return f.Obj("ContinueButton") != nullptr; }, 10));
+    f.h.Step(2);
+    EXPECT_EQ(f.gm().currentStars, 3);
+    EXPECT_EQ(f.gm().pendingStars, 0);
+    EXPECT_GT(f.h.prefs().saveCount, saves) << "saved when the stars are in, not at the next loading scene";
+    EXPECT_EQ(f.h.prefs().GetInt("Current Stars"), 3);
+
+    // Left half-way (the scene reloaded): the stars are kept, once.
+    f.gm().currentStars = 10;
+    f.h.LoadScene(kSweets);
+    f.h.Step();
+    f.level().CompleteLevel(5);
+    f.h.Advance(0.5f);
+    f.h.LoadScene(kSweets);
+    f.h.Step(2);
+    EXPECT_EQ(f.gm().currentStars, 12);
+    EXPECT_EQ(f.gm().pendingStars, 0);
 }

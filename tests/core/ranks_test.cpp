@@ -16,7 +16,7 @@ TEST(Ranks, TryAgainPanelByRank) {
 
     gm.currentStars = 2;  // no rank yet: a quarter of the bar a star
     gm.AssignRankStatsToTimerScreen();
-    EXPECT_EQ(text(ui.curRank), "");
+    EXPECT_EQ(text(ui.curRank), "Recruit");  // both ends of the bar are named
     EXPECT_EQ(text(ui.nextRank), "Patrolman");
     EXPECT_EQ(text(ui.RankStars), "2/10");
     EXPECT_FLOAT_EQ(Widgets::GetFill(ui.ProgressBar.get()), 0.5f);

@@ -22,6 +22,8 @@ struct GameFixture {
     Harness h;
     GameFixture() {
         Log::SetConsole(false);
+        // The game's own scenes only, not the stand-ins other tests registered.
+        SceneCatalogue::Clear();
         RegisterGameScenes();
     }
     bool Boot() {
@@ -66,9 +68,6 @@ TEST(SceneFlow, BootMenuHubAndTheDoorToTheMap) {
     auto* station = SceneObject::Find("Level")->GetComponent<LevelManager_Station>();
     ASSERT_TRUE(station->TutorialCharacter);
     EXPECT_TRUE(Animators::GetBool(station->TutorialCharacter.get(), "isMoving"));
-    ASSERT_TRUE(g.h.Tap("MapDoor"));
-    g.h.Step(2);
-    EXPECT_EQ(SceneManager::ActiveSceneName(), "PoliceStation");
     EXPECT_EQ(SceneObject::Find("DoorHint"), nullptr);
     g.h.Advance(2.1f);
     EXPECT_TRUE(g.gm().playerHasControl);
@@ -176,6 +175,7 @@ TEST(SceneFlow, TapWithoutControlOnlySoundsAndMasks) {
 TEST(SceneFlow, ClickColliderCallsOnlyRegisteredOperationsUpItsParents) {
     CoreFixture f;
     SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
+    SceneCatalogue::Register("Customisation", [] { SceneKit::MainCamera(); });
     f.Boot();
     UIManager::RegisterCallables();
     SceneObject& ui = SceneObject::Create("UI");
@@ -266,4 +266,70 @@ TEST(SceneFlow, TutorialPopupButtonsReplayOrPlayWithoutTheTutorial) {
     f.h.Step();
     EXPECT_FALSE(f.gm().Lvl1_tutorialMode);
     EXPECT_TRUE(f.gm().Lvl2_tutorialMode);
+}
+
+// The back key goes back one screen everywhere: an open card or popup first, then the scene.
+TEST(SceneFlow, TheBackKeyGoesBackOneScreenEverywhere) {
+    GameFixture g;
+    ASSERT_TRUE(g.Boot());
+    auto toHub = [&] {
+        ASSERT_TRUE(g.h.Tap("StartButton"));
+        ASSERT_TRUE(g.ReachScene("PoliceStation"));
+        ASSERT_TRUE(g.h.RunUntil([&] { return g.gm().playerHasControl; }, 5));
+    };
+    toHub();
+    // While the wardrobe's dress-up is not built: its card, closed by back.
+    if (!Activities::Built(Activities::Get(ActivityId::DressUp))) {
+        ASSERT_TRUE(g.h.Tap("DressUpButton"));
+        ASSERT_NE(SceneObject::Find("ComingSoonCard"), nullptr);
+        g.h.BackKey();
+        EXPECT_EQ(SceneObject::Find("ComingSoonCard"), nullptr);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "PoliceStation");
+    }
+    g.h.BackKey();
+    ASSERT_TRUE(g.ReachScene("MainMenu"));
+
+    toHub();
+    ASSERT_TRUE(g.h.Tap("MapDoor"));
+    ASSERT_TRUE(g.ReachScene("MinigameSelection"));
+    ASSERT_TRUE(g.h.RunUntil([&] { return g.gm().playerHasControl; }, 5));
+    ASSERT_TRUE(g.h.Tap("MapIcon1"));
+    g.h.Advance(0.3f);
+    ReferenceManager* refs = ReferenceManager::Main();
+    ASSERT_TRUE(refs->LevelPopup->activeSelf());
+    g.h.BackKey();
+    EXPECT_FALSE(refs->LevelPopup->activeSelf());
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MinigameSelection");
+    g.h.Step();
+    ASSERT_TRUE(g.h.Tap("MapIcon1"));
+    g.h.Advance(0.3f);
+    ASSERT_TRUE(g.h.Tap("PlayBttn"));
+    ASSERT_TRUE(g.ReachScene("Level 1 - Match 3", 5));
+    g.h.BackKey();
+    ASSERT_TRUE(g.ReachScene("MinigameSelection"));
+    g.h.Advance(0.5f);
+    g.h.BackKey();
+    ASSERT_TRUE(g.ReachScene("PoliceStation"));
+    g.h.Advance(0.5f);
+    g.h.BackKey();
+    ASSERT_TRUE(g.ReachScene("MainMenu"));
+    // The first screen: back leaves the game.
+    g.h.BackKey();
+    EXPECT_TRUE(Application::IsQuitRequested());
+    Application::ClearQuitRequest();
+}
+
+// A tap on the door while the greeter walks in ends the greeting (the bubble shows, the child has
+// control) and is answered: the map loads.
+TEST(SceneFlow, TheHubDoorAnswersATapDuringTheGreeting) {
+    GameFixture g;
+    ASSERT_TRUE(g.Boot());
+    ASSERT_TRUE(g.h.Tap("StartButton"));
+    ASSERT_TRUE(g.ReachScene("PoliceStation"));
+    auto* station = SceneObject::Find("Level")->GetComponent<LevelManager_Station>();
+    ASSERT_FALSE(g.gm().playerHasControl);
+    ASSERT_TRUE(g.h.Tap("MapDoor"));
+    EXPECT_TRUE(station->SpeechBubble->activeSelf());
+    EXPECT_TRUE(g.gm().playerHasControl);
+    ASSERT_TRUE(g.ReachScene("MinigameSelection"));
 }

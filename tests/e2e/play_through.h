@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/scenes.h"
+#include "core/activities.h"
 #include "core/game_manager.h"
 #include "core/level_screens.h"
 #include "core/player.h"
@@ -115,19 +116,106 @@ public:
         Shot("map");
     }
 
-    // The sweets icon, its popup and the star for this difficulty, then play.
-    void PlaySweets(int difficulty, const std::string& shotName) {
+    // A game that has just reached this rank (its stars, no more) and seen the dress-up
+    // tutorial: the map opens every minigame up to the rank's own.
+    static void SeedRank(int rankId) {
+        GameManager& g = gm();
+        const Rank* rank = g.Ranks.at(static_cast<size_t>(rankId - 1));
+        g.currentStars = rank->StarsToThisRank;
+        g.currentRank = g.lastRank = rank;
+        g.nextRank = rank->nextRank;
+        g.firstTimeMinigameScreen = false;
+    }
+
+    // A minigame's map icon, its popup and the star for this difficulty, then play.
+    void PlayFromMap(int slot, int difficulty, const std::string& shotName) {
+        const std::string scene = Activities::BySlot(slot)->scene;
         ASSERT_TRUE(h.RunUntil([] { return gm().playerHasControl; }, 10));
-        ASSERT_TRUE(h.Tap("MapIcon1"));
+        ASSERT_TRUE(h.Tap("MapIcon" + std::to_string(slot)));
         h.Advance(0.5f);
-        ASSERT_TRUE(Shown(refs()->LevelPopup)) << "the sweets popup did not open";
+        ASSERT_TRUE(Shown(refs()->LevelPopup)) << "the popup of " << scene << " did not open";
         ASSERT_TRUE(h.Tap("TouchArea" + std::to_string(difficulty)));
         h.Advance(0.3f);
         Shot(shotName);
         ASSERT_TRUE(h.Tap("PlayBttn"));
-        ASSERT_TRUE(WaitForScene("Level 1 - Match 3", 15)) << Scene();
-        EXPECT_TRUE(Passed("Loading", "Level 1 - Match 3")) << "play did not go through the loading scene";
+        ASSERT_TRUE(WaitForScene(scene, 15)) << Scene();
+        EXPECT_TRUE(Passed("Loading", scene)) << "play did not go through the loading scene";
+        EXPECT_EQ(gm().Slot(slot).difficulty, difficulty);
     }
+    void PlaySweets(int difficulty, const std::string& shotName) { PlayFromMap(1, difficulty, shotName); }
+
+    // The end of a tutorial: the shared popup's play button starts the level without it.
+    void PlayAfterTutorial(int slot, float seconds = 30) {
+        ASSERT_TRUE(h.RunUntil([] { return SceneObject::Find("TutorialPlayButton") != nullptr; }, seconds)) << "no tutorial popup";
+        h.Advance(0.5f);
+        Shot("tutorial-popup");
+        ASSERT_TRUE(h.Tap("TutorialPlayButton"));
+        ASSERT_TRUE(h.RunUntil([] { return SceneObject::Find("TutorialPlayButton") == nullptr && SceneObject::Find("Level"); }, 10));
+        EXPECT_FALSE(gm().Slot(slot).tutorial);
+    }
+
+    // Lets the clock run out: the try-again screen, then retry (its clock cut short to keep the
+    // run quick) and exit to the map. Nothing earned changes on the way.
+    void TimeOutRetryAndExit(int slot) {
+        const std::string scene = Activities::BySlot(slot)->scene;
+        const int stars = gm().currentStars, curMax = gm().Slot(slot).curMax;
+        auto level = [] { return SceneObject::Find("Level")->GetComponent<LevelManager>(); };
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE("attempt " + std::to_string(attempt));
+            ASSERT_TRUE(h.RunUntil([] { return SceneObject::Find("Level") != nullptr; }, 10));
+            if (attempt == 2) level()->currentTime = 3;
+            ASSERT_TRUE(h.RunUntil([] { return Shown(refs()->TryAgainScreen); }, level()->OverallTime + 15));
+            EXPECT_FALSE(level()->completed);
+            h.Advance(0.5f);
+            Shot(attempt == 1 ? "try-again" : "try-again-second");
+            EXPECT_EQ(gm().currentStars, stars) << "a time-out gave stars";
+            EXPECT_EQ(gm().Slot(slot).curMax, curMax);
+            if (attempt == 1) {
+                ASSERT_TRUE(h.Tap("RetryButton"));
+                ASSERT_TRUE(h.RunUntil([&] { return !Shown(refs()->TryAgainScreen) && SceneObject::Find("Level"); }, 10));
+                ASSERT_EQ(Scene(), scene);
+                h.Advance(1);
+                Shot("retry");
+                EXPECT_GT(level()->currentTime, level()->OverallTime - 5) << "the retry did not restart the clock";
+            }
+        }
+        ASSERT_TRUE(h.Tap("ExitButton"));
+        ASSERT_TRUE(WaitForScene(SceneNames::kMap, 15)) << Scene();
+        h.Advance(1);
+        Shot("map-after-exit");
+        EXPECT_EQ(gm().currentStars, stars);
+    }
+
+    // From a map at the rank that opens the minigame: its tutorial on the first visit (ended
+    // through the shared popup), then a run won at each difficulty, each counted on the way back to
+    // the map: the stars the difficulty gives, one more win and the next difficulty open (every
+    // level done after the last).
+    void WinEveryDifficulty(int slot, const std::string& name, const std::function<void()>& tutorial, const std::function<void(int)>& win) {
+        SeedRank(slot);
+        ToTheMap();
+        if (::testing::Test::HasFatalFailure()) return;
+        for (int difficulty = 1; difficulty <= gm().Slot(slot).max; ++difficulty) {
+            SCOPED_TRACE("difficulty " + std::to_string(difficulty));
+            const int stars = gm().currentStars, wins = Wins();
+            PlayFromMap(slot, difficulty, name + "-popup-" + std::to_string(difficulty));
+            if (::testing::Test::HasFatalFailure()) return;
+            if (difficulty == 1) {
+                ASSERT_TRUE(gm().Slot(slot).tutorial) << "the first visit is not the tutorial";
+                tutorial();
+                if (::testing::Test::HasFatalFailure()) return;
+                PlayAfterTutorial(slot);
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+            win(difficulty);
+            if (::testing::Test::HasFatalFailure()) return;
+            ContinueFromWellDone();
+            if (::testing::Test::HasFatalFailure()) return;
+            EXPECT_EQ(gm().currentStars, stars + difficulty);
+            EXPECT_EQ(Wins(), wins + 1);
+            EXPECT_EQ(gm().Slot(slot).curMax, difficulty + 1);
+        }
+    }
+    static int Wins() { return gm().currentEasyWins + gm().currentMediumWins + gm().currentHardWins; }
 
     LevelManager_MatchSweets& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_MatchSweets>(); }
     MatchSweets_Manager* board() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -254,4 +255,53 @@ TEST_F(PreferenceStoreFile, MissingFolderIsCreated) {
     EXPECT_TRUE(store.Save());
 }
 
+}  // namespace
+
+namespace {
+// Numbers a file can hold but the game cannot: the nearest usable value, and an error naming the key.
+TEST_F(PreferenceStoreFile, HostileNumbersReadAsTheNearestUsableValue) {
+    {
+        SqlitePreferenceStore store(Path());
+        store.SetInt("placeholder", 0);
+        ASSERT_TRUE(store.Save());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO prefs VALUES ('Current Stars', 0, 9223372036854775807), ('low', 0, -9223372036854775808),"
+                           " ('nan', 1, NULL), ('huge', 1, 1e300), ('text as int', 0, 'abc')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_exec(db, "UPDATE prefs SET value = 0.0/0.0 WHERE key = 'nan'", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ScopedLogCapture log;
+    SqlitePreferenceStore store(Path());
+    EXPECT_EQ(store.GetInt("Current Stars"), 2147483647) << "not -1";
+    EXPECT_EQ(store.GetInt("low"), -2147483647 - 1);
+    EXPECT_EQ(store.GetFloat("huge"), std::numeric_limits<float>::max());
+    EXPECT_EQ(store.GetInt("text as int"), 0);
+    EXPECT_TRUE(log->Contains("key \"Current Stars\" holds 9223372036854775807", LogLevel::Error));
+    EXPECT_TRUE(log->Contains("key \"low\" holds", LogLevel::Error));
+    EXPECT_TRUE(log->Contains("key \"huge\" holds", LogLevel::Error));
+    EXPECT_TRUE(store.MovedAsideTo().empty());
+}
+
+// The data folder removed while the game runs: the next save makes it again with every value,
+// not only those changed since.
+TEST_F(PreferenceStoreFile, AFolderRemovedWhileRunningIsMadeAgainWithEverything) {
+    const std::string path = dir / "data/progress.db";
+    SqlitePreferenceStore store(path);
+    store.SetInt("Current Stars", 7);
+    store.SetString("ClothingName", "Cap");
+    ASSERT_TRUE(store.Save());
+    std::filesystem::remove_all(dir / "data");
+    store.SetInt("currentEasyWins", 2);
+    ScopedLogCapture log;
+    EXPECT_TRUE(store.Save());
+    EXPECT_TRUE(log->Contains("was removed while the game ran", LogLevel::Error));
+    SqlitePreferenceStore again(path);
+    EXPECT_EQ(again.GetInt("Current Stars"), 7);
+    EXPECT_EQ(again.GetString("ClothingName"), "Cap");
+    EXPECT_EQ(again.GetInt("currentEasyWins"), 2);
+}
 }  // namespace

@@ -62,7 +62,7 @@ TEST_F(ConsentForm, EachLocationAnswer) {
     for (Case c : {Case{"/eea/getconfig/pubvendors", true, true}, Case{"/outside/getconfig/pubvendors", true, false},
                    Case{"/nomember/getconfig/pubvendors", true, false}, Case{"/fault/404/getconfig/pubvendors", false, false},
                    Case{"/fault/500/getconfig/pubvendors", false, false}, Case{"/fault/garbage/getconfig/pubvendors", false, false},
-                   Case{"/fault/cut/getconfig/pubvendors", false, false}}) {
+                   Case{"/fault/cut/getconfig/pubvendors", false, false}, Case{"/fault/slow/eea/getconfig/pubvendors", true, true}}) {
         SCOPED_TRACE(c.path);
         Services::ResetRun();
         Location(c.path);

@@ -2,45 +2,17 @@
 // The real luggage scanner scene, played with the finger through the Harness: the on button,
 // the arrows and the tick, reading the three things to look for and the screen as a child does.
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/activities.h"
-#include "core/core_scenes.h"
 #include "core/widgets.h"
-#include "engine/scene_manager.h"
 #include "minigames/bag_scanning/bag_scanning_scene.h"
 #include "minigames/bag_scanning/level_manager_scan_bags.h"
 #include "minigames/bag_scanning/scan_bags_bag.h"
-#include "tests/core/core_fixture.h"
+#include "tests/minigames/level_fixture.h"
 
-struct ScanBagsMode {
-    int difficulty = 1;
-    int curMax = 1;
-    bool tutorial = false;
-    std::function<void()> afterBuild{};
-};
-
-struct ScanBagsFixture : CoreFixture {
-    static const char* Scene() { return Activities::Get(ActivityId::BagScanning).scene; }
-
-    explicit ScanBagsFixture(ScanBagsMode mode = {}) {
-        SceneCatalogue::Register(Scene(), [mode] {
-            BagScanningScene::Build();
-            if (mode.afterBuild) mode.afterBuild();
-        });
-        SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
-        Boot();
-        auto slot = gm().Slot(7);
-        slot.difficulty = mode.difficulty;
-        slot.curMax = mode.curMax;
-        slot.tutorial = mode.tutorial;
-        h.LoadScene(Scene());
-        h.Step(2);
-    }
-
-    LevelManager_ScanBags& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_ScanBags>(); }
+struct ScanBagsFixture : LevelFixture<LevelManager_ScanBags> {
+    explicit ScanBagsFixture(const LevelMode& mode = {}) : LevelFixture(ActivityId::BagScanning, BagScanningScene::Build, mode) {}
     static SpritePtr Shown(const Ref<SceneObject>& o) { return Widgets::GetSprite(o.get()); }
     std::vector<SpritePtr> LookFor() { return {Shown(level().Item1), Shown(level().Item2), Shown(level().Item3)}; }
     std::vector<SpritePtr> OnScreen() { return {Shown(level().BaggedItem1), Shown(level().BaggedItem2), Shown(level().BaggedItem3)}; }

@@ -1,48 +1,19 @@
 #pragma once
 // The real hidden items scene on the real physics, played with the finger through the Harness:
 // things are dragged out of the cupboard and let go over the evidence box.
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "core/activities.h"
-#include "core/core_scenes.h"
 #include "core/reference_manager.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/scene_manager.h"
 #include "minigames/hidden_items/hi_item.h"
 #include "minigames/hidden_items/hi_spawner.h"
 #include "minigames/hidden_items/hidden_items_scene.h"
 #include "minigames/hidden_items/level_manager_hidden_items.h"
-#include "tests/core/core_fixture.h"
+#include "tests/minigames/level_fixture.h"
 
-struct HiddenItemsMode {
-    int difficulty = 1;
-    int curMax = 1;
-    bool tutorial = false;
-    // Runs on the built scene before its first frame (to break its data on purpose).
-    std::function<void()> afterBuild{};
-};
-
-struct HiddenItemsFixture : CoreFixture {
-    static const char* Scene() { return Activities::Get(ActivityId::HiddenItems).scene; }
-
-    explicit HiddenItemsFixture(HiddenItemsMode mode = {}) {
-        SceneCatalogue::Register(Scene(), [mode] {
-            HiddenItemsScene::Build();
-            if (mode.afterBuild) mode.afterBuild();
-        });
-        SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
-        Boot();
-        auto slot = gm().Slot(2);
-        slot.difficulty = mode.difficulty;
-        slot.curMax = mode.curMax;
-        slot.tutorial = mode.tutorial;
-        h.LoadScene(Scene());
-        h.Step(2);
-    }
-
-    LevelManager_HiddenItems& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_HiddenItems>(); }
+struct HiddenItemsFixture : LevelFixture<LevelManager_HiddenItems> {
+    explicit HiddenItemsFixture(const LevelMode& mode = {}) : LevelFixture(ActivityId::HiddenItems, HiddenItemsScene::Build, mode) {}
     HI_Item* Target() { return level().HiddenItems.empty() ? nullptr : level().HiddenItems.front().get(); }
     HI_Spawner& Place(int n) { return *SceneObject::Find("Place " + std::to_string(n))->GetComponent<HI_Spawner>(); }
     // A thing in the cupboard that is not the one to find, nor anywhere in the list.

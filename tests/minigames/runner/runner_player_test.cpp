@@ -200,12 +200,16 @@ TEST(RunnerCrash, TheTryAgainScreenComesAfterTwoAndThreeQuarterSecondsMutedOrNot
         EXPECT_EQ(f.Plays("fail"), c.muted ? 0 : 1);
         EXPECT_FALSE(Shown(f.level().DashButton));
         f.h.Advance(0.6f);
+        // Said once the line before it (at the top rank, the alert for reaching it) has ended.
+        if (!c.muted) {
+            EXPECT_TRUE(f.h.RunUntil([] { return SoundLog::Count("TryAgain") == 1; }, 5));
+        }
         EXPECT_EQ(SoundLog::Count("TryAgain"), c.muted ? 0 : 1);
         EXPECT_EQ(Shown(screen->Commissioner), c.rank == 4);
         EXPECT_EQ(Shown(screen->NotCommissioner), c.rank != 4);
         if (c.rank == 4) EXPECT_EQ(Widgets::GetText(screen->RankStarsCommissioner.get()), std::to_string(f.gm().currentStars));
         else EXPECT_NE(Widgets::GetText(screen->RankStars.get()).find("/"), std::string::npos);
-        EXPECT_EQ(Widgets::GetText(screen->curRank.get()), c.rank ? f.rank(c.rank)->RankName : "");
+        EXPECT_EQ(Widgets::GetText(screen->curRank.get()), c.rank ? f.rank(c.rank)->RankName : kNoRankName);
         // Retry is offered and leads back into a fresh run.
         ASSERT_TRUE(f.h.Tap("RetryButton"));
         ASSERT_TRUE(f.h.RunUntil([&] { return LevelManager_Runner::Find() && !f.player().isDead && f.level().useTimer; }, 5));

@@ -163,6 +163,7 @@ TEST(MapLayout, LowerMapTurnsTheUpperHalfsTouchAreasOffAndTheUpperOneTurnsThemAl
     EXPECT_FALSE(MapFixture::Shown("PlayBttn"));
     EXPECT_EQ(Widgets::GetText(SceneObject::Find("UnlockRankName")), "Lieutenant");
     EXPECT_EQ(Widgets::GetText(SceneObject::Find("StarsToUnlock")), "YOU NEED 110 MORE STARS \n TO UNLOCK THIS MINIGAME");
+    f.h.Advance(8);  // after the minigame's name
     EXPECT_EQ(MapFixture::Heard("Locked"), 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/scenes.h"
 #include "core/scene_names.h"
+#include "core/widgets.h"
 #include "tests/screens/map/map_fixture.h"
 
 namespace {
@@ -93,7 +94,9 @@ TEST(MapPopup, LockedLevelsAreMarkedRedWithTheirPadlock) {
     EXPECT_NE(Widgets::GetColor(SceneObject::Find("Diff3_Text3")), kWhite);
     EXPECT_FALSE(MapFixture::Shown("Diff3_Lock2"));
     EXPECT_TRUE(MapFixture::Shown("Diff3_Lock3"));
-    // A voice says a harder level is waiting.
+    // A voice says which minigame it is, then that a harder level is waiting.
+    f.h.Advance(8);
+    EXPECT_EQ(MapFixture::Heard("activity_hidden_items"), 1);
     EXPECT_EQ(MapFixture::Heard("MenuOpens"), 1);
 }
 
@@ -154,17 +157,21 @@ TEST(MapPopup, PlayLoadsTheMinigameThroughTheLoadingScene) {
     EXPECT_EQ(f.gm().SceneToLoad, "Level 1 - Match 3");
 }
 
-TEST(MapPopup, AMinigameNotInTheGameStaysOnTheMap) {
+// Until an activity is built, Play opens its coming-soon card over the popup; closing it leaves
+// the child on the popup.
+TEST(MapPopup, PlayOnAMinigameNotBuiltYetOpensItsComingSoonCard) {
     PopupFixture f;
     f.Open();
-    ScopedLogCapture log;
     ASSERT_TRUE(f.OpenPopup(8));
     ASSERT_TRUE(f.h.Tap("PlayBttn"));
     f.h.Advance(2);
-    EXPECT_TRUE(log->Contains("Level 8 - Face Paint", LogLevel::Error));
     EXPECT_EQ(SceneManager::ActiveSceneName(), SceneNames::kMap);
-    EXPECT_TRUE(f.popup().sceneObject().activeSelf());
+    EXPECT_TRUE(MapFixture::Shown("ComingSoonCard"));
+    EXPECT_EQ(Widgets::GetText(SceneObject::Find("ComingSoonTitle")), "Face Paint");
     EXPECT_TRUE(f.gm().SceneToLoad.empty());
+    ASSERT_TRUE(f.h.Tap("ComingSoonClose"));
+    EXPECT_FALSE(MapFixture::Shown("ComingSoonCard"));
+    EXPECT_TRUE(f.popup().sceneObject().activeSelf());
     f.ClosePopup();
     EXPECT_TRUE(f.OpenPopup(2));
 }
