@@ -4,12 +4,12 @@
 
 #include "content/game_data.h"
 #include "content/synth.h"
+#include "core/back_key.h"
 #include "core/game_manager.h"
 #include "core/menu_rank_popup.h"
 #include "core/player.h"
 #include "core/rate_me_popup.h"
 #include "core/scene_kit.h"
-#include "core/spoken_line.h"
 #include "core/widgets.h"
 #include "engine/audio_source.h"
 #include "engine/clip_player.h"
@@ -41,7 +41,7 @@ void NoTouch(SceneObject& o) {
 
 // A pointing hand bobbing towards a button; `voiceLine` with a caption says what to do.
 SceneObject& HandPrompt(SceneObject& tutorial, const std::string& name, Vector2 at, const std::string& text = {},
-                        const std::string& voiceLine = {}, float speakAfter = 0) {
+                        const std::string& voiceLine = {}) {
     SceneObject& prompt = Element(tutorial, name, {}, false, {}, {1920, 1080});
     SceneObject& hand = Element(prompt, name + "Hand", "ui/hint_hand", true, at, {150, 150});
     AnimationClip bob("Bob", 1.0f, true);
@@ -58,7 +58,6 @@ SceneObject& HandPrompt(SceneObject& tutorial, const std::string& name, Vector2 
         plate.sizeDelta = {1100, 160};
         caption.transform.GetChild(0).sceneObject().GetComponent<RectTransform>()->sizeDelta = {1040, 140};
         caption.SetActive(true);
-        if (auto* spoken = caption.GetComponent<SpokenLine>()) spoken->delay = speakAfter;
     }
     NoTouch(prompt);
     return prompt;
@@ -179,8 +178,7 @@ void Build() {
     SceneObject& tutorialCanvas = SceneKit::UICanvas("TutorialCanvas", 20);
     SceneObject& tutorial = Element(tutorialCanvas, "Tutorial", {}, false, {}, {1920, 1080});
     const Vector2 nextSuitAt = nextSuit->GetComponent<RectTransform>()->anchoredPosition;
-    ui.handPrompt1 =
-        HandPrompt(tutorial, "HandPrompt1", nextSuitAt, "Tap the arrow to try on a new uniform!", "customisation_tut_suit", 3.5f);
+    ui.handPrompt1 = HandPrompt(tutorial, "HandPrompt1", nextSuitAt, "Tap the arrow to try on a new uniform!", "customisation_tut_suit");
     ui.handPrompt2 = HandPrompt(tutorial, "HandPrompt2", {kSuitAt.x - kArrowReach, kSuitAt.y});
     ui.handPrompt3 = HandPrompt(tutorial, "HandPrompt3", {hatAt.x + kArrowReach, hatAt.y}, "Now tap the arrow to change your hat!",
                                 "customisation_tut_hat");
@@ -191,5 +189,15 @@ void Build() {
     LockScreen(stand);
     SceneObject& popups = SceneKit::UICanvas("RateCanvas", 40);
     stand.RateMeWindow = RateMePopup::Build(popups).sceneObject();
+
+    // Back closes the lock screen (the rate-us prompt answers it itself), else goes home.
+    auto& back = canvas.AddComponent<BackKey>();
+    Ref<UI_LockedScreen> locked = *stand.lockedScreen->GetComponent<UI_LockedScreen>();
+    back.popups = {{stand.lockedScreen, [locked] {
+                        if (locked) locked->ContinueBttn();
+                    }}};
+    back.back = [screen] {
+        if (screen) screen->HomeBttn();
+    };
 }
 }  // namespace CustomisationScene

@@ -8,6 +8,8 @@
 #include "engine/scene_manager.h"
 
 void UI_Customisation::Start() {
+    // The welcome first: the first hand's instruction is said after it.
+    if (SoundManager* sm = SoundManager::instance) SceneKit::SayOneOf(*this, sm->Customisation, "Customisation");
     GameManager* gm = GameManager::instance;
     const bool tutorial = gm && gm->customisationTutorial;
     Widgets::Show(Tutorial.get(), tutorial);
@@ -17,7 +19,6 @@ void UI_Customisation::Start() {
     if (tutorial)
         for (SceneObject* button : {PrevBttn.get(), PrevHatBttn.get(), NextHatBttn.get(), HomeBttnRef.get()})
             Widgets::SetInteractable(button, false);
-    if (SoundManager* sm = SoundManager::instance) SceneKit::SayOneOf(*this, sm->Customisation, "Customisation");
 }
 
 void UI_Customisation::HomeBttn() {

@@ -39,7 +39,8 @@ TEST(ClothesStand, SuitsWrapAndLockByRank) {
         if (c.lockedFor) {
             EXPECT_EQ(f.LockedRank(), c.lockedFor);
             EXPECT_EQ(Widgets::GetSprite(SceneObject::Find("unlockSuit")), GameClothing()[static_cast<size_t>(c.from + 1)]->LockedSprite);
-            EXPECT_EQ(SoundLog::Count("Locked"), 1) << "the lock screen says not yet";
+            f.h.Advance(0.6f);
+            EXPECT_EQ(SoundLog::Count("Locked"), 1) << "the lock screen says not yet, after the welcome";
             ASSERT_TRUE(f.Press("LockedContinue"));
             EXPECT_FALSE(f.Shown("ItemLocked"));
         }

@@ -7,29 +7,32 @@ TEST(DressUpScreen, TheTutorialOpensOneButtonAtATimeThenHomeLeadsToTheMap) {
     f.Open();
     f.h.Step();
     EXPECT_EQ(SoundLog::CountOn("DialogueAudio", "Welcome"), 1) << "the spoken welcome";
+    EXPECT_EQ(SoundLog::Count("customisation_tut_suit"), 0) << "then the first step";
     EXPECT_TRUE(f.Shown("HandPrompt1"));
     for (const char* closed : {"PreviousSuit", "NextHat", "PreviousHat", "HomeButton"}) EXPECT_FALSE(f.Interactable(closed)) << closed;
     // Home does nothing yet.
     f.h.Tap("HomeButton");
     f.h.Advance(1);
     EXPECT_EQ(SceneManager::ActiveSceneName(), "Customisation");
-    f.h.Advance(3);
-    EXPECT_EQ(SoundLog::Count("customisation_tut_suit"), 1) << "after the welcome, the first step is said";
+    EXPECT_EQ(SoundLog::Count("customisation_tut_suit"), 1);
 
     ASSERT_TRUE(f.Press("NextSuit"));
     EXPECT_FALSE(f.Shown("HandPrompt1"));
     EXPECT_TRUE(f.Shown("HandPrompt3"));
     for (const char* open : {"PreviousSuit", "NextHat", "PreviousHat"}) EXPECT_TRUE(f.Interactable(open)) << open;
     EXPECT_FALSE(f.Interactable("HomeButton"));
+    f.h.Advance(3);
     EXPECT_EQ(SoundLog::Count("customisation_tut_hat"), 1);
 
     ASSERT_TRUE(f.Press("NextHat"));
     EXPECT_FALSE(f.Shown("HandPrompt3"));
     EXPECT_TRUE(f.Shown("HandPrompt5"));
     EXPECT_TRUE(f.Interactable("HomeButton"));
+    // Said in turn after the lines before it and the rate-us prompt's.
+    f.h.Advance(7);
     EXPECT_EQ(SoundLog::Count("customisation_tut_home"), 1);
-    f.h.Advance(1.2f);
-    if (f.Shown("RateUs")) { ASSERT_TRUE(f.Press("RateClose")); }
+    ASSERT_TRUE(f.Shown("RateUs"));
+    ASSERT_TRUE(f.Press("RateClose"));
 
     ASSERT_TRUE(f.Press("HomeButton"));
     EXPECT_EQ(f.h.analytics().Count("Character", "Customised", "Success"), 1);
@@ -46,6 +49,16 @@ TEST(DressUpScreen, ALaterVisitHasNoTutorialAndEveryButtonOpen) {
     for (const char* open : {"NextSuit", "PreviousSuit", "NextHat", "PreviousHat", "HomeButton"}) EXPECT_TRUE(f.Interactable(open)) << open;
     ASSERT_TRUE(f.Press("PreviousSuit"));
     EXPECT_EQ(f.stand().curSuit, 1);
+    // The back key closes the lock screen first, then leaves for the map as home does.
+    ASSERT_TRUE(f.Press("NextSuit"));
+    ASSERT_TRUE(f.Press("NextSuit"));
+    ASSERT_TRUE(f.Shown("ItemLocked"));
+    f.h.BackKey();
+    EXPECT_FALSE(f.Shown("ItemLocked"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "Customisation");
+    f.h.BackKey();
+    ASSERT_TRUE(f.h.RunUntil([] { return SceneManager::ActiveSceneName() == SceneNames::kMap; }, 5));
+    EXPECT_EQ(f.h.analytics().Count("Character", "Customised", "Success"), 1);
 }
 
 // Bad saved values and broken scene data: one clear error each, the scene still opens and works.
