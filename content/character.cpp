@@ -75,10 +75,9 @@ SkeletonData Build() {
 }
 
 // One pose: the body's lift, lean and squash, each arm at the shoulder and the elbow, the head's
-// tilt, and whether the arms are folded in front.
+// tilt.
 struct Pose {
     float lift = 0, lean = 0, squash = 0, armLeft = 0, armRight = 0, elbowLeft = 0, elbowRight = 0, head = 0;
-    bool armsInFront = false;
 };
 
 void Key(AnimationClip& clip, float t, const Pose& p) {

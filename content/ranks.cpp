@@ -41,8 +41,8 @@ const std::vector<const Rank*>& GameRanks() {
 const std::vector<const Clothing*>& GameClothing() {
     static std::vector<Clothing> outfits = [] {
         const auto& r = GameRanks();
-        // Suit i opens at the rank after the one i from the top: one suit a rank from the second
-        // rank on, as the dress-up's "previous" on the first suit expects.
+        // Suit i opens at the rank with RankID i + 2: one suit a rank from the second rank on, as
+        // the dress-up's "previous" on the first suit expects.
         const char* names[] = {"police", "traffic", "detective", "sheriff", "dog_handler", "harbour", "pilot", "parade", "commissioner"};
         std::vector<Clothing> out;
         int id = 0;

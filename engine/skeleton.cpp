@@ -35,10 +35,6 @@ const SkeletonAttachment* Skin::Find(std::string_view slot, std::string_view key
     return nullptr;
 }
 
-void Skin::AddSkin(const Skin& other) {
-    for (const Entry& e : other.entries) Set(e.slot, e.key, e.attachment);
-}
-
 const Skin* SkeletonData::FindSkin(std::string_view name) const {
     for (const Skin& s : skins)
         if (s.name == name) return &s;

@@ -49,9 +49,6 @@ public:
     // Replaces what the skin held under the same slot and key.
     void Set(std::string slot, std::string key, SkeletonAttachment attachment);
     const SkeletonAttachment* Find(std::string_view slot, std::string_view key) const;
-    // Every attachment of `other`, replacing those under the same slot and key.
-    void AddSkin(const Skin& other);
-    const std::vector<Entry>& Entries() const { return entries; }
 
 private:
     std::vector<Entry> entries;

@@ -11,7 +11,6 @@
 #include "core/rate_me_popup.h"
 #include "core/scene_kit.h"
 #include "core/widgets.h"
-#include "engine/audio_source.h"
 #include "engine/clip_player.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -84,6 +84,19 @@ TEST(DressUpScreen, BrokenDataIsLoggedAndTheSceneStillWorks) {
         ASSERT_TRUE(f.Press("NextSuit"));
         EXPECT_EQ(f.Worn("Torso"), GameClothing()[static_cast<size_t>(f.stand().curSuit)]->TorsoSprite->name) << "and dresses again";
     }
+    // A save from a game that had more outfits: the last one there is, on the stand and worn.
+    {
+        DressUpFixture f(10);
+        f.h.prefs().SetInt("ClothingID", 12);
+        f.h.prefs().SetInt("curSuit", 12);
+        ScopedLogCapture log;
+        f.gm().LoadAll();
+        EXPECT_TRUE(log->Contains("the stored \"ClothingID\" is 12, outside 0 to 8; using 8", LogLevel::Error));
+        EXPECT_TRUE(log->Contains("the stored \"curSuit\" is 12, outside 0 to 8; using 8", LogLevel::Error));
+        f.Open();
+        EXPECT_EQ(f.stand().curSuit, 8);
+        EXPECT_EQ(f.Worn("Torso"), "character/torso_commissioner");
+    }
     // The stand's lists out of step, and no officer to dress: the stand still works.
     DressUpFixture f(4);
     f.Open();
