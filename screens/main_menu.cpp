@@ -93,12 +93,25 @@ void UI_MainMenu::ShowRewardsScreen() {
 }
 
 void UI_MainMenu::RewardsClaimBttn() {
+    TakeReward();
+    StartGameBttn();
+}
+
+// Back on the reward screen is the way back to the menu, the stars taken: leaving the game from
+// it would save the time of leaving, and the absence would never pay.
+void UI_MainMenu::CloseRewardsScreen() {
+    TakeReward();
+    Widgets::Show(RewardsMenu.get(), false);
+    Widgets::Show(MainMenuCharacter.get(), true);
+    CheckMainMenu(false);
+}
+
+void UI_MainMenu::TakeReward() {
     GameManager* gm = GameManager::instance;
     if (Reward && Reward->Type == NotificationReward::RewardType::Currency && gm) gm->currentStars += Reward->Amount;
     // The same absence must not pay twice.
     if (ShowNotification* timer = gm ? gm->GetComponent<ShowNotification>() : nullptr) timer->timeDifference = std::chrono::seconds(0);
     Reward = nullptr;
-    StartGameBttn();
 }
 
 void UI_MainMenu::StartGameBttn() {
@@ -403,6 +416,8 @@ void Build() {
     LevelUI::RankUpPopup(refs);
     LevelUI::AchievementAlertObject(refs);
     // The first screen: back leaves the game, as a phone's back key does on an app's first screen.
-    canvas.AddComponent<BackKey>().back = [] { Application::Quit(); };
+    auto& back = canvas.AddComponent<BackKey>();
+    back.popups.push_back({menu.RewardsMenu, call(&UI_MainMenu::CloseRewardsScreen)});
+    back.back = [] { Application::Quit(); };
 }
 }  // namespace MainMenuScene

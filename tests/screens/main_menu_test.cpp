@@ -42,6 +42,7 @@ protected:
         Application::SetUrlOpener({});
         ServiceClock::SetForTests({});
         Services::ResetRun();
+        Application::ClearQuitRequest();
     }
     bool Boot() {
         h.LoadScene(SceneNames::kBoot);
@@ -91,6 +92,30 @@ TEST_F(MainMenu, TheComebackRewardAfterOneThreeOrSevenDays) {
         ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "PoliceStation"; }, 5));
         EXPECT_EQ(GameManager::instance->GetComponent<ShowNotification>()->timeDifference.count(), 0) << "the same absence pays once";
     }
+}
+
+// The back key on the reward screen goes back to the menu with the stars, instead of leaving
+// the game (which would have saved the time and lost the reward); the same absence pays once.
+TEST_F(MainMenu, TheBackKeyOnTheRewardScreenKeepsTheStarsAndStaysOnTheMenu) {
+    auto now = std::chrono::system_clock::now();
+    ServiceClock::SetForTests([now] { return now; });
+    h.prefs().SetString("LastTime", DaysAgo(3, now));
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Shown("RewardsMenu"));
+    const int before = GameManager::instance->currentStars;
+    h.BackKey();
+    h.Step();
+    EXPECT_FALSE(Application::IsQuitRequested()) << "the back key left the game";
+    EXPECT_FALSE(Shown("RewardsMenu"));
+    EXPECT_TRUE(Shown("MainMenuCharacter"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
+    EXPECT_EQ(GameManager::instance->currentStars, before + 4);
+    h.Advance(1);
+    EXPECT_FALSE(Shown("RewardsMenu"));
+    EXPECT_EQ(GameManager::instance->currentStars, before + 4);
+    // Back again now leaves the game, as on any first screen.
+    h.BackKey();
+    EXPECT_TRUE(Application::IsQuitRequested());
 }
 
 TEST_F(MainMenu, TheSettingsPanel) {
