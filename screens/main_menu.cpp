@@ -6,6 +6,7 @@
 #include "core/level_ui.h"
 #include "core/rate_me_popup.h"
 #include "core/scene_kit.h"
+#include "core/spoken_line.h"
 #include "core/widgets.h"
 #include "engine/analytics.h"
 #include "engine/application.h"
@@ -347,11 +348,16 @@ void RewardsPanel(SceneObject& canvas, UI_MainMenu& menu) {
     // The settings panel's behaviour in its reward role: it names the screen for analytics.
     panel.AddComponent<UI_SettingsMenu>().isTrueSettingsMenu = false;
     Label(panel, "RewardTitle", "Welcome back!", true, {0, 300}, 80, {1000, 110});
+    panel.AddComponent<SpokenLine>().line = SceneKit::Voice("mm_welcome_back");
     menu.RewardText = Label(panel, "RewardText", "", true, {0, 170}, 52, {1200, 80});
     Ref<SceneObject>* images[] = {&menu.RewardImage1, &menu.RewardImage2, &menu.RewardImage3,
                                   &menu.RewardImage4, &menu.RewardImage5, &menu.RewardImage6};
-    for (int i = 0; i < 6; ++i)
-        *images[i] = Element(panel, "RewardImage" + std::to_string(i + 1), "ui/star", true, {(i - 2.5f) * 170, 0}, {150, 150});
+    // A centred row, so the stars of a smaller reward stand in the middle rather than to the left.
+    SceneObject& row = Element(panel, "RewardImages", {}, true, {0, 0}, {1000, 150});
+    auto& layout = row.AddComponent<HorizontalLayoutGroup>();
+    layout.childAlignment = TextAnchor::MiddleCenter;
+    layout.spacing = 20;
+    for (int i = 0; i < 6; ++i) *images[i] = Element(row, "RewardImage" + std::to_string(i + 1), "ui/star", true, {}, {150, 150});
     SceneObject& claim = ButtonElement(panel, "RewardsClaimBttn", "ui/button_continue",
                                        [m = Ref<UI_MainMenu>(menu)] {
                                            if (m) m->RewardsClaimBttn();

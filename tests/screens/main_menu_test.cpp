@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/scenes.h"
@@ -12,6 +13,7 @@
 #include "core/widgets.h"
 #include "engine/application.h"
 #include "engine/audio_source.h"
+#include "engine/audio_system.h"
 #include "engine/harness.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
@@ -84,8 +86,15 @@ TEST_F(MainMenu, TheComebackRewardAfterOneThreeOrSevenDays) {
         if (!c.stars) continue;
         EXPECT_EQ(Widgets::GetText(h.Find("RewardText")), "You've recieved " + std::to_string(c.stars) + " Stars as a reward.");
         for (int i = 1; i <= 6; ++i) EXPECT_EQ(Shown(("RewardImage" + std::to_string(i)).c_str()), i <= c.stars) << i;
+        // The stars shown stand in the middle of the card, however many there are.
+        auto centre = [&](int i) { return h.Find("RewardImage" + std::to_string(i))->GetComponent<RectTransform>()->ScreenCentre().x; };
+        EXPECT_NEAR((centre(1) + centre(c.stars)) / 2, h.Find("RewardsMenuCard")->GetComponent<RectTransform>()->ScreenCentre().x, 1);
         EXPECT_FALSE(Shown("MainMenuCharacter"));
         EXPECT_TRUE(h.analytics().HasScreen("RewardMenu"));
+        // Said as well as written, after the menu's own greeting.
+        h.Advance(5);
+        auto history = h.world().GetSystem<AudioSystem>()->mixer().History();
+        EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](auto& r) { return r.clip == "mm_welcome_back"; }));
         int before = GameManager::instance->currentStars;
         ASSERT_TRUE(h.Tap("RewardsClaimBttn"));
         EXPECT_EQ(GameManager::instance->currentStars, before + c.stars);
