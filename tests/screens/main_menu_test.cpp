@@ -111,6 +111,8 @@ TEST_F(MainMenu, TheBackKeyOnTheRewardScreenKeepsTheStarsAndStaysOnTheMenu) {
     h.prefs().SetString("LastTime", DaysAgo(3, now));
     ASSERT_TRUE(Boot());
     ASSERT_TRUE(Shown("RewardsMenu"));
+    h.Advance(1);
+    EXPECT_EQ(log->Count("222 - Eligible for Reward 2"), 1) << "said once, not every frame the screen waits";
     const int before = GameManager::instance->currentStars;
     h.BackKey();
     h.Step();
