@@ -54,7 +54,7 @@ void Collect(const SceneObject& object, RectTransform::Frame frame, bool clipped
     if (auto* rt = object.GetComponent<RectTransform>()) frame = rt->PlaceIn(frame);
     Rect screen = Canvas::CanvasToScreenRect(frame.rect);
     for (Graphic* g : object.GetComponents<Graphic>())
-        if (g->enabled()) out.push_back({g, screen, clipped, clip});
+        if (g->enabled()) out.push_back({g, screen, clipped, clip, frame.scale});
     // A mask clips what lies under it, not its own graphic.
     if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
         clip = clipped ? Intersect(clip, screen) : screen;
