@@ -71,6 +71,8 @@ PlatformOptions PlatformOptionsFor(const Options& options, const PreferenceStore
     p.fullscreen = options.fullscreen;
     p.title = Application::productName();
     p.iconSprite = "ui/app_icon";
+    // Beside a data folder given on the command line (tests, a second player), else the user's.
+    p.artCache = (options.dataDir.empty() ? Application::cachePath() : options.dataDir + "/cache") + "/art";
     if (p.mode == PlatformMode::Window && !options.windowGiven) {
         int w = store.GetInt(kWindowWidthKey), h = store.GetInt(kWindowHeightKey);
         // A size from a damaged or hand-edited store is ignored, as --window would refuse it.

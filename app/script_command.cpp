@@ -133,6 +133,14 @@ bool ParseLine(const std::vector<Word>& w, ScriptCommand& c, std::string& error)
         }
         return Seconds(w[1], c.seconds, error);
     }
+    if (verb == "background") {
+        c.verb = ScriptVerb::Background;
+        if (n != 2) {
+            error = "background needs SECONDS";
+            return false;
+        }
+        return Seconds(w[1], c.seconds, error);
+    }
     if (verb == "wait-for") {
         c.verb = ScriptVerb::WaitFor;
         if (n < 2) {
@@ -199,6 +207,7 @@ const char* ScriptVerbName(ScriptVerb v) {
         case ScriptVerb::Release: return "release";
         case ScriptVerb::Back: return "back";
         case ScriptVerb::Wait: return "wait";
+        case ScriptVerb::Background: return "background";
         case ScriptVerb::WaitFor: return "wait-for";
         case ScriptVerb::Screenshot: return "screenshot";
         case ScriptVerb::ExpectScene: return "expect-scene";

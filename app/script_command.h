@@ -6,6 +6,7 @@
 //   release                         let go
 //   back                            the device back key (Escape)
 //   wait SECONDS
+//   background SECONDS              the game sent to the background (paused) for that long
 //   wait-for NAME [SECONDS]         until that object is active (10 s unless given)
 //   screenshot FILE                 PNG of the requested size
 //   expect-scene NAME
@@ -19,7 +20,7 @@
 
 #include "engine/math.h"
 
-enum class ScriptVerb { Tap, Press, DragTo, Release, Back, Wait, WaitFor, Screenshot, ExpectScene, DumpState, Quit };
+enum class ScriptVerb { Tap, Press, DragTo, Release, Back, Wait, Background, WaitFor, Screenshot, ExpectScene, DumpState, Quit };
 
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Quit;

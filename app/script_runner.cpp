@@ -145,6 +145,17 @@ std::optional<int> ScriptRunner::BeforeFrame() {
                 if (now - startMicros < Time::ToMicros(c.seconds)) return std::nullopt;
                 Next();
                 break;
+            case ScriptVerb::Background:
+                // As a phone's home button and a return: the game pauses, frames go on idle.
+                if (step == 0) {
+                    if (World::Exists()) World::Get().NotifyPause(true);
+                    startMicros = now;
+                    step = 1;
+                }
+                if (now - startMicros < Time::ToMicros(c.seconds)) return std::nullopt;
+                if (World::Exists()) World::Get().NotifyPause(false);
+                Next();
+                break;
             case ScriptVerb::WaitFor:
                 if (step == 0) {
                     startMicros = now;

@@ -31,6 +31,8 @@ public:
     // Runs what is due before the next frame: nullopt while the script goes on, else the exit
     // code (0 finished or quit, 1 a failed expectation).
     std::optional<int> BeforeFrame();
+    // The command running now (the count of those done).
+    size_t Index() const { return index; }
     // The failure the exit code 1 came from.
     const std::string& Failure() const { return failure; }
 

@@ -1,12 +1,13 @@
 #pragma once
-// Counts heap allocations made by the whole benchmark program, so a benchmark can report how many
-// a steady frame makes (the budget is none where the scene pools its objects).
+// A benchmark's figure of heap allocations per frame, from the counter the tests share
+// (engine/alloc_counter.h; the budget is none in a steady frame).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "engine/alloc_counter.h"
+
 namespace AllocCounter {
-uint64_t Count();
 
 // Runs one frame per benchmark iteration and reports the allocations a frame made on average as
 // the counter "allocs/frame".

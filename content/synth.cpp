@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "engine/log.h"
 
@@ -390,5 +391,12 @@ AudioClipPtr SynthSound(const std::string& name) {
         Log::Error("Synth: unknown sound \"{}\"", name);
         return nullptr;
     }
-    return it->second();
+    // Made once: the music alone takes tens of milliseconds, and every scene asks again. A clip is
+    // immutable, so all its users share it.
+    static std::mutex lock;
+    static std::map<std::string, AudioClipPtr, std::less<>> made;
+    std::lock_guard<std::mutex> hold(lock);
+    AudioClipPtr& clip = made[it->first];
+    if (!clip) clip = it->second();
+    return clip;
 }

@@ -33,5 +33,6 @@ AudioClipPtr Music();    // a cheerful 24-second loop whose ends join seamlessly
 
 // Every name SynthSound answers, in a fixed order.
 const std::vector<std::string>& SynthSoundNames();
-// The clip for a name from SynthSoundNames(); an unknown name logs an error and answers nullptr.
+// The clip for a name from SynthSoundNames(), made at its first use and shared from then on; an
+// unknown name logs an error and answers nullptr.
 AudioClipPtr SynthSound(const std::string& name);

@@ -97,7 +97,8 @@ public:
 
     void AddStars(int amount);
     void AssignMatchHighScore(int thisScore);
-    void SaveAll();
+    // False when the store could not make it durable (it has said why).
+    bool SaveAll();
     void LoadAll();
     void SetDefaults();
     void SaveAchievements();

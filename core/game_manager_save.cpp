@@ -79,7 +79,7 @@ void GameManager::LoadAll() {
     for (int k = 1; k <= AchievementVariables::kMinigameFlags; ++k) a.MinigameFlag(k) = GetBool(MinigameKey(k), false);
 }
 
-void GameManager::SaveAll() {
+bool GameManager::SaveAll() {
     Log::Info("Saving");
     PreferenceStore& store = Store();
     SaveAchievements();
@@ -113,7 +113,9 @@ void GameManager::SaveAll() {
     SetBool("ShownRateMeCustomise", shownRateMe_Customise);
     // Make it durable now: a crash or a killed process must not lose this pass's progress.
     // The store has said why, once; every later failed save is only noted.
-    if (!store.Save()) Log::Warning("Saving: the progress could not be written; it is kept and saved again later");
+    if (store.Save()) return true;
+    Log::Warning("Saving: the progress could not be written; it is kept and saved again later");
+    return false;
 }
 
 void GameManager::SetDefaults() {

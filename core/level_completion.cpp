@@ -8,6 +8,7 @@
 #include "core/level_screens.h"
 #include "core/reference_manager.h"
 #include "core/widgets.h"
+#include "engine/log.h"
 #include "engine/math.h"
 #include "engine/scene_manager.h"
 #include "engine/time.h"
@@ -188,5 +189,5 @@ Routine LevelManager::CompleteLevelEnumeration(int StarsRewarded) {
     // The stars are in and, a frame on, the controller's own unlock (made after the base
     // CompleteLevel) too: saved now rather than at the next loading scene, so a kill or a power
     // cut while the child looks at the well-done screen loses nothing.
-    if (gm) gm->SaveAll();
+    if (gm && gm->SaveAll()) Log::Info("LevelComplete: {} stars added and saved", award);
 }

@@ -64,6 +64,12 @@ const std::string& Application::persistentDataPath() {
     return dataPath;
 }
 
+std::string Application::cachePath() {
+    const char* xdg = std::getenv("XDG_CACHE_HOME");
+    const char* home = std::getenv("HOME");
+    return (xdg && *xdg ? std::string(xdg) : std::string(home ? home : "/tmp") + "/.cache") + "/QZ/KestrelPolice";
+}
+
 void Application::SetPersistentDataPath(const std::string& path) {
     dataPath = path;
     while (dataPath.size() > 1 && dataPath.back() == '/') dataPath.pop_back();

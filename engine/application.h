@@ -11,6 +11,9 @@ public:
     // The persistent data directory (XDG data location, or --data-dir).
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(const std::string& path);
+    // Where the game keeps what it can make again (rasterised art): $XDG_CACHE_HOME/QZ/KestrelPolice,
+    // or ~/.cache/QZ/KestrelPolice.
+    static std::string cachePath();
 
     // Identity from the settings ("identifier", "name", "version").
     static std::string identifier();

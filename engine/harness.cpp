@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/alloc_counter.h"
 #include "engine/application.h"
 #include "engine/camera.h"
 #include "engine/engine_systems.h"
@@ -48,6 +49,10 @@ Harness::~Harness() {
 void Harness::Step(int frames) {
     for (int i = 0; i < frames; ++i) worldPtr->Frame(kFrameMicros);
 }
+
+uint64_t Harness::Allocations() { return AllocCounter::Count(); }
+
+bool Harness::CountsAllocations() { return AllocCounter::Counting(); }
 
 void Harness::Advance(float seconds) {
     int64_t target = Time::RealMicros() + Time::ToMicros(seconds);

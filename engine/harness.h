@@ -29,6 +29,11 @@ public:
     const std::string& dataDir() const { return dataDirectory; }
 
     void Step(int frames = 1);
+    // Heap allocations made on this thread so far: the tests and benchmarks count every new
+    // (engine/alloc_counter.h); CountsAllocations() is false where they do not (the sanitizer
+    // build, which keeps its own allocator).
+    static uint64_t Allocations();
+    static bool CountsAllocations();
     // Steps whole frames until at least `seconds` of real time have passed.
     void Advance(float seconds);
     // Steps until the predicate holds; false when it did not within the time given.

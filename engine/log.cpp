@@ -38,17 +38,25 @@ const char* Log::LevelName(LogLevel level) {
 
 void Log::Write(LogLevel level, const std::string& line) {
     if (consoleOn) std::fprintf(level == LogLevel::Info ? stdout : stderr, "[%s] %s\n", LevelName(level), line.c_str());
-    std::vector<std::shared_ptr<LogSink>> sinks;
+    // Taken out of the lock (a sink may be removed meanwhile) into room kept per thread; a sink
+    // that logs in turn gets a list of its own.
+    thread_local std::vector<std::shared_ptr<LogSink>> kept;
+    thread_local int depth = 0;
+    std::vector<std::shared_ptr<LogSink>> nested;
+    std::vector<std::shared_ptr<LogSink>>& sinks = depth == 0 ? kept : nested;
     {
         std::lock_guard lock(sinksMutex);
         sinks = Sinks();
     }
+    ++depth;
     if (level == LogLevel::Error) {
         UnreadErrors& unread = Unread();
         std::lock_guard lock(unread.mutex);
         if (unread.tracking) unread.lines.push_back(line);
     }
     for (auto& sink : sinks) sink->Write(level, line);
+    --depth;
+    sinks.clear();
 }
 
 void Log::TrackUnreadErrors(bool on) {

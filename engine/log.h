@@ -20,15 +20,15 @@ class Log {
 public:
     template <typename... Args>
     static void Info(std::string_view fmt, const Args&... a) {
-        Write(LogLevel::Info, Format(fmt, a...));
+        Write(LogLevel::Info, Line(fmt, a...));
     }
     template <typename... Args>
     static void Warning(std::string_view fmt, const Args&... a) {
-        Write(LogLevel::Warning, Format(fmt, a...));
+        Write(LogLevel::Warning, Line(fmt, a...));
     }
     template <typename... Args>
     static void Error(std::string_view fmt, const Args&... a) {
-        Write(LogLevel::Error, Format(fmt, a...));
+        Write(LogLevel::Error, Line(fmt, a...));
     }
 
     static void Write(LogLevel level, const std::string& line);
@@ -45,6 +45,19 @@ public:
     static std::vector<std::string> TakeUnreadErrors();
     // A capture sink's query matched these lines: they were expected.
     static void MarkErrorsRead(const std::vector<std::string>& lines);
+
+private:
+    // Formatted into one stream and line per thread whose room stays, so a line logged now and
+    // then in play allocates nothing.
+    template <typename... Args>
+    static const std::string& Line(std::string_view fmt, const Args&... a) {
+        thread_local std::ostringstream out;
+        thread_local std::string line;
+        out.str(std::string());
+        detail::FormatInto(out, fmt, a...);
+        line.assign(out.view());
+        return line;
+    }
 };
 
 // Appends every line with its local time to a file, flushed per line so a crash keeps the tail.

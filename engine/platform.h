@@ -22,6 +22,7 @@ struct PlatformOptions {
     bool audio = true;
     std::string title = "Kestrel Police";
     std::string iconSprite;  // the window's icon, a sprite name such as "ui/app_icon"; none when empty
+    std::string artCache;    // the folder of rasterised pictures kept between runs; none when empty
 };
 
 // A window's size in window points while not full screen, and whether it is full screen now.

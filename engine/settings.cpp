@@ -10,17 +10,17 @@ nlohmann::json& Doc() {
     return doc;
 }
 
-const nlohmann::json* Lookup(const std::string& path) {
+const nlohmann::json* Lookup(std::string_view path) {
     const nlohmann::json* node = &Doc();
     size_t start = 0;
     while (true) {
         size_t dot = path.find('.', start);
-        std::string part = path.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        std::string_view part = path.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
         if (!node->is_object()) return nullptr;
         auto it = node->find(part);
         if (it == node->end()) return nullptr;
         node = &*it;
-        if (dot == std::string::npos) return node;
+        if (dot == std::string_view::npos) return node;
         start = dot + 1;
     }
 }
@@ -45,19 +45,19 @@ void Settings::LoadDefaultFile() { Load(Assets::Path("settings.json")); }
 void Settings::SetJson(nlohmann::json json) { Doc() = std::move(json); }
 const nlohmann::json& Settings::Json() { return Doc(); }
 
-std::string Settings::GetString(const std::string& path, const std::string& defaultValue) {
+std::string Settings::GetString(std::string_view path, const std::string& defaultValue) {
     auto* v = Lookup(path);
     return v && v->is_string() ? v->get<std::string>() : defaultValue;
 }
-int Settings::GetInt(const std::string& path, int defaultValue) {
+int Settings::GetInt(std::string_view path, int defaultValue) {
     auto* v = Lookup(path);
     return v && v->is_number_integer() ? v->get<int>() : defaultValue;
 }
-double Settings::GetDouble(const std::string& path, double defaultValue) {
+double Settings::GetDouble(std::string_view path, double defaultValue) {
     auto* v = Lookup(path);
     return v && v->is_number() ? v->get<double>() : defaultValue;
 }
-bool Settings::GetBool(const std::string& path, bool defaultValue) {
+bool Settings::GetBool(std::string_view path, bool defaultValue) {
     auto* v = Lookup(path);
     return v && v->is_boolean() ? v->get<bool>() : defaultValue;
 }

@@ -3,6 +3,7 @@
 // Read from assets/settings.json, or the file given with --settings.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 class Settings {
 public:
@@ -11,9 +12,10 @@ public:
     static void LoadDefaultFile();
     static void SetJson(nlohmann::json json);
     // A dotted path such as "ads.interstitialId"; the default when absent or of another type.
-    static std::string GetString(const std::string& path, const std::string& defaultValue = "");
-    static int GetInt(const std::string& path, int defaultValue = 0);
-    static double GetDouble(const std::string& path, double defaultValue = 0);
-    static bool GetBool(const std::string& path, bool defaultValue = false);
+    // A path is read without building a string, so a routine that polls a setting allocates nothing.
+    static std::string GetString(std::string_view path, const std::string& defaultValue = "");
+    static int GetInt(std::string_view path, int defaultValue = 0);
+    static double GetDouble(std::string_view path, double defaultValue = 0);
+    static bool GetBool(std::string_view path, bool defaultValue = false);
     static const nlohmann::json& Json();
 };

@@ -1,6 +1,7 @@
 #include "engine/touch_dispatch.h"
 
 #include "engine/camera.h"
+#include "engine/component_snapshot.h"
 #include "engine/input.h"
 #include "engine/ui/rect_transform.h"
 
@@ -33,10 +34,9 @@ void SendTouch(SceneObject& object, void (Component::*hook)()) {
     if (!object.activeInHierarchy() || object.IsDestroyPending()) return;
     // A handler may add components or switch others off; the list is taken first and each
     // component checked as it comes.
-    std::vector<Ref<Component>> list;
-    for (Component* c : object.GetComponents<Component>()) list.emplace_back(c);
-    for (auto& c : list)
-        if (c && c->isActiveAndEnabled()) ((*c).*hook)();
+    ComponentSnapshot list(object, ComponentSnapshot::Pending::Skip);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list[i]; c && c->isActiveAndEnabled()) (c->*hook)();
 }
 
 namespace {
@@ -45,8 +45,8 @@ void Send(const Ref<SceneObject>& object, void (Component::*hook)()) {
 }
 
 bool HandlesDrag(const SceneObject& o) {
-    for (Component* c : o.GetComponents<Component>())
-        if ((c->TouchHooks() & kTouchDragHook) && c->enabled()) return true;
+    for (auto& c : o.Components())
+        if (!c->IsDestroyPending() && (c->TouchHooks() & kTouchDragHook) && c->enabled()) return true;
     return false;
 }
 }  // namespace

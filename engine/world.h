@@ -56,7 +56,8 @@ public:
     SceneObject* FindByName(std::string_view name) const;
     SceneObject* FindByTag(std::string_view tag) const;
     std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
-    std::vector<SceneObject*> Roots() const { return roots; }
+    // The live list: creating, parenting or destroying an object while walking it changes it.
+    const std::vector<SceneObject*>& Roots() const { return roots; }
     int ObjectCount() const { return static_cast<int>(objects.size()); }
     void DestroyLater(SceneObject& object, float delaySeconds);
     void DestroyLater(Component& component);

@@ -51,20 +51,24 @@ void QZConsentForm::Update() {
 
 Routine QZConsentForm::LocationPoll() {
     while (!downloadedEEALocation) {
-        if (Application::internetReachability() != NetworkReachability::NotReachable) StartRoutine(CheckIsInEEAOrUnknown());
+        if (Application::internetReachability() != NetworkReachability::NotReachable) {
+            // A build without an advert network has no one to ask: the form stays hidden, and the
+            // poll starts no request routine (nor allocates one) every five seconds.
+            if (Settings::GetString("consent.locationUrl").empty()) {
+                static bool told = false;
+                if (!told) EditorDebug::Log("QZConsentForm: no consent location address is set (\"consent.locationUrl\")");
+                told = true;
+            } else {
+                StartRoutine(CheckIsInEEAOrUnknown());
+            }
+        }
         co_await WaitRealSeconds{5};
     }
 }
 
 Routine QZConsentForm::CheckIsInEEAOrUnknown() {
-    // A build without an advert network has no one to ask: the form stays hidden.
     std::string url = Settings::GetString("consent.locationUrl");
-    if (url.empty()) {
-        static bool told = false;
-        if (!told) EditorDebug::Log("QZConsentForm: no consent location address is set (\"consent.locationUrl\")");
-        told = true;
-        co_return;
-    }
+    if (url.empty()) co_return;
     auto request = HttpRequest::Get(url);
     request->SetRequestHeader("Cookie", "");  // the location question carries nothing about the child
     request->timeoutSeconds = Settings::GetDouble("consent.timeoutSeconds", 10);

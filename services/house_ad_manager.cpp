@@ -71,8 +71,12 @@ void QZHouseAdManager::OnCreate() {
 }
 
 Routine QZHouseAdManager::RefreshWhileRunning() {
+    static const std::string feedKey = "HouseAds/AndroidLink";
     while (true) {
         co_await WaitRealSeconds{60};
+        // With no feed address nothing can be fetched and the cache cannot change: no work (and
+        // no allocation) once a minute.
+        if (PluginInterface::GetKey(feedKey).empty()) continue;
         GetXMLFromServer(false);
     }
 }

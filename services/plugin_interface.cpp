@@ -1,6 +1,8 @@
 #include "services/plugin_interface.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/application.h"
 #include "engine/platform_bridge.h"
@@ -33,16 +35,18 @@ const nlohmann::json& Keys() {
     return *keys;
 }
 
-// The value at the path, or null.
-nlohmann::json Walk(const std::string& path, bool logSteps) {
-    nlohmann::json node = Keys();
+// The value at the path in place, or nullptr: a poll copies nothing.
+const nlohmann::json* Walk(const std::string& path, bool logSteps) {
+    const nlohmann::json* node = &Keys();
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string name = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (!node.is_object() || !node.contains(name)) return nullptr;
-        node = node[name];
-        if (logSteps) EditorDebug::Log("PluginInterface: " + name + " = " + node.dump());
+        std::string_view name = std::string_view(path).substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!node->is_object()) return nullptr;
+        auto it = node->find(name);
+        if (it == node->end()) return nullptr;
+        node = &*it;
+        if (logSteps) EditorDebug::Log("PluginInterface: " + std::string(name) + " = " + node->dump());
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -63,13 +67,13 @@ T* ServiceObject(const char* name) {
 }  // namespace
 
 std::string PluginInterface::GetKey(const std::string& path) {
-    nlohmann::json v = Walk(path, false);
-    return v.is_string() ? v.get<std::string>() : std::string();
+    const nlohmann::json* v = Walk(path, false);
+    return v && v->is_string() ? v->get<std::string>() : std::string();
 }
 
 nlohmann::json PluginInterface::GetArray(const std::string& path) {
-    nlohmann::json v = Walk(path, true);
-    return v.is_array() ? v : nlohmann::json();
+    const nlohmann::json* v = Walk(path, true);
+    return v && v->is_array() ? *v : nlohmann::json();
 }
 
 void PluginInterface::ReloadKeys() { keys.reset(); }

@@ -37,6 +37,9 @@ PhysicsSystem* Ready() {
     return sys;
 }
 
+// Queries run on the main thread and never inside one another (Box2D calls back into no query),
+// so each kind keeps one buffer whose room stays from call to call: a steady frame's queries
+// allocate nothing.
 struct Collect : b2QueryCallback {
     std::vector<b2Fixture*> found;
     bool ReportFixture(b2Fixture* f) override {
@@ -45,19 +48,27 @@ struct Collect : b2QueryCallback {
     }
 };
 
-// Every accepted collider containing the point, oldest first.
-std::vector<Collider2D*> Containing(PhysicsSystem& sys, Vector2 point, const Filter& filter) {
-    Collect q;
+Collect& AabbQuery(PhysicsSystem& sys, const b2AABB& box) {
+    static Collect q;
+    q.found.clear();
+    sys.world().QueryAABB(&q, box);
+    return q;
+}
+
+void ByCreation(std::vector<Collider2D*>& out) {
+    std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+// Every accepted collider containing the point, oldest first, into `out` (cleared first).
+void Containing(PhysicsSystem& sys, Vector2 point, const Filter& filter, std::vector<Collider2D*>& out) {
+    out.clear();
     b2AABB box;
     box.lowerBound = {point.x - 1e-4f, point.y - 1e-4f};
     box.upperBound = {point.x + 1e-4f, point.y + 1e-4f};
-    sys.world().QueryAABB(&q, box);
-    std::vector<Collider2D*> out;
-    for (auto* f : q.found)
+    for (auto* f : AabbQuery(sys, box).found)
         if (Collider2D* c = filter.Accept(f); c && f->TestPoint({point.x, point.y})) out.push_back(c);
-    std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+    ByCreation(out);
 }
 
 // Box2D asserts on a ray of zero length; refuse it (and nonsense numbers) with a clear line.
@@ -105,33 +116,40 @@ struct RayCollect : b2RayCastCallback {
     }
 };
 
-std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance, uint32_t mask, QueryTriggers triggers, bool all) {
-    std::vector<RaycastHit2D> out;
+// The hits into `out` (cleared first).
+void Cast(Vector2 origin, Vector2 direction, float distance, uint32_t mask, QueryTriggers triggers, bool all,
+          std::vector<RaycastHit2D>& out) {
+    out.clear();
     Vector2 unit;
-    if (!ValidRay(origin, direction, distance, unit)) return out;
+    if (!ValidRay(origin, direction, distance, unit)) return;
     Vector2 end = origin + unit * distance;
     if ((end - origin).SqrMagnitude() <= 0 || !PhysicsSystem::SaneVector(origin)) {
         Log::Warning("Physics2D: a ray from ({}, {}) of distance {} is too short or too far out to cast; no hit", origin.x, origin.y,
                      distance);
-        return out;
+        return;
     }
     PhysicsSystem* sys = Ready();
-    if (!sys) return out;
+    if (!sys) return;
     Filter filter = MakeFilter(mask, triggers);
-    std::vector<Collider2D*> inside;
-    if (Physics2D::queriesStartInColliders) inside = Containing(*sys, origin, filter);
+    static std::vector<Collider2D*> inside;
+    inside.clear();
+    if (Physics2D::queriesStartInColliders) Containing(*sys, origin, filter, inside);
     if (!all && !inside.empty()) {
         out.push_back(InsideHit(inside.front(), origin, unit));
-        return out;
+        return;
     }
-    RayCollect cb;
+    static RayCollect cb;
+    cb.hits.clear();
     cb.filter = filter;
     cb.all = all;
     sys->world().RayCast(&cb, {origin.x, origin.y}, {end.x, end.y});
     for (auto* c : inside) out.push_back(InsideHit(c, origin, unit));
-    std::stable_sort(cb.hits.begin(), cb.hits.end(), [](const auto& a, const auto& b) {
+    // A stable insertion sort: the lists are short, and std::stable_sort takes a buffer from the heap.
+    auto before = [](const auto& a, const auto& b) {
         return a.second.fraction < b.second.fraction || (a.second.fraction == b.second.fraction && a.first->id() < b.first->id());
-    });
+    };
+    for (size_t i = 1; i < cb.hits.size(); ++i)
+        for (size_t j = i; j > 0 && before(cb.hits[j], cb.hits[j - 1]); --j) std::swap(cb.hits[j], cb.hits[j - 1]);
     for (auto& [c, h] : cb.hits) {
         // One hit per collider (a split polygon or an edge chain answers once, nearest first).
         bool seen = std::any_of(out.begin(), out.end(), [&](const RaycastHit2D& o) { return o.collider == c; });
@@ -139,50 +157,29 @@ std::vector<RaycastHit2D> Cast(Vector2 origin, Vector2 direction, float distance
         h.distance = h.fraction * distance;
         out.push_back(h);
     }
-    // Report the fraction of the distance asked for, as the caller knows it.
-    return out;
-}
-}  // namespace
-
-SceneObject* RaycastHit2D::sceneObject() const { return collider ? &collider->sceneObject() : nullptr; }
-
-RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask, QueryTriggers triggers) {
-    auto hits = Cast(origin, direction, distance, layerMask, triggers, false);
-    return hits.empty() ? RaycastHit2D{} : hits.front();
 }
 
-std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
-                                                QueryTriggers triggers) {
-    return Cast(origin, direction, distance, layerMask, triggers, true);
-}
-
-std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask, QueryTriggers triggers) {
+void OverlapPointInto(Vector2 point, uint32_t layerMask, QueryTriggers triggers, std::vector<Collider2D*>& out) {
+    out.clear();
     PhysicsSystem* sys = Ready();
-    if (!sys || !std::isfinite(point.x) || !std::isfinite(point.y)) return {};
-    return Containing(*sys, point, MakeFilter(layerMask, triggers));
+    if (!sys || !std::isfinite(point.x) || !std::isfinite(point.y)) return;
+    Containing(*sys, point, MakeFilter(layerMask, triggers), out);
 }
 
-Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask, QueryTriggers triggers) {
-    auto all = OverlapPointAll(point, layerMask, triggers);
-    return all.empty() ? nullptr : all.back();
-}
-
-std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 centre, float radius, uint32_t layerMask, QueryTriggers triggers) {
-    if (!(radius > 0)) return OverlapPointAll(centre, layerMask, triggers);
+void OverlapCircleInto(Vector2 centre, float radius, uint32_t layerMask, QueryTriggers triggers, std::vector<Collider2D*>& out) {
+    if (!(radius > 0)) return OverlapPointInto(centre, layerMask, triggers, out);
+    out.clear();
     PhysicsSystem* sys = Ready();
-    if (!sys || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius)) return {};
+    if (!sys || !std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(radius)) return;
     Filter filter = MakeFilter(layerMask, triggers);
     b2CircleShape circle;
     circle.m_p = {0, 0};
     circle.m_radius = radius;
     b2Transform at({centre.x, centre.y}, b2Rot(0));
-    Collect q;
     b2AABB box;
     box.lowerBound = {centre.x - radius, centre.y - radius};
     box.upperBound = {centre.x + radius, centre.y + radius};
-    sys->world().QueryAABB(&q, box);
-    std::vector<Collider2D*> out;
-    for (auto* f : q.found) {
+    for (auto* f : AabbQuery(*sys, box).found) {
         Collider2D* c = filter.Accept(f);
         if (!c) continue;
         for (int i = 0; i < f->GetShape()->GetChildCount(); ++i)
@@ -191,13 +188,72 @@ std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 centre, float radiu
                 break;
             }
     }
-    std::sort(out.begin(), out.end(), [](Collider2D* a, Collider2D* b) { return a->id() < b->id(); });
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    ByCreation(out);
+}
+
+std::vector<RaycastHit2D>& HitScratch() {
+    static std::vector<RaycastHit2D> hits;
+    return hits;
+}
+std::vector<Collider2D*>& ColliderScratch() {
+    static std::vector<Collider2D*> found;
+    return found;
+}
+}  // namespace
+
+SceneObject* RaycastHit2D::sceneObject() const { return collider ? &collider->sceneObject() : nullptr; }
+
+RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask, QueryTriggers triggers) {
+    auto& hits = HitScratch();
+    Cast(origin, direction, distance, layerMask, triggers, false, hits);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, uint32_t layerMask,
+                                                QueryTriggers triggers) {
+    std::vector<RaycastHit2D> out;
+    Cast(origin, direction, distance, layerMask, triggers, true, out);
     return out;
 }
 
+int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, std::vector<RaycastHit2D>& results, uint32_t layerMask,
+                          QueryTriggers triggers) {
+    Cast(origin, direction, distance, layerMask, triggers, true, results);
+    return static_cast<int>(results.size());
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask, QueryTriggers triggers) {
+    std::vector<Collider2D*> out;
+    OverlapPointInto(point, layerMask, triggers, out);
+    return out;
+}
+
+int Physics2D::OverlapPointAll(Vector2 point, std::vector<Collider2D*>& results, uint32_t layerMask, QueryTriggers triggers) {
+    OverlapPointInto(point, layerMask, triggers, results);
+    return static_cast<int>(results.size());
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask, QueryTriggers triggers) {
+    auto& all = ColliderScratch();
+    OverlapPointInto(point, layerMask, triggers, all);
+    return all.empty() ? nullptr : all.back();
+}
+
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vector2 centre, float radius, uint32_t layerMask, QueryTriggers triggers) {
+    std::vector<Collider2D*> out;
+    OverlapCircleInto(centre, radius, layerMask, triggers, out);
+    return out;
+}
+
+int Physics2D::OverlapCircleAll(Vector2 centre, float radius, std::vector<Collider2D*>& results, uint32_t layerMask,
+                                QueryTriggers triggers) {
+    OverlapCircleInto(centre, radius, layerMask, triggers, results);
+    return static_cast<int>(results.size());
+}
+
 Collider2D* Physics2D::OverlapCircle(Vector2 centre, float radius, uint32_t layerMask, QueryTriggers triggers) {
-    auto all = OverlapCircleAll(centre, radius, layerMask, triggers);
+    auto& all = ColliderScratch();
+    OverlapCircleInto(centre, radius, layerMask, triggers, all);
     return all.empty() ? nullptr : all.back();
 }
 

@@ -47,15 +47,25 @@ public:
                                                 uint32_t layerMask = kDefaultRaycastLayers,
                                                 QueryTriggers triggers = QueryTriggers::UseGlobal);
 
-    // Colliders containing the point; the single form answers the newest.
+    // The same into the caller's list (cleared first), whose room is kept: none allocated once it
+    // is big enough. Answers how many.
+    static int RaycastAll(Vector2 origin, Vector2 direction, float distance, std::vector<RaycastHit2D>& results,
+                          uint32_t layerMask = kDefaultRaycastLayers, QueryTriggers triggers = QueryTriggers::UseGlobal);
+
+    // Colliders containing the point; the single form answers the newest. The forms with a
+    // results list fill it as RaycastAll does.
     static Collider2D* OverlapPoint(Vector2 point, uint32_t layerMask = kDefaultRaycastLayers,
                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
     static std::vector<Collider2D*> OverlapPointAll(Vector2 point, uint32_t layerMask = kDefaultRaycastLayers,
                                                     QueryTriggers triggers = QueryTriggers::UseGlobal);
+    static int OverlapPointAll(Vector2 point, std::vector<Collider2D*>& results, uint32_t layerMask = kDefaultRaycastLayers,
+                               QueryTriggers triggers = QueryTriggers::UseGlobal);
     static Collider2D* OverlapCircle(Vector2 centre, float radius, uint32_t layerMask = kDefaultRaycastLayers,
                                      QueryTriggers triggers = QueryTriggers::UseGlobal);
     static std::vector<Collider2D*> OverlapCircleAll(Vector2 centre, float radius, uint32_t layerMask = kDefaultRaycastLayers,
                                                      QueryTriggers triggers = QueryTriggers::UseGlobal);
+    static int OverlapCircleAll(Vector2 centre, float radius, std::vector<Collider2D*>& results, uint32_t layerMask = kDefaultRaycastLayers,
+                                QueryTriggers triggers = QueryTriggers::UseGlobal);
 
     // Whether the two are in contact (collision or trigger) as of the last physics step.
     static bool IsTouching(const Collider2D& a, const Collider2D& b);

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "engine/camera.h"
+#include "engine/component_snapshot.h"
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
@@ -53,6 +55,19 @@ struct PhysicsSystem::Pair {
     bool trigger = false;
     Vector2 relVel;  // b's velocity minus a's when the contact began
     bool hasRelVel = false;
+};
+
+struct PhysicsSystem::Delivery {
+    struct Item {
+        Pair pair;
+        int event;
+        bool brief = false;
+    };
+    std::vector<Pair> previous;
+    std::vector<Item> exits, enters, stays, lateExits;
+    // One record a nesting depth; a deque keeps the outer ones in place as it grows.
+    std::deque<Collision2D> collisions;
+    int depth = 0;
 };
 
 struct PhysicsSystem::Begun {
@@ -125,7 +140,8 @@ public:
         sys.SyncTransforms();
         Collider2D* best = nullptr;
         float bestZ = 0;
-        for (auto* c : Physics2D::OverlapPointAll(point, Physics2D::kDefaultRaycastLayers, QueryTriggers::Hit)) {
+        Physics2D::OverlapPointAll(point, found, Physics2D::kDefaultRaycastLayers, QueryTriggers::Hit);
+        for (auto* c : found) {
             SceneObject& o = c->sceneObject();
             if (!o.activeInHierarchy() || o.IsDestroyPending() || !c->enabled()) continue;
             float z = c->transform().Position().z;
@@ -151,12 +167,14 @@ public:
 
 private:
     PhysicsSystem& sys;
+    std::vector<Collider2D*> found;  // kept, so a held finger allocates nothing
 };
 
 PhysicsSystem::PhysicsSystem()
     : b2world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       listener(std::make_unique<Listener>(*this)),
-      hitProvider(std::make_unique<WorldHitProvider>(*this)) {
+      hitProvider(std::make_unique<WorldHitProvider>(*this)),
+      delivery(std::make_unique<Delivery>()) {
     // Sleeping bodies miss static colliders moved or removed under them; scenes are small.
     b2world->SetAllowSleeping(false);
     b2world->SetContactListener(listener.get());
@@ -221,7 +239,7 @@ void PhysicsSystem::RemoveBody(Rigidbody2D& b) { std::erase(bodies, &b); }
 void PhysicsSystem::FixedStep() { Step(Time::fixedDeltaTime); }
 
 void PhysicsSystem::Step(float dt) {
-    if (IsStepping() || !(dt > 0)) return;
+    if (IsStepping() || delivering || !(dt > 0)) return;
     lastDt = dt;
     PushTransforms(dt);
     begun.clear();
@@ -230,13 +248,16 @@ void PhysicsSystem::Step(float dt) {
     listener->stepping = false;
     PullTransforms();
 
-    std::vector<Pair> current;
+    std::vector<Pair>& current = currentPairs;
+    current.clear();
     CollectTouching(current);
     AddKinematicPairs(current);
     std::sort(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
     current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }), current.end());
     KeepUnbrokenPairs(current);
+    delivering = true;
     Deliver(current);
+    delivering = false;
     begun.clear();
 }
 
@@ -410,13 +431,15 @@ void PhysicsSystem::KeepUnbrokenPairs(std::vector<Pair>& current) {
 }
 
 void PhysicsSystem::Deliver(std::vector<Pair>& current) {
-    struct Item {
-        Pair pair;
-        int event;
-        bool brief = false;
-    };
-    std::vector<Item> exits, enters, stays;
-    std::vector<Pair> previous = std::move(touching);
+    using Item = Delivery::Item;
+    auto& [previous, exits, enters, stays, lateExits, collisions, depth] = *delivery;
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    lateExits.clear();
+    // Swapped rather than moved, so each list keeps its room for the next step.
+    previous.clear();
+    previous.swap(touching);
     for (auto& p : current) {
         const Pair* before = FindPair(previous, p.key);
         if (before && before->trigger == p.trigger) {
@@ -451,7 +474,7 @@ void PhysicsSystem::Deliver(std::vector<Pair>& current) {
         enters.push_back({p, kEnter, true});
         exits.push_back({p, kExit, true});
     }
-    touching = std::move(current);
+    touching.swap(current);
     std::sort(exits.begin(), exits.end(), [](const Item& x, const Item& y) { return x.pair.key < y.pair.key; });
     std::sort(enters.begin(), enters.end(), [](const Item& x, const Item& y) { return x.pair.key < y.pair.key; });
 
@@ -472,7 +495,6 @@ void PhysicsSystem::Deliver(std::vector<Pair>& current) {
         }
     };
     // Brief contacts pair an enter with an exit; run those exits after their enters.
-    std::vector<Item> lateExits;
     std::erase_if(exits, [&](const Item& e) {
         if (e.brief) lateExits.push_back(e);
         return e.brief;
@@ -481,13 +503,32 @@ void PhysicsSystem::Deliver(std::vector<Pair>& current) {
     run(enters);
     run(stays);
     run(lateExits);
+    // Nothing held past the step: the handles would keep their objects' life tokens.
+    previous.clear();
+    exits.clear();
+    enters.clear();
+    stays.clear();
+    lateExits.clear();
 }
 
 void PhysicsSystem::DeliverOne(const Pair& p, int event, Collider2D& self, Collider2D& other) const {
     if (event != kExit && self.IsDestroyPending()) return;
     Ref<Collider2D> selfRef(self), otherRef(other);
 
-    Collision2D collision;
+    auto& collisions = delivery->collisions;
+    const auto depth = static_cast<size_t>(delivery->depth);
+    if (collisions.size() <= depth) collisions.emplace_back();
+    Collision2D& collision = collisions[depth];
+    // Reset field by field: the contact list keeps its room.
+    std::vector<ContactPoint2D> contacts = std::move(collision.contacts);
+    contacts.clear();
+    collision = Collision2D{};
+    collision.contacts = std::move(contacts);
+    struct Nested {
+        int& depth;
+        explicit Nested(int& d) : depth(d) { ++depth; }
+        ~Nested() { --depth; }
+    } nested(delivery->depth);
     if (!p.trigger) {
         collision.collider = &other;
         collision.otherCollider = &self;
@@ -514,13 +555,14 @@ void PhysicsSystem::DeliverOne(const Pair& p, int event, Collider2D& self, Colli
         }
     }
 
-    std::vector<SceneObject*> receivers{&self.sceneObject()};
-    if (auto* rb = self.attachedRigidbody(); rb && &rb->sceneObject() != &self.sceneObject()) receivers.push_back(&rb->sceneObject());
+    SceneObject* receivers[2] = {&self.sceneObject(), nullptr};
+    if (auto* rb = self.attachedRigidbody(); rb && &rb->sceneObject() != &self.sceneObject()) receivers[1] = &rb->sceneObject();
     for (SceneObject* receiver : receivers) {
+        if (!receiver) break;
         Ref<SceneObject> target(receiver);
-        std::vector<Ref<Component>> comps;
-        for (auto& c : receiver->Components()) comps.emplace_back(c.get());
-        for (auto& comp : comps) {
+        ComponentSnapshot comps(*receiver, ComponentSnapshot::Pending::Keep);
+        for (size_t i = 0; i < comps.size(); ++i) {
+            Component* comp = comps[i];
             // An object destroyed or switched off by an earlier handler hears nothing more.
             if (!target || target->IsDestroyPending() || !target->activeInHierarchy()) break;
             if (!selfRef || !otherRef) return;

@@ -87,6 +87,7 @@ private:
     void KeepUnbrokenPairs(std::vector<Pair>& current);
     void Deliver(std::vector<Pair>& current);
     void DeliverOne(const Pair& p, int event, Collider2D& self, Collider2D& other) const;
+    struct Delivery;
 
     std::unique_ptr<b2World> b2world;
     std::unique_ptr<Listener> listener;
@@ -97,6 +98,11 @@ private:
     std::vector<Begun> begun;    // contacts that began during the running step
     // The fixtures near a kinematic body, kept between steps so a step allocates nothing.
     std::vector<b2Fixture*> nearKinematic;
+    // The step's lists and the handlers' collision records, kept the same way (a step's
+    // delivery never runs inside another's; a handler may end contacts, which delivers nested).
+    std::vector<Pair> currentPairs;
+    std::unique_ptr<Delivery> delivery;
+    bool delivering = false;
     uint32_t lastColliderId = 0;
     float lastDt = 0.02f;
 };

@@ -183,10 +183,29 @@ SDL_Texture* SdlDraw::Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Colo
         texture, src.x, src.y,
         src.w,   src.h, static_cast<uint32_t>(mod.r) << 24 | static_cast<uint32_t>(mod.g) << 16 | static_cast<uint32_t>(mod.b) << 8 | mod.a,
         flip};
+    if (auto it = tinted.find(key); it != tinted.end()) {
+        it->second.lastUsed = frameNumber;
+        return it->second.texture;
+    }
+    // Uses are counted in a small fixed table first, so a tint that changes every frame (a fade)
+    // allocates nothing; the third use bakes the picture.
+    TintCandidate* slot = &tintCandidates[0];
+    for (TintCandidate& c : tintCandidates) {
+        if (c.uses > 0 && c.key == key) {
+            slot = &c;
+            break;
+        }
+        if (c.lastUsed < slot->lastUsed || c.uses == 0) slot = &c;
+    }
+    // Counted once a frame, and only on frames running: a fade or a pulse is never baked, frame
+    // after frame.
+    if (slot->uses == 0 || slot->key != key || frameNumber - slot->lastUsed > 1) *slot = {key, 0, frameNumber - 1};
+    if (slot->lastUsed != frameNumber) ++slot->uses;
+    slot->lastUsed = frameNumber;
+    if (slot->uses < 3 || tinted.size() > 512 || src.w <= 0 || src.h <= 0) return nullptr;
+    slot->uses = 0;
     TintEntry& e = tinted[key];
     e.lastUsed = frameNumber;
-    if (e.texture || e.failed) return e.texture;
-    if (++e.uses < 3 || tinted.size() > 512 || src.w <= 0 || src.h <= 0) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
     if (!t) {
         e.failed = true;
@@ -217,6 +236,8 @@ SDL_Texture* SdlDraw::Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Colo
 }
 
 void SdlDraw::ForgetTinted(SDL_Texture* source, bool everything) {
+    for (TintCandidate& c : tintCandidates)
+        if (everything || (source && std::get<0>(c.key) == source) || frameNumber - c.lastUsed > 120) c.uses = 0;
     for (auto it = tinted.begin(); it != tinted.end();) {
         if (everything || (source && std::get<0>(it->first) == source) || frameNumber - it->second.lastUsed > 120) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -241,11 +262,13 @@ void SdlDraw::Blit(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip
 }
 
 SDL_Texture* SdlDraw::SlicedTexture(const Sprite& sprite, int w, int h, float borderScale) {
-    SlicedKey key{sprite.name, sprite.pixelsPerUnit, w, h, static_cast<int>(std::lround(borderScale * 1000))};
-    if (auto it = slicedCache.find(key); it != slicedCache.end()) {
+    const int border = static_cast<int>(std::lround(borderScale * 1000));
+    if (auto it = slicedCache.find(std::tuple<std::string_view, float, int, int, int>{sprite.name, sprite.pixelsPerUnit, w, h, border});
+        it != slicedCache.end()) {
         it->second.lastUsed = frameNumber;
         return it->second.texture;
     }
+    SlicedKey key{sprite.name, sprite.pixelsPerUnit, w, h, border};
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (t) {
@@ -301,18 +324,12 @@ void SdlDraw::Frame() {
         SDL_RenderClear(renderer);
     }
     Camera* cam = Camera::main();
-    std::vector<DrawItem> list = cam ? BuildRenderList() : std::vector<DrawItem>{};
+    renderList.clear();
+    if (cam) BuildRenderList(renderList);
+    const std::vector<DrawItem>& list = renderList;
     if (!CoversView(list)) FillRect(viewport, cam ? cam->backgroundColor : Color{0.15f, 0.15f, 0.2f, 1});
     if (cam) {
         spriteAtlas.SetPixelScale(viewport.height / (cam->orthographicSize * 2));
-        // Resized: every baked picture refers to pages that are gone.
-        if (spriteAtlas.Generation() != atlasGeneration) {
-            atlasGeneration = spriteAtlas.Generation();
-            ForgetTinted(nullptr, true);
-            for (auto& [k, e] : slicedCache)
-                if (e.texture) SDL_DestroyTexture(e.texture);
-            slicedCache.clear();
-        }
         DrawWorld(list);
     }
     DrawInterface();
@@ -399,7 +416,6 @@ bool SdlDraw::CoversView(const std::vector<DrawItem>& list) {
 
 void SdlDraw::DrawWorld(const std::vector<DrawItem>& list) {
     Camera* cam = Camera::main();
-    Mesh mesh;
     std::optional<Rect> currentClip;
     SetClip(nullptr);
     batchTexture = nullptr;

@@ -3,6 +3,7 @@
 // list in batches per atlas page and clip, then the interface on top.
 #include <SDL.h>
 
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/platform/sdl_text.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_list.h"
+#include "engine/ui/canvas.h"
 
 class Renderer;
 class SpriteRenderer;
@@ -80,6 +82,12 @@ private:
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     std::vector<SDL_Vertex> screenVertices;
+    // Rebuilt every frame into the same room, so a steady frame allocates nothing.
+    std::vector<DrawItem> renderList;
+    Mesh mesh;
+    std::vector<Canvas*> canvasList;
+    std::vector<UIDrawItem> uiItems;
+    std::vector<Vector2> fillShape;
     int drawCalls = 0;
     bool software = false;
     uint64_t frameNumber = 0;
@@ -88,7 +96,8 @@ private:
         uint64_t lastUsed = 0;
     };
     using SlicedKey = std::tuple<std::string, float, int, int, int>;
-    std::map<SlicedKey, SlicedEntry> slicedCache;
+    // Found by a key holding a view of the sprite's name, so a look-up copies no string.
+    std::map<SlicedKey, SlicedEntry, std::less<>> slicedCache;
     struct RawEntry {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Texture2D> source;
@@ -105,7 +114,12 @@ private:
     };
     using TintKey = std::tuple<SDL_Texture*, int, int, int, int, uint32_t, int>;
     std::map<TintKey, TintEntry> tinted;
-    uint64_t atlasGeneration = 0;
+    struct TintCandidate {
+        TintKey key{};
+        int uses = 0;  // 0: a free slot
+        uint64_t lastUsed = 0;
+    };
+    std::array<TintCandidate, 64> tintCandidates{};
     struct StillMesh {
         SDL_Texture* texture = nullptr;
         uint64_t hash = 0;

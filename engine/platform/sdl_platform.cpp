@@ -14,6 +14,7 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/platform.h"
+#include "engine/platform/art_cache.h"
 #include "engine/platform/sdl_audio.h"
 #include "engine/platform/sdl_draw.h"
 #include "engine/platform/svg_raster.h"
@@ -22,6 +23,9 @@
 #include "engine/world.h"
 
 namespace {
+// The art cache holds a few runs' worth of every scene at the largest window sizes.
+constexpr uintmax_t kArtCacheBytes = 512ull << 20;
+
 class SdlPlatform : public Platform {
 public:
     explicit SdlPlatform(const PlatformOptions& o) : options(o) { ok = Start(); }
@@ -94,6 +98,11 @@ bool SdlPlatform::Start() {
     int flags = IMG_INIT_PNG;
     if ((IMG_Init(flags) & flags) != flags) Log::Warning("Platform: SDL_image PNG support: {}", IMG_GetError());
     draw = std::make_unique<SdlDraw>(renderer);
+    if (!options.artCache.empty()) {
+        // Kept to a size: a change of art or scale leaves files nobody reads again.
+        ArtCache::Prune(options.artCache, kArtCacheBytes);
+        draw->atlas().SetDiskCache(options.artCache);
+    }
     UpdateScreenSize();
     if (options.audio && options.mode == PlatformMode::Window) {
         audio = std::make_unique<SdlAudio>();

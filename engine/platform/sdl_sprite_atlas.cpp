@@ -5,19 +5,11 @@
 
 #include "engine/assets.h"
 #include "engine/log.h"
-#include "engine/platform/svg_raster.h"
+#include "engine/platform/art_cache.h"
 
 namespace {
 // Pages use the output's own pixel layout so copies need no conversion (much faster in software).
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_ARGB8888;
-
-std::vector<uint32_t> ToArgb(const std::vector<uint8_t>& rgba) {
-    std::vector<uint32_t> out(rgba.size() / 4);
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<uint32_t>(rgba[i * 4 + 3]) << 24 | static_cast<uint32_t>(rgba[i * 4]) << 16 |
-                 static_cast<uint32_t>(rgba[i * 4 + 1]) << 8 | rgba[i * 4 + 2];
-    return out;
-}
 
 int PageSizeFor(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
@@ -43,13 +35,6 @@ void SdlSpriteAtlas::Clear() {
     packer.Clear();
 }
 
-void SdlSpriteAtlas::SetPixelScale(float scale) {
-    if (std::abs(scale - pixelScale) < 1e-4f) return;
-    Clear();
-    pixelScale = scale;
-    ++generation;
-}
-
 SDL_Texture* SdlSpriteAtlas::PageTexture(int page, int width, int height) {
     while (static_cast<int>(pages.size()) <= page) pages.push_back(nullptr);
     auto& t = pages[static_cast<size_t>(page)];
@@ -67,36 +52,67 @@ SDL_Texture* SdlSpriteAtlas::PageTexture(int page, int width, int height) {
     return t;
 }
 
-void SdlSpriteAtlas::Prepare(const Sprite& sprite, float rasterScale) {
-    if (sprite.missing) return;
-    Key key{sprite.name, sprite.pixelsPerUnit};
+float SdlSpriteAtlas::Needed(const Sprite& sprite, float rasterScale, float tolerance) const {
+    if (sprite.missing) return 0;
     // Bounded so that no scale asks for a picture bigger than a few screens.
     float scale = std::clamp(rasterScale, 0.02f, 8.0f);
     if (sprite.pixelWidth * scale > 4096 || sprite.pixelHeight * scale > 4096)
         scale = 4096 / std::max(sprite.pixelWidth, sprite.pixelHeight);
-    auto it = entries.find(key);
+    auto it = entries.find(KeyView{sprite.name, sprite.pixelsPerUnit});
     // Drawn before at a size close enough: keep it (a slot is never moved or freed mid-scene).
-    if (it != entries.end() && (it->second.failed || it->second.scale >= scale * 0.8f)) return;
+    if (it != entries.end() && (it->second.failed || it->second.scale >= scale * tolerance)) return 0;
+    return scale;
+}
 
-    std::string error;
-    std::string path = Assets::Path("art/" + (sprite.cut ? sprite.cut->source : sprite.name) + ".svg");
-    RasterImage image = sprite.cut ? RasteriseSvgCut(path, *sprite.cut, scale, error) : RasteriseSvg(path, scale, error);
+void SdlSpriteAtlas::Prepare(const Sprite& sprite, float rasterScale) {
+    float scale = Needed(sprite, rasterScale, 0.8f);
+    if (scale <= 0) return;
+    ArtCache::Pixels pixels = ArtCache::Make(sprite, scale, cacheFolder);
+    Place(sprite, scale, pixels);
+}
+
+void SdlSpriteAtlas::PrepareMany(const std::vector<std::pair<const Sprite*, float>>& requests) {
+    // One job a sprite, at the largest scale asked of it.
+    struct Job {
+        const Sprite* sprite;
+        float scale;
+        ArtCache::Pixels pixels;
+    };
+    std::vector<Job> jobs;
+    for (auto [sprite, rasterScale] : requests) {
+        // A scene starts with each picture at least at the size it is first shown, as if drawn
+        // for it alone: what grows a little in play (a pulse) is then not drawn again.
+        float scale = sprite ? Needed(*sprite, rasterScale, 1.0f) : 0;
+        if (scale <= 0) continue;
+        auto same = std::find_if(jobs.begin(), jobs.end(), [&](const Job& j) {
+            return j.sprite->name == sprite->name && j.sprite->pixelsPerUnit == sprite->pixelsPerUnit;
+        });
+        if (same != jobs.end()) same->scale = std::max(same->scale, scale);
+        else jobs.push_back({sprite, scale, {}});
+    }
+    ArtCache::MakeAll(jobs.size(), [&](size_t i) { jobs[i].pixels = ArtCache::Make(*jobs[i].sprite, jobs[i].scale, cacheFolder); });
+    for (Job& j : jobs) Place(*j.sprite, j.scale, j.pixels);
+}
+
+void SdlSpriteAtlas::Place(const Sprite& sprite, float scale, ArtCache::Pixels& image) {
+    Key key{sprite.name, sprite.pixelsPerUnit};
     Entry entry;
     entry.scale = scale;
-    if (image.Empty()) {
-        Log::Error("Atlas: \"{}\" {}; drawn as a placeholder", path, error);
+    if (image.width <= 0 || image.height <= 0) {
+        Log::Error("Atlas: \"{}\" {}; drawn as a placeholder", ArtCache::SourcePath(sprite), image.error);
         entry.failed = true;
         entries[key] = entry;
         return;
     }
+    ++(image.fromCache ? cacheReads : rasterised);
     // A big opaque picture (a backdrop) is copied without blending: far cheaper in software.
     bool opaque = image.width * image.height >= 256 * 256;
-    for (size_t i = 3; opaque && i < image.rgba.size(); i += 4) opaque = image.rgba[i] == 255;
+    for (size_t i = 0; opaque && i < image.argb.size(); ++i) opaque = image.argb[i] >> 24 == 255;
     if (opaque) {
         SDL_Texture* t = SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
         if (t) {
             SDL_SetTextureBlendMode(t, SDL_BLENDMODE_NONE);
-            SDL_UpdateTexture(t, nullptr, ToArgb(image.rgba).data(), image.width * 4);
+            SDL_UpdateTexture(t, nullptr, image.argb.data(), image.width * 4);
             ownTextures.push_back(t);
             entry.region = {t, 0, 0, 1, 1, image.width, image.height, true};
             entries[key] = entry;
@@ -113,7 +129,7 @@ void SdlSpriteAtlas::Prepare(const Sprite& sprite, float rasterScale) {
         return;
     }
     SDL_Rect dst{slot.x, slot.y, image.width, image.height};
-    SDL_UpdateTexture(page, &dst, ToArgb(image.rgba).data(), image.width * 4);
+    SDL_UpdateTexture(page, &dst, image.argb.data(), image.width * 4);
     entry.region = {page,
                     static_cast<float>(slot.x) / static_cast<float>(tw),
                     static_cast<float>(slot.y) / static_cast<float>(th),
@@ -126,7 +142,7 @@ void SdlSpriteAtlas::Prepare(const Sprite& sprite, float rasterScale) {
 
 AtlasRegion SdlSpriteAtlas::Region(const Sprite& sprite) {
     if (sprite.missing) return {};
-    Key key{sprite.name, sprite.pixelsPerUnit};
+    KeyView key{sprite.name, sprite.pixelsPerUnit};
     auto it = entries.find(key);
     if (it == entries.end()) {
         Prepare(sprite, WorldRasterScale(sprite));

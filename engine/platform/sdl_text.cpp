@@ -7,6 +7,7 @@
 
 namespace {
 constexpr uint64_t kKeepFrames = 300;
+constexpr size_t kSpareNodes = 64;
 
 uint32_t Pack(Color c) {
     auto b = [](float v) { return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
@@ -20,6 +21,12 @@ SDL_Color ToSdl(Color c) {
 }  // namespace
 
 SdlTextCache::SdlTextCache(SDL_Renderer* r) : renderer(r) {
+    // A few spare entries from the start, so the first texts that change in play (a clock, a
+    // score) find one before any has been dropped.
+    spare.reserve(kSpareNodes);
+    Cache made;
+    for (int i = 0; i < 16; ++i) made.emplace(Key{std::string(32, ' '), i, 0, 0, 0, 0, 0}, Entry{});
+    while (!made.empty()) spare.push_back(made.extract(made.begin()));
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error("Text: SDL_ttf did not start: {}", TTF_GetError());
         return;
@@ -76,14 +83,15 @@ SDL_Surface* SdlTextCache::RenderSurface(const std::string& text, const TextStyl
 
 RenderedText SdlTextCache::Get(const std::string& text, const TextStyle& style) {
     if (!Ok() || text.empty() || style.pixelSize <= 0) return {};
-    Key key{text,
-            style.pixelSize,
-            Pack({style.color.r, style.color.g, style.color.b, 1}),
-            style.outlinePixels,
-            Pack(style.outlineColor),
-            style.wrapWidth,
-            static_cast<int>(style.align)};
-    auto it = cache.find(key);
+    // Looked up by a view of the text, so a text drawn again copies no string.
+    std::tuple<std::string_view, int, uint32_t, int, uint32_t, int, int> view{text,
+                                                                              style.pixelSize,
+                                                                              Pack({style.color.r, style.color.g, style.color.b, 1}),
+                                                                              style.outlinePixels,
+                                                                              Pack(style.outlineColor),
+                                                                              style.wrapWidth,
+                                                                              static_cast<int>(style.align)};
+    auto it = cache.find(view);
     if (it == cache.end()) {
         Entry e;
         if (SDL_Surface* s = RenderSurface(text, style)) {
@@ -95,7 +103,16 @@ RenderedText SdlTextCache::Get(const std::string& text, const TextStyle& style) 
         } else {
             Log::Error("Text: cannot draw \"{}\": {}", text, TTF_GetError());
         }
-        it = cache.emplace(key, e).first;
+        if (spare.empty()) {
+            it = cache.emplace(Key(view), e).first;
+        } else {
+            Cache::node_type node = std::move(spare.back());
+            spare.pop_back();
+            // Assigned in place, so the text's string keeps its room.
+            node.key() = view;
+            node.mapped() = e;
+            it = cache.insert(std::move(node)).position;
+        }
     }
     it->second.lastUsed = frame;
     // Alpha is applied per draw so fading text needs no new texture.
@@ -108,7 +125,10 @@ void SdlTextCache::EndFrame() {
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second.lastUsed > kKeepFrames) {
             if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
-            it = cache.erase(it);
+            auto next = std::next(it);
+            if (spare.size() < kSpareNodes) spare.push_back(cache.extract(it));
+            else cache.erase(it);
+            it = next;
         } else {
             ++it;
         }

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "engine/math.h"
 
@@ -57,6 +59,10 @@ private:
     std::string fontPath;
     std::string family;
     std::map<std::pair<int, int>, TTF_Font*> fonts;
-    std::map<Key, Entry> cache;
+    using Cache = std::map<Key, Entry, std::less<>>;
+    Cache cache;
+    // Entries dropped from the cache, kept for reuse: a clock or a score that changes its text
+    // takes one of these rather than a new one.
+    std::vector<Cache::node_type> spare;
     uint64_t frame = 0;
 };

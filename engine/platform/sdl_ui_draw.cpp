@@ -67,24 +67,29 @@ void SdlDraw::PrepareScene() {
     Camera* cam = Camera::main();
     if (cam) spriteAtlas.SetPixelScale(viewport.height / (cam->orthographicSize * 2));
     float scale = Canvas::ScaleFactor();
+    // Gathered first, so what is missing is rasterised on worker threads at once.
+    std::vector<std::pair<const Sprite*, float>> wanted;
     for (SceneObject* root : World::Get().Roots()) {
         for (SpriteRenderer* sr : root->GetComponentsInChildren<SpriteRenderer>(true)) {
             if (!sr->sprite || sr->sprite->missing) continue;
             Vector3 s = sr->transform().LossyScale();
-            spriteAtlas.Prepare(*sr->sprite, spriteAtlas.WorldRasterScale(*sr->sprite) * std::max(std::abs(s.x), std::abs(s.y)));
+            wanted.emplace_back(sr->sprite.get(), spriteAtlas.WorldRasterScale(*sr->sprite) * std::max(std::abs(s.x), std::abs(s.y)));
         }
         for (Image* img : root->GetComponentsInChildren<Image>(true)) {
             if (!img->sprite || img->sprite->missing || img->sprite->pixelWidth <= 0) continue;
             float raster = img->type == ImageType::Sliced ? scale : std::abs(img->ScreenRect().width) / img->sprite->pixelWidth;
-            if (raster > 0) spriteAtlas.Prepare(*img->sprite, raster);
+            if (raster > 0) wanted.emplace_back(img->sprite.get(), raster);
         }
     }
+    spriteAtlas.PrepareMany(wanted);
 }
 
 void SdlDraw::DrawInterface() {
     float scale = Canvas::ScaleFactor();
-    for (Canvas* canvas : Canvas::AllSorted())
-        for (const UIDrawItem& item : canvas->DrawList()) {
+    Canvas::AllSorted(canvasList);
+    for (Canvas* canvas : canvasList) {
+        canvas->DrawList(uiItems);
+        for (const UIDrawItem& item : uiItems) {
             if (item.clipped) {
                 SDL_Rect clip = Pixels(item.clip);
                 SetClip(&clip);
@@ -97,6 +102,7 @@ void SdlDraw::DrawInterface() {
             else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) DrawRawImage(*raw, item.screenRect, color);
             else if (auto* text = dynamic_cast<Text*>(item.graphic)) DrawUiText(*text, item, color, scale);
         }
+    }
     Flush();
     SetClip(nullptr);
 }
@@ -128,7 +134,8 @@ void SdlDraw::DrawImage(const Image& img, Rect r, Color color, float scale) {
         return;
     }
     // A filled image is a fan of triangles over its picture.
-    std::vector<Vector2> shape = Image::FillShape(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount());
+    std::vector<Vector2>& shape = fillShape;
+    Image::FillShape(img.fillMethod, img.fillOrigin, img.fillClockwise, img.fillAmount(), shape);
     if (shape.size() < 3) return;
     spriteAtlas.Prepare(sprite, r.width / std::max(sprite.pixelWidth, 1.0f));
     AtlasRegion region = spriteAtlas.Region(sprite);

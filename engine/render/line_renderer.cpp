@@ -7,13 +7,16 @@ Vector2 Perpendicular(Vector2 d) { return {-d.y, d.x}; }
 }  // namespace
 
 void BuildLineMesh(const std::vector<Vector2>& pts, float startWidth, float endWidth, Color startColor, Color endColor, Mesh& out) {
+    // Lines are meshed every frame on the drawing thread: the working lists keep their room.
+    thread_local std::vector<Vector2> p;
+    thread_local std::vector<float> along;
     // Repeated points would have no direction; drop them.
-    std::vector<Vector2> p;
+    p.clear();
     for (auto q : pts)
         if (p.empty() || (q - p.back()).SqrMagnitude() > 1e-12f) p.push_back(q);
     if (p.size() < 2) return;
 
-    std::vector<float> along(p.size(), 0);
+    along.assign(p.size(), 0);
     for (size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + Vector2::Distance(p[i - 1], p[i]);
     float total = along.back();
 
@@ -39,8 +42,8 @@ void BuildLineMesh(const std::vector<Vector2>& pts, float startWidth, float endW
 }
 
 void LineRenderer::BuildMesh(Mesh& out) const {
-    std::vector<Vector2> world;
-    world.reserve(points.size());
+    thread_local std::vector<Vector2> world;
+    world.clear();
     for (auto p : points) world.push_back(useWorldSpace ? Vector2(p) : Vector2(transform().TransformPoint(p)));
     BuildLineMesh(world, startWidth, endWidth, startColor, endColor, out);
 }

@@ -19,13 +19,21 @@ std::optional<Rect> MaskFor(const Renderer& r) {
 }  // namespace
 
 std::vector<DrawItem> BuildRenderList() {
+    std::vector<DrawItem> out;
+    BuildRenderList(out);
+    return out;
+}
+
+void BuildRenderList(std::vector<DrawItem>& out) {
     struct Keyed {
         int layer, order;
         float z;
         uint64_t seq;
         DrawItem item;
     };
-    std::vector<Keyed> keyed;
+    // Drawing happens on one thread and never inside itself: one list whose room stays.
+    static std::vector<Keyed> keyed;
+    keyed.clear();
     for (const Renderer* r : Renderer::Active()) {
         if (!r->isActiveAndEnabled()) continue;
         keyed.push_back(
@@ -34,8 +42,6 @@ std::vector<DrawItem> BuildRenderList() {
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return std::tie(a.layer, a.order, b.z, a.seq) < std::tie(b.layer, b.order, a.z, b.seq);
     });
-    std::vector<DrawItem> out;
-    out.reserve(keyed.size());
+    out.clear();
     for (auto& k : keyed) out.push_back(k.item);
-    return out;
 }

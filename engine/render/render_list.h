@@ -13,3 +13,5 @@ struct DrawItem {
 };
 
 std::vector<DrawItem> BuildRenderList();
+// The same into the caller's list (cleared first), whose room is kept from frame to frame.
+void BuildRenderList(std::vector<DrawItem>& out);

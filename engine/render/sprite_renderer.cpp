@@ -27,7 +27,10 @@ Vector2 SpriteRenderer::DrawSize() const {
 }
 
 Rect SpriteRenderer::WorldBounds() const {
-    Mesh mesh;
+    // Asked every frame (the renderer checks whether a backdrop covers the view): one mesh whose
+    // room stays.
+    thread_local Mesh mesh;
+    mesh.Clear();
     BuildMesh(mesh);
     if (mesh.vertices.empty()) return {};
     Vector2 lo = mesh.vertices[0].position, hi = lo;

@@ -31,14 +31,29 @@ Rect Canvas::CanvasToScreenRect(Rect r) {
     return {topLeft.x, topLeft.y, r.width * s, r.height * s};
 }
 
+namespace {
+void EnabledCanvases(const SceneObject& object, std::vector<Canvas*>& out) {
+    if (!object.activeInHierarchy()) return;
+    for (auto& c : object.Components())
+        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !canvas->IsDestroyPending() && canvas->enabled())
+            out.push_back(canvas);
+    for (Transform* child : object.transform.Children()) EnabledCanvases(child->sceneObject(), out);
+}
+}  // namespace
+
 std::vector<Canvas*> Canvas::AllSorted() {
     std::vector<Canvas*> out;
-    if (!World::Exists()) return out;
-    for (SceneObject* root : World::Get().Roots())
-        for (Canvas* c : root->GetComponentsInChildren<Canvas>())
-            if (c->enabled()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    AllSorted(out);
     return out;
+}
+
+void Canvas::AllSorted(std::vector<Canvas*>& out) {
+    out.clear();
+    if (!World::Exists()) return;
+    for (SceneObject* root : World::Get().Roots()) EnabledCanvases(*root, out);
+    // A stable insertion sort: a scene has a few canvases, and std::stable_sort takes a heap buffer.
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->sortingOrder < out[j - 1]->sortingOrder; --j) std::swap(out[j], out[j - 1]);
 }
 
 namespace {
@@ -53,8 +68,9 @@ void Collect(const SceneObject& object, RectTransform::Frame frame, bool clipped
     if (auto* group = object.GetComponent<LayoutGroup>()) group->ApplyLayout();
     if (auto* rt = object.GetComponent<RectTransform>()) frame = rt->PlaceIn(frame);
     Rect screen = Canvas::CanvasToScreenRect(frame.rect);
-    for (Graphic* g : object.GetComponents<Graphic>())
-        if (g->enabled()) out.push_back({g, screen, clipped, clip, frame.scale});
+    for (auto& c : object.Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->IsDestroyPending() && g->enabled())
+            out.push_back({g, screen, clipped, clip, frame.scale});
     // A mask clips what lies under it, not its own graphic.
     if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
         clip = clipped ? Intersect(clip, screen) : screen;
@@ -70,8 +86,13 @@ void Collect(const SceneObject& object, RectTransform::Frame frame, bool clipped
 
 std::vector<UIDrawItem> Canvas::DrawList() const {
     std::vector<UIDrawItem> out;
-    if (sceneObject().activeInHierarchy()) Collect(sceneObject(), RectTransform::CanvasFrame(), false, {}, out);
+    DrawList(out);
     return out;
+}
+
+void Canvas::DrawList(std::vector<UIDrawItem>& out) const {
+    out.clear();
+    if (sceneObject().activeInHierarchy()) Collect(sceneObject(), RectTransform::CanvasFrame(), false, {}, out);
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {

@@ -41,5 +41,8 @@ public:
     // This canvas's active, enabled graphics in draw order (nested canvases draw on their own),
     // laying out layout groups once on the way: what the renderer draws each frame.
     std::vector<UIDrawItem> DrawList() const;
+    // The same into the caller's list (cleared first), whose room is kept from frame to frame.
+    static void AllSorted(std::vector<Canvas*>& out);
+    void DrawList(std::vector<UIDrawItem>& out) const;
     std::vector<Graphic*> GraphicsInDrawOrder() const;
 };

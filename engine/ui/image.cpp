@@ -20,7 +20,7 @@ Rect Image::DrawRect() const {
 }
 
 namespace {
-std::vector<Vector2> Box(float x0, float y0, float x1, float y1) { return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}; }
+void Box(float x0, float y0, float x1, float y1, std::vector<Vector2>& out) { out.assign({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}); }
 
 // Where a ray from the centre of the unit square at this angle (degrees, y up) leaves it.
 Vector2 EdgePoint(float degrees) {
@@ -30,39 +30,47 @@ Vector2 EdgePoint(float degrees) {
     return Vector2{0.5f, 0.5f} + d * (0.5f / m);
 }
 
-std::vector<Vector2> Radial(int origin, bool clockwise, float amount) {
+void Radial(int origin, bool clockwise, float amount, std::vector<Vector2>& fan) {
     static constexpr float kStart[] = {270, 0, 90, 180};  // bottom, right, top, left
     float start = kStart[std::clamp(origin, 0, 3)];
     float sweep = amount * 360;
     float dir = clockwise ? -1.0f : 1.0f;
-    std::vector<Vector2> fan{{0.5f, 0.5f}, EdgePoint(start)};
+    fan.assign({{0.5f, 0.5f}, EdgePoint(start)});
     // The square's corners passed on the way keep the edge of the sector straight.
-    std::vector<float> corners;
+    float corners[4];
+    int count = 0;
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         float along = std::fmod((corner - start) * dir + 720.0f, 360.0f);
-        if (along > 0 && along < sweep) corners.push_back(along);
+        if (along > 0 && along < sweep) corners[count++] = along;
     }
-    std::sort(corners.begin(), corners.end());
-    for (float along : corners) fan.push_back(EdgePoint(start + along * dir));
+    std::sort(corners, corners + count);
+    for (int i = 0; i < count; ++i) fan.push_back(EdgePoint(start + corners[i] * dir));
     fan.push_back(EdgePoint(start + sweep * dir));
-    return fan;
 }
 }  // namespace
 
 std::vector<Vector2> Image::FillShape(FillMethod method, int origin, bool clockwise, float amount) {
+    std::vector<Vector2> out;
+    FillShape(method, origin, clockwise, amount, out);
+    return out;
+}
+
+void Image::FillShape(FillMethod method, int origin, bool clockwise, float amount, std::vector<Vector2>& out) {
+    out.clear();
     amount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
-    if (amount <= 0) return {};
+    if (amount <= 0) return;
     switch (method) {
-        case FillMethod::Horizontal: return origin == FillOrigin::Right ? Box(1 - amount, 0, 1, 1) : Box(0, 0, amount, 1);
-        case FillMethod::Vertical: return origin == FillOrigin::Top ? Box(0, 1 - amount, 1, 1) : Box(0, 0, 1, amount);
-        case FillMethod::Radial360: return Radial(origin, clockwise, amount);
+        case FillMethod::Horizontal: return origin == FillOrigin::Right ? Box(1 - amount, 0, 1, 1, out) : Box(0, 0, amount, 1, out);
+        case FillMethod::Vertical: return origin == FillOrigin::Top ? Box(0, 1 - amount, 1, 1, out) : Box(0, 0, 1, amount, out);
+        case FillMethod::Radial360: return Radial(origin, clockwise, amount, out);
     }
-    return {};
 }
 
 std::vector<Vector2> Image::FillPolygon() const {
     Rect r = DrawRect();
-    std::vector<Vector2> shape = type == ImageType::Filled ? FillShape(fillMethod, fillOrigin, fillClockwise, fill) : Box(0, 0, 1, 1);
+    std::vector<Vector2> shape;
+    if (type == ImageType::Filled) FillShape(fillMethod, fillOrigin, fillClockwise, fill, shape);
+    else Box(0, 0, 1, 1, shape);
     for (Vector2& p : shape) p = {r.x + p.x * r.width, r.y + (1 - p.y) * r.height};
     return shape;
 }

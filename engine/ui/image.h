@@ -39,6 +39,8 @@ public:
     std::vector<Vector2> FillPolygon() const;
     // The same shape in the unit square (y up, 0, 0 at the lower left).
     static std::vector<Vector2> FillShape(FillMethod method, int origin, bool clockwise, float amount);
+    // The same into the caller's list (cleared first), whose room is kept.
+    static void FillShape(FillMethod method, int origin, bool clockwise, float amount, std::vector<Vector2>& out);
     // Sizes the rectangle to the sprite's own pixel size.
     void SetNativeSize();
 

@@ -22,13 +22,13 @@ void LayoutGroup::ApplyLayout() {
     if (applying) return;
     applying = true;
     auto* self = GetComponent<RectTransform>();
-    std::vector<RectTransform*> children;
+    children.clear();
     for (Transform* t : transform().Children())
         if (t->sceneObject().activeSelf())
             if (auto* rt = t->sceneObject().GetComponent<RectTransform>()) children.push_back(rt);
     if (self) {
         Vector2 size = self->LocalSize();
-        std::vector<Placement> places;
+        places.clear();
         Vector2 block = Arrange(children, size.x - padding.left - padding.right, places);
         Vector2 wanted{block.x + padding.left + padding.right, block.y + padding.top + padding.bottom};
         if (fitWidth || fitHeight) {

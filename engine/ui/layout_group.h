@@ -33,6 +33,9 @@ protected:
 
 private:
     bool applying = false;
+    // Laid out every frame: the lists keep their room.
+    std::vector<RectTransform*> children;
+    std::vector<Placement> places;
 };
 
 // One row (HorizontalLayoutGroup) or one column (VerticalLayoutGroup).

@@ -7,8 +7,8 @@
 
 namespace {
 bool HandlesTouch(const SceneObject& o) {
-    for (Component* c : o.GetComponents<Component>())
-        if (c->TouchHooks() != 0 && c->enabled()) return true;
+    for (auto& c : o.Components())
+        if (!c->IsDestroyPending() && c->TouchHooks() != 0 && c->enabled()) return true;
     return false;
 }
 
@@ -22,9 +22,9 @@ SceneObject* TouchTarget(SceneObject& hit, const SceneObject& canvasObject) {
 }  // namespace
 
 SceneObject* UiPointerHit::HitTest(Vector2 p) {
-    auto canvases = Canvas::AllSorted();
+    Canvas::AllSorted(canvases);
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
-        auto items = (*c)->DrawList();
+        (*c)->DrawList(items);
         for (auto it = items.rbegin(); it != items.rend(); ++it) {
             const UIDrawItem& item = *it;
             if (!item.graphic->raycastTarget || !item.screenRect.Contains(p)) continue;

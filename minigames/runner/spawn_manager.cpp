@@ -110,7 +110,10 @@ void SpawnManager::PickObjectToSpawn(Vector3 spawnPosition) {
 Vector3 Helpers::CalculateSpawnHeight(Vector3 spawnPoint, bool spawnOnFloatingPlatforms) {
     static const int ground = Layers::NameToLayer("Ground");
     static const int standard = Layers::NameToLayer("Default");
-    for (const RaycastHit2D& hit : Physics2D::RaycastAll({spawnPoint.x, spawnPoint.y}, Vector2::Down(), 100)) {
+    // The hits go to one list whose room stays: the course spawns all through a run.
+    static std::vector<RaycastHit2D> hits;
+    Physics2D::RaycastAll({spawnPoint.x, spawnPoint.y}, Vector2::Down(), 100, hits);
+    for (const RaycastHit2D& hit : hits) {
         SceneObject* o = hit.sceneObject();
         if (!o || o->layer() == standard) continue;
         if (o->layer() != ground) continue;

@@ -117,8 +117,9 @@ void MatchSweet::UpdateBody() {
     if (body && body->bodyType() != want) body->SetBodyType(want);
 }
 
+// Rays see the board as the last physics step left it (each step syncs moved transforms first):
+// syncing before each of a sweet's rays made the board's frame grow with the square of its sweets.
 Ref<SceneObject> MatchSweet::Probe(float dx, float dy, float dirX, float dirY, float length) const {
-    Physics2D::SyncTransforms();
     Vector3 p = transform().Position();
     RaycastHit2D hit = Physics2D::Raycast({p.x + dx, p.y + dy}, {dirX, dirY}, length);
     return hit ? Ref<SceneObject>(*hit.sceneObject()) : Ref<SceneObject>();

@@ -16,6 +16,7 @@ TEST(ScriptParse, EveryVerb) {
         "release\n"
         "back\n"
         "wait 2.5\n"
+        "background 1\n"
         "wait-for Level Complete\n"
         "wait-for \"Road 1\" 3\n"
         "screenshot out/shot one.png\n"
@@ -35,12 +36,13 @@ TEST(ScriptParse, EveryVerb) {
         {V::Release, 9, "", {}, 0},
         {V::Back, 10, "", {}, 0},
         {V::Wait, 11, "", {}, 2.5f},
-        {V::WaitFor, 12, "Level Complete", {}, 10},
-        {V::WaitFor, 13, "Road 1", {}, 3},
-        {V::Screenshot, 14, "out/shot one.png", {}, 0},
-        {V::ExpectScene, 15, "MinigameSelection", {}, 0},
-        {V::DumpState, 16, "state.json", {}, 0},
-        {V::Quit, 17, "", {}, 0},
+        {V::Background, 12, "", {}, 1},
+        {V::WaitFor, 13, "Level Complete", {}, 10},
+        {V::WaitFor, 14, "Road 1", {}, 3},
+        {V::Screenshot, 15, "out/shot one.png", {}, 0},
+        {V::ExpectScene, 16, "MinigameSelection", {}, 0},
+        {V::DumpState, 17, "state.json", {}, 0},
+        {V::Quit, 18, "", {}, 0},
     };
     ASSERT_EQ(cmds->size(), want.size());
     for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ((*cmds)[i], want[i]) << "command " << i << " (line " << want[i].line << ")";

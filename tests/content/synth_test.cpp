@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/log.h"
 
@@ -57,12 +58,15 @@ TEST(Synth, MusicLoopJoinsSeamlessly) {
     EXPECT_LE(Peak(*music), Synth::kMusicPeak + 1e-4f);
 }
 
-TEST(Synth, SameNameGivesSameSamples) {
-    for (const char* name : {"whoosh", "music"}) {
+// Made once and shared, with the samples its builder makes afresh.
+TEST(Synth, SameNameGivesTheOneClip) {
+    using Builder = AudioClipPtr (*)();
+    for (auto [name, build] :
+         {std::pair<const char*, Builder>{"whoosh", Synth::Whoosh}, std::pair<const char*, Builder>{"music", Synth::Music}}) {
         AudioClipPtr a = SynthSound(name), b = SynthSound(name);
         ASSERT_NE(a, nullptr);
-        ASSERT_NE(b, nullptr);
-        EXPECT_EQ(a->samples, b->samples) << name;
+        EXPECT_EQ(a, b) << name;
+        EXPECT_EQ(a->samples, build()->samples) << name;
     }
 }
 

@@ -145,3 +145,42 @@ TEST(PhysicsQueries, WorldTouchAreasPickTheNearestToTheCamera) {
     later.transform.localPosition = {-3, 2, 0};
     EXPECT_EQ(hp.HitTest(cam.WorldToScreenPoint({-3, 2, 0})), &later);
 }
+
+// The forms that fill the caller's list answer what the returning forms do, clear what the list
+// held, and once it has room make no allocation of their own.
+TEST(PhysicsQueries, ListFormsMatchAndReuseTheirRoom) {
+    Harness h;
+    Post("A", 0);
+    Post("B", 0.5f);
+    Post("Far", 3);
+    std::vector<RaycastHit2D> hits(5);
+    std::vector<Collider2D*> found(5);
+    auto same = [](const std::vector<RaycastHit2D>& x, const std::vector<RaycastHit2D>& y) {
+        if (x.size() != y.size()) return false;
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i].collider != y[i].collider || x[i].distance != y[i].distance) return false;
+        return true;
+    };
+    EXPECT_EQ(Physics2D::RaycastAll({-2, 0}, {1, 0}, 10, hits), 3);
+    EXPECT_TRUE(same(hits, Physics2D::RaycastAll({-2, 0}, {1, 0}, 10)));
+    EXPECT_EQ(Physics2D::OverlapPointAll({0.25f, 0}, found), 2);
+    EXPECT_EQ(found, Physics2D::OverlapPointAll({0.25f, 0}));
+    EXPECT_EQ(Physics2D::OverlapCircleAll({2, 0}, 1.2f, found), 2);
+    EXPECT_EQ(found, Physics2D::OverlapCircleAll({2, 0}, 1.2f));
+    // A refused ray and a miss leave the list empty.
+    EXPECT_EQ(Physics2D::RaycastAll({0, 5}, {0, 0}, 10, hits), 0);
+    EXPECT_TRUE(hits.empty());
+    EXPECT_EQ(Physics2D::OverlapPointAll({9, 9}, found), 0);
+    EXPECT_TRUE(found.empty());
+    if (!Harness::CountsAllocations()) return;
+    uint64_t before = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (i == 1) before = Harness::Allocations();  // the first pass gives the single forms their room
+        Physics2D::RaycastAll({-2, 0}, {1, 0}, 10, hits);
+        Physics2D::OverlapPointAll({0.25f, 0}, found);
+        Physics2D::OverlapCircleAll({2, 0}, 1.2f, found);
+        Physics2D::Raycast({-2, 0}, {1, 0}, 10);
+        Physics2D::OverlapPoint({0.25f, 0});
+    }
+    EXPECT_EQ(Harness::Allocations() - before, 0u);
+}

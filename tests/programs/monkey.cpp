@@ -1,0 +1,419 @@
+// The monkey: every scene the game registers (the boot scene, the activity table's scenes and the
+// rest of the scene catalogue), each from a fresh game and from a deep saved game, and every
+// level also from its well-done screen, a rank-up, its try-again screen and unlimited play,
+// driven headless by seeded random taps, presses, drags (to the screen's edges too), releases,
+// back presses and trips to the background. Each case runs in a child process of its own, so a
+// crash, a sanitizer report, an error the game logs that is not on the list below, a scene that
+// stops answering (no frame for a while) or memory that grows through the second half of a run
+// is caught and named; the smallest script that replays a failure is printed, for
+// `kp_monkey --replay FILE` and for `kestrel-police --headless --scene NAME --script FILE`.
+//
+//   kp_monkey [--frames N] [--seed N] [--scene NAME]... [--jobs N] [--memory] [--stall SECONDS]
+//   kp_monkey --replay FILE --scene NAME --state STATE
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/scenes.h"
+#include "app/script_command.h"
+#include "app/script_runner.h"
+#include "core/activities.h"
+#include "core/game_manager.h"
+#include "core/level_manager.h"
+#include "core/reference_manager.h"
+#include "core/scene_names.h"
+#include "engine/application.h"
+#include "engine/bounded_file.h"
+#include "engine/harness.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/preference_store.h"
+#include "engine/scene_manager.h"
+#include "engine/screen.h"
+
+namespace {
+// Errors the game logs by design while a monkey plays: each says what it stands for.
+const char* const kAllowedErrors[] = {
+    // The engine showcase shows the placeholder of a picture not drawn yet, on purpose.
+    "showcase/not_drawn_yet.svg\" is missing",
+};
+
+enum class State { Fresh, Saved, WellDone, RankUp, TryAgain, Unlimited };
+const char* const kStateNames[] = {"fresh", "saved", "well-done", "rank-up", "try-again", "unlimited"};
+
+struct Case {
+    std::string scene;
+    State state;
+};
+
+struct Options {
+    long frames = 3000;
+    unsigned long long seed = 1;
+    std::vector<std::string> scenes;
+    bool memory = false;
+    double stallSeconds = 1;
+    int jobs = 1;
+    std::string replay;
+    std::string state;
+};
+
+// What a child shares with the parent: the frames it has run and the command it is on.
+struct Shared {
+    std::atomic<long> frames{0};
+    std::atomic<long> command{0};
+    std::atomic<long> rssStart{0}, rssMid{0}, rssEnd{0};
+};
+
+long ResidentKb() {
+    std::ifstream in("/proc/self/statm");
+    long size = 0, resident = 0;
+    in >> size >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// The script of a random finger: tap, press, drag (a third of them to an edge), release, back
+// and background, with short waits between, for about `frames` frames.
+std::string RandomScript(unsigned long long seed, long frames) {
+    std::mt19937_64 rng(seed);
+    auto uniform = [&](double a, double b) { return std::uniform_real_distribution<double>(a, b)(rng); };
+    auto coordinate = [&] {
+        double v = uniform(0, 1);
+        if (uniform(0, 1) < 0.15) v = uniform(0, 1) < 0.5 ? 0 : 1;
+        char text[16];
+        std::snprintf(text, sizeof text, "%.3f", v);
+        return std::string(text);
+    };
+    std::ostringstream out;
+    bool down = false;
+    // A little more than asked for: the run stops at its frame count, never for want of script.
+    for (double spent = 0; spent < static_cast<double>(frames) * 1.5 + 60;) {
+        double pick = uniform(0, 1);
+        double wait = uniform(0, 1) < 0.7 ? uniform(0, 0.2) : uniform(0.2, 2);
+        if (pick < 0.3) {
+            out << "tap " << coordinate() << " " << coordinate() << "\n";
+            down = false;
+            spent += 2;
+        } else if (pick < 0.5) {
+            out << "press " << coordinate() << " " << coordinate() << "\n";
+            down = true;
+            spent += 1;
+        } else if (pick < 0.75) {
+            double seconds = uniform(0, 0.6);
+            out << "drag-to " << coordinate() << " " << coordinate() << " " << static_cast<int>(seconds * 1000) / 1000.0 << "\n";
+            spent += seconds * 60 + 1;
+        } else if (pick < 0.88) {
+            if (down) out << "release\n";
+            down = false;
+            spent += 1;
+        } else if (pick < 0.95) {
+            out << "back\n";
+            spent += 1;
+        } else {
+            out << "background " << static_cast<int>(uniform(0.05, 1.5) * 100) / 100.0 << "\n";
+            spent += 60;
+        }
+        out << "wait " << static_cast<int>(wait * 1000) / 1000.0 << "\n";
+        spent += wait * 60;
+    }
+    return out.str();
+}
+
+// The finger of a script, fed as the program feeds it.
+class MonkeyHost : public ScriptHost {
+public:
+    void SetScriptPointer(bool down, Vector2 screen) override { Input::FeedPointer(down, screen); }
+    bool Screenshot(const std::string&) override { return true; }
+};
+
+// A deep saved game: tutorials done, every difficulty open, a good way up the ranks.
+void DeepSave(PreferenceStore& store, State state) {
+    store.SetInt("Current Stars", state == State::Unlimited ? 600 : 37);
+    store.SetInt("Current Rank", state == State::Unlimited ? 10 : 3);
+    for (const Activity& a : Activities::All()) {
+        if (a.slot == 0) continue;
+        store.SetInt("Lvl_" + std::to_string(a.slot) + " - Difficulty", a.difficulties);
+        store.SetInt("lvl" + std::to_string(a.slot) + "Tut", 0);
+    }
+    store.SetInt("firstTimeTut", 0);
+    store.SetInt("hasRated", 1);
+}
+
+LevelManager* Level() {
+    ReferenceManager* refs = ReferenceManager::Main();
+    SceneObject* level = refs && refs->Level ? refs->Level.get() : SceneObject::Find("Level");
+    return level ? level->GetComponent<LevelManager>() : nullptr;
+}
+
+bool Allowed(const std::string& line) {
+    return std::any_of(std::begin(kAllowedErrors), std::end(kAllowedErrors),
+                       [&](const char* a) { return line.find(a) != std::string::npos; });
+}
+
+// One case, in this process: answers 0 when it passed, else prints why and answers 1. A case
+// whose state the scene has no part for (no level) answers 3.
+int RunCase(const Case& c, const std::string& script, long frames, Shared& shared) {
+    Log::SetConsole(false);
+    std::string error;
+    auto commands = ParseScript(script, error);
+    if (!commands) {
+        std::printf("bad script: %s\n", error.c_str());
+        return 1;
+    }
+    Harness h;
+    RegisterGameScenes();
+    ScopedLogCapture log;
+    if (c.state != State::Fresh) DeepSave(h.prefs(), c.state);
+    const Activity* activity = Activities::ByScene(c.scene);
+    if (c.state == State::Unlimited) {
+        if (!activity || !activity->unlimited) return 3;
+    }
+    if (!h.LoadScene(c.scene)) {
+        std::printf("the scene \"%s\" does not load\n", c.scene.c_str());
+        return 1;
+    }
+    h.Step();
+    if (c.state == State::Unlimited && GameManager::instance) {
+        GameManager::instance->unlimitedMatchSweets = true;
+        h.LoadScene(c.scene);
+        h.Step();
+    }
+    if (c.state == State::WellDone || c.state == State::RankUp || c.state == State::TryAgain) {
+        LevelManager* level = Level();
+        if (!level || !GameManager::instance) return 3;
+        h.Advance(4);  // past the your-turn caption, as a child would be
+        if (c.state == State::TryAgain) level->ShowTryAgainScreen();
+        else {
+            if (c.state == State::RankUp && GameManager::instance->nextRank)
+                GameManager::instance->currentStars = GameManager::instance->nextRank->StarsToThisRank - 1;
+            level->CompleteLevel(c.state == State::RankUp ? 3 : 5);
+        }
+        h.Step();
+    }
+    MonkeyHost host;
+    ScriptRunner runner(std::move(*commands), host);
+    shared.rssStart = ResidentKb();
+    for (long f = 0; f < frames; ++f) {
+        if (runner.BeforeFrame()) break;
+        h.Step();
+        // The game may ask to quit (the menu's back key): a program would end here, the monkey plays on.
+        Application::ClearQuitRequest();
+        shared.frames = f + 1;
+        shared.command = static_cast<long>(runner.Index());
+        if (f == frames / 2) shared.rssMid = ResidentKb();
+    }
+    shared.rssEnd = ResidentKb();
+    int unexpected = 0;
+    for (const auto& entry : log->Entries())
+        if (entry.level == LogLevel::Error && !Allowed(entry.line))
+            if (unexpected++ < 5) std::printf("unexpected error: %s\n", entry.line.c_str());
+    log->Clear();
+    Input::FeedPointer(false, {0, 0});
+    return unexpected ? 1 : 0;
+}
+
+struct Outcome {
+    int code = 0;     // RunCase's answer, 2 for a crash, 4 for a stall
+    std::string why;  // what the child printed, or the signal
+    long frames = 0, command = 0;
+    long rssStart = 0, rssMid = 0, rssEnd = 0;
+};
+
+// The case in a child: a crash or a hang there ends the child, not the monkey.
+Outcome RunChild(const Case& c, const std::string& script, long frames, double stallSeconds) {
+    Outcome o;
+    auto* shared = static_cast<Shared*>(mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    new (shared) Shared();
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {1, "no pipe"};
+    std::fflush(stdout);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(pipeFds[0]);
+        dup2(pipeFds[1], 1);
+        int code = RunCase(c, script, frames, *shared);
+        std::fflush(stdout);
+        _exit(code);
+    }
+    close(pipeFds[1]);
+    std::string output;
+    std::thread reader([&] {
+        char buf[4096];
+        ssize_t n;
+        while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
+    });
+    int status = 0;
+    long lastFrames = -1;
+    auto lastChange = std::chrono::steady_clock::now();
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        long now = shared->frames;
+        // Loading the scene comes before the first frame; the clock starts with frames.
+        if (now != lastFrames) {
+            lastFrames = now;
+            lastChange = std::chrono::steady_clock::now();
+        } else if (now > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - lastChange).count() > stallSeconds) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            o.code = 4;
+            o.why = "no frame for " + std::to_string(stallSeconds) + " s after frame " + std::to_string(now);
+            break;
+        }
+    }
+    reader.join();
+    close(pipeFds[0]);
+    if (o.code == 0) {
+        if (WIFSIGNALED(status)) o.code = 2, o.why = std::string("crashed: ") + strsignal(WTERMSIG(status));
+        else o.code = WEXITSTATUS(status);
+        // A sanitizer report ends the child with its own exit code and its text on stderr.
+        if (o.code != 0 && o.code != 1 && o.code != 3 && o.code != 2)
+            o.why = "ended with " + std::to_string(o.code) + " (a sanitizer report?)";
+    }
+    if (o.why.empty()) o.why = output;
+    o.frames = shared->frames;
+    o.command = shared->command;
+    o.rssStart = shared->rssStart;
+    o.rssMid = shared->rssMid;
+    o.rssEnd = shared->rssEnd;
+    munmap(shared, sizeof(Shared));
+    return o;
+}
+
+bool Failed(const Outcome& o) { return o.code != 0 && o.code != 3; }
+
+// The first `count` commands of a script, as text.
+std::string Prefix(const std::string& script, long count) {
+    std::istringstream in(script);
+    std::string line, out;
+    long commands = 0;
+    while (commands < count && std::getline(in, line)) {
+        out += line + "\n";
+        ++commands;
+    }
+    return out;
+}
+
+// The shortest start of the script that still fails (a bisection over its length).
+std::string Shrink(const Case& c, const std::string& script, long failedAt, long frames, double stall) {
+    long lo = 0, hi = failedAt + 1;
+    while (lo + 1 < hi) {
+        long mid = (lo + hi) / 2;
+        if (Failed(RunChild(c, Prefix(script, mid), frames, stall))) hi = mid;
+        else lo = mid;
+    }
+    return Prefix(script, hi);
+}
+
+std::vector<Case> AllCases(const std::vector<std::string>& only) {
+    Harness h;
+    RegisterGameScenes();
+    std::vector<std::string> scenes = SceneCatalogue::Names();
+    // The boot scene first, as the game starts.
+    std::stable_partition(scenes.begin(), scenes.end(), [](const std::string& s) { return s == SceneNames::kBoot; });
+    std::vector<Case> cases;
+    for (const auto& s : scenes) {
+        if (!only.empty() && std::find(only.begin(), only.end(), s) == only.end()) continue;
+        cases.push_back({s, State::Fresh});
+        cases.push_back({s, State::Saved});
+        if (Activities::ByScene(s))
+            for (State st : {State::WellDone, State::RankUp, State::TryAgain, State::Unlimited}) cases.push_back({s, st});
+    }
+    return cases;
+}
+
+bool ParseArgs(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (a == "--frames") o.frames = std::atol(next().c_str());
+        else if (a == "--seed") o.seed = std::strtoull(next().c_str(), nullptr, 10);
+        else if (a == "--scene") o.scenes.push_back(next());
+        else if (a == "--memory") o.memory = true;
+        else if (a == "--jobs") o.jobs = std::atoi(next().c_str());
+        else if (a == "--stall") o.stallSeconds = std::atof(next().c_str());
+        else if (a == "--replay") o.replay = next();
+        else if (a == "--state") o.state = next();
+        else {
+            std::fprintf(stderr, "kp_monkey: unknown option \"%s\"\n", a.c_str());
+            return false;
+        }
+    }
+    return o.frames > 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Options o;
+    if (!ParseArgs(argc, argv, o)) return 2;
+    if (!o.replay.empty()) {
+        std::string script, error;
+        if (o.scenes.size() != 1 || !BoundedFile::Read(o.replay, BoundedFile::kTextCap, script, error)) {
+            std::fprintf(stderr, "kp_monkey: --replay FILE needs one --scene and a readable file (%s)\n", error.c_str());
+            return 2;
+        }
+        auto state = std::find(std::begin(kStateNames), std::end(kStateNames), o.state);
+        Case c{o.scenes[0], state == std::end(kStateNames) ? State::Fresh : static_cast<State>(state - std::begin(kStateNames))};
+        Outcome r = RunChild(c, script, 1'000'000, o.stallSeconds);
+        std::printf("replay %s: %s %s\n", o.replay.c_str(), Failed(r) ? "FAILED" : "passed", Failed(r) ? r.why.c_str() : "");
+        return Failed(r) ? 1 : 0;
+    }
+
+    std::vector<Case> cases = AllCases(o.scenes);
+    // Cases run side by side, a child process each; what they found is reported in case order.
+    std::vector<Outcome> outcomes(cases.size());
+    std::vector<std::string> scripts(cases.size());
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next++) < cases.size();) {
+            scripts[i] = RandomScript(o.seed * 1000003ull + i, o.frames);
+            outcomes[i] = RunChild(cases[i], scripts[i], o.frames, o.stallSeconds);
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int j = 0; j < std::max(1, o.jobs); ++j) workers.emplace_back(worker);
+    for (auto& w : workers) w.join();
+
+    long totalFrames = 0;
+    int crashes = 0, reports = 0, errors = 0, stalls = 0, growths = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const unsigned long long seed = o.seed * 1000003ull + i;
+        const std::string& script = scripts[i];
+        const Outcome& r = outcomes[i];
+        if (r.code == 3) continue;
+        totalFrames += r.frames;
+        double growth = r.rssMid > 0 ? 100.0 * static_cast<double>(r.rssEnd - r.rssMid) / static_cast<double>(r.rssMid) : 0;
+        bool grew = o.memory && growth > 5;
+        std::printf("%-28s %-10s %7ld frames, memory %+.1f%% over the second half (%ld kB)%s\n", c.scene.c_str(),
+                    kStateNames[static_cast<int>(c.state)], r.frames, growth, r.rssEnd, grew ? "  GREW" : "");
+        if (grew) ++growths;
+        if (!Failed(r)) continue;
+        if (r.code == 2) ++crashes;
+        else if (r.code == 4) ++stalls;
+        else if (r.code == 1) ++errors;
+        else ++reports;
+        std::printf("FAILED: scene \"%s\" from %s, seed %llu: %s\n", c.scene.c_str(), kStateNames[static_cast<int>(c.state)], seed,
+                    r.why.c_str());
+        std::string smallest = Shrink(c, script, r.command, o.frames, o.stallSeconds);
+        std::printf("the smallest script that replays it (kp_monkey --scene \"%s\" --state %s --replay FILE):\n%s-- end of script\n",
+                    c.scene.c_str(), kStateNames[static_cast<int>(c.state)], smallest.c_str());
+    }
+    std::printf("monkey: %zu cases, %ld frames, crashes %d, reports %d, unexpected errors %d, stalls %d, memory growths %d\n", cases.size(),
+                totalFrames, crashes, reports, errors, stalls, growths);
+    return crashes + reports + errors + stalls + growths == 0 ? 0 : 1;
+}
