@@ -14,6 +14,7 @@
 #include "minigames/driving_test/driving_test_scene.h"
 #include "minigames/hidden_items/hidden_items_scene.h"
 #include "minigames/jigsaw/jigsaw_scene.h"
+#include "minigames/match3/match3_scene.h"
 #include "minigames/numbers_match/numbers_match_scene.h"
 #include "minigames/parking/parking_scene.h"
 #include "minigames/runner/runner_scene.h"
@@ -44,6 +45,8 @@ void RegisterGameScenes() {
 
     // The activities, one line each, in the table's order.
     RegisterActivity(ActivityId::Sweets, SweetsScene::Build);
+    // Slot 1's other board, opened instead of the sweets when the settings say so.
+    SceneCatalogue::Register(Activities::kMatch3Scene, Match3Scene::Build);
     RegisterActivity(ActivityId::HiddenItems, HiddenItemsScene::Build);
     RegisterActivity(ActivityId::Jigsaw, JigsawScene::Build);
     RegisterActivity(ActivityId::ColourLanes, ColourLanesScene::Build);

@@ -1,8 +1,11 @@
 #include "core/activities.h"
 
 #include <array>
+#include <string>
 
+#include "engine/log.h"
 #include "engine/scene_manager.h"
+#include "engine/settings.h"
 
 namespace {
 // Difficulty counts and completion flags as the progress keeps them; slot 8 (face paint) has
@@ -49,10 +52,21 @@ const Activity* BySlot(int slot) {
 }
 
 const Activity* ByScene(std::string_view scene) {
+    if (scene == kMatch3Scene) return &Get(ActivityId::Sweets);
     for (const Activity& a : kActivities)
         if (scene == a.scene) return &a;
     return nullptr;
 }
 
-bool Built(const Activity& activity) { return SceneCatalogue::Has(activity.scene); }
+bool Built(const Activity& activity) { return SceneCatalogue::Has(SceneToOpen(activity)); }
+
+const char* SceneToOpen(const Activity& activity) {
+    if (activity.id != ActivityId::Sweets) return activity.scene;
+    const std::string board = Settings::GetString("minigames.slot1Board", "sweets");
+    if (board == "match3") return kMatch3Scene;
+    if (board != "sweets")
+        Log::Error("Activities: the setting minigames.slot1Board is \"{}\", neither \"sweets\" nor \"match3\"; slot 1 opens the sweets",
+                   board);
+    return activity.scene;
+}
 }  // namespace Activities

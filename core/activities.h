@@ -46,4 +46,13 @@ const Activity* BySlot(int slot);
 const Activity* ByScene(std::string_view scene);
 // Its scene's builder is registered, so its entry opens it.
 bool Built(const Activity& activity);
+
+// Slot 1 holds two boards, each in its own scene: the sweets (the table's scene) and the
+// six-by-six match-3. The setting "minigames.slot1Board" ("sweets", the default, or "match3")
+// names the one the map opens; a win on either sets the slot's completion flag, so ByScene
+// answers the sweets' entry for both.
+inline constexpr const char* kMatch3Scene = "Level 1 - Match 3 Grid";
+// The scene an activity's map entry opens: its own, or for slot 1 the board the setting names
+// (an unknown name logs an error and opens the sweets).
+const char* SceneToOpen(const Activity& activity);
 }  // namespace Activities

@@ -207,7 +207,7 @@ void BuildIcon(Map_SelectionMenu& map, SceneObject& town, const Activity& m, con
     level.LevelName = m.title;
     level.LevelDescription = m.description;
     level.LevelImage = SceneKit::Art(m.mapIcon);
-    level.SceneName = m.scene;
+    level.SceneName = Activities::SceneToOpen(m);
     level.hasUnlimited = m.unlimited;
     level.showNewGMPopupWhenCommissioner = m.unlimited;
     level.SoundOnClick = SynthSound("click");

@@ -10,7 +10,9 @@
 
 #include "core/level_scene.h"
 #include "engine/assets.h"
+#include "engine/log.h"
 #include "engine/scene_manager.h"
+#include "engine/settings.h"
 #include "engine/voice_lines.h"
 #include "tests/core/core_fixture.h"
 
@@ -103,4 +105,30 @@ TEST(LevelSlot, TheCommonUnlockRuleAndTheTutorialDueTest) {
     level->UnlockNextDifficulty();
     EXPECT_FALSE(level->TutorialDue());
     EXPECT_EQ(f.gm().Lvl3_curMaxDifficulty, 1);
+}
+
+// Slot 1's board is a setting: the map opens the scene it names, an unknown name says so and
+// keeps the sweets, and a win in either scene is slot 1's.
+TEST(Slot1Board, TheSettingPicksTheSceneAndBothScenesAreSlotOnes) {
+    const nlohmann::json saved = Settings::Json();
+    const Activity& sweets = Activities::Get(ActivityId::Sweets);
+    struct Case {
+        nlohmann::json settings;
+        const char* scene;
+        bool error;
+    };
+    for (const Case& c :
+         {Case{nlohmann::json::object(), sweets.scene, false}, Case{{{"minigames", {{"slot1Board", "sweets"}}}}, sweets.scene, false},
+          Case{{{"minigames", {{"slot1Board", "match3"}}}}, Activities::kMatch3Scene, false},
+          Case{{{"minigames", {{"slot1Board", "Match3"}}}}, sweets.scene, true}}) {
+        SCOPED_TRACE(c.settings.dump());
+        ScopedLogCapture log;
+        Settings::SetJson(c.settings);
+        EXPECT_STREQ(Activities::SceneToOpen(sweets), c.scene);
+        EXPECT_EQ(log->Contains("minigames.slot1Board", LogLevel::Error), c.error);
+        EXPECT_STREQ(Activities::SceneToOpen(Activities::Get(ActivityId::Runner)), Activities::Get(ActivityId::Runner).scene);
+    }
+    Settings::SetJson(saved);
+    EXPECT_EQ(Activities::ByScene(Activities::kMatch3Scene), &sweets);
+    EXPECT_EQ(Activities::ByScene(sweets.scene), &sweets);
 }

@@ -16,17 +16,19 @@ struct LevelFixture : CoreFixture {
         bool tutorial = false;
         int curMax = 1;
     };
-    // Loads the scene; its pieces start on the first frame the test steps.
-    LevelFixture(ActivityId id, void (*build)(), SlotSetup slot) {
+    // Loads the scene (the activity's own unless named: slot 1 has a second board); its pieces
+    // start on the first frame the test steps.
+    LevelFixture(ActivityId id, void (*build)(), SlotSetup slot, const char* scene = nullptr) {
         const Activity& activity = Activities::Get(id);
-        SceneCatalogue::Register(activity.scene, build);
+        if (!scene) scene = activity.scene;
+        SceneCatalogue::Register(scene, build);
         SceneCatalogue::Register("Loading", CoreScenes::BuildLoading);
         Boot();
         SlotFields fields = gm().Slot(activity.slot);
         fields.difficulty = slot.difficulty;
         fields.curMax = slot.curMax;
         fields.tutorial = slot.tutorial;
-        h.LoadScene(activity.scene);
+        h.LoadScene(scene);
     }
 
     AudioMixer& mixer() { return h.world().GetSystem<AudioSystem>()->mixer(); }

@@ -1,7 +1,8 @@
 #pragma once
 // Steps of a play-through that every activity shares: reaching the map at a rank that has opened
 // the activity, opening it from its icon at a difficulty, leaving its tutorial by the shared
-// popup, and failing a run by time with retry and exit.
+// popup, and failing a run by time with retry and exit. The activity's scene is the one its map
+// entry opens (slot 1's board follows the settings).
 #include <string>
 
 #include "core/activities.h"
@@ -38,8 +39,9 @@ inline void Open(PlayThrough& p, ActivityId id, int difficulty, const std::strin
     p.h.Advance(0.3f);
     p.Shot(shotName);
     ASSERT_TRUE(p.h.Tap("PlayBttn"));
-    ASSERT_TRUE(p.WaitForScene(a.scene, 15)) << PlayThrough::Scene();
-    EXPECT_TRUE(p.Passed(SceneNames::kLoading, a.scene)) << "play did not go through the loading scene";
+    const std::string scene = Activities::SceneToOpen(a);
+    ASSERT_TRUE(p.WaitForScene(scene, 15)) << PlayThrough::Scene();
+    EXPECT_TRUE(p.Passed(SceneNames::kLoading, scene)) << "play did not go through the loading scene";
     EXPECT_EQ(PlayThrough::gm().Slot(a.slot).difficulty, difficulty);
 }
 
@@ -55,7 +57,7 @@ inline void PastTheTutorial(PlayThrough& p, ActivityId id, const std::string& sh
     ASSERT_TRUE(p.h.Tap("TutorialPlayButton"));
     ASSERT_TRUE(p.h.RunUntil([] { return SceneObject::Find("TutorialPlayButton") == nullptr; }, 3));
     EXPECT_FALSE(PlayThrough::gm().Slot(a.slot).tutorial);
-    EXPECT_EQ(PlayThrough::Scene(), a.scene);
+    EXPECT_EQ(PlayThrough::Scene(), Activities::SceneToOpen(a));
 }
 
 inline LevelManager& Level() { return *SceneObject::Find("Level")->GetComponent<LevelManager>(); }
@@ -78,7 +80,7 @@ inline void TimeOutRetryAndExit(PlayThrough& p, ActivityId id, float seconds) {
         ASSERT_TRUE(p.h.Tap("RetryButton"));
         ASSERT_TRUE(
             p.h.RunUntil([] { return !PlayThrough::Shown(PlayThrough::refs()->TryAgainScreen) && SceneObject::Find("Level"); }, 10));
-        ASSERT_EQ(PlayThrough::Scene(), a.scene);
+        ASSERT_EQ(PlayThrough::Scene(), Activities::SceneToOpen(a));
         p.h.Advance(1);
         EXPECT_GT(Level().currentTime, Level().OverallTime - 5) << "the retry did not restart the clock";
         Level().currentTime = 1;
