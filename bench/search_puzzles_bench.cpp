@@ -20,6 +20,8 @@
 #include "minigames/jigsaw/jigsaw_scene.h"
 #include "minigames/jigsaw/level_manager_jigsaw.h"
 
+using AllocCounter::Frames;
+
 namespace {
 // A level scene at difficulty 3, its tutorial already seen.
 struct LevelRun {
@@ -42,18 +44,6 @@ struct LevelRun {
         return *SceneObject::Find("Level")->GetComponent<T>();
     }
 };
-
-// Runs the frames, reporting allocations per frame.
-template <typename Frame>
-void Frames(benchmark::State& state, Frame frame) {
-    uint64_t frames = 0;
-    const uint64_t before = AllocCounter::Count();
-    for (auto _ : state) {
-        frame();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = static_cast<double>(AllocCounter::Count() - before) / static_cast<double>(frames ? frames : 1);
-}
 
 Vector2 Flat(Vector3 p) { return {p.x, p.y}; }
 }  // namespace

@@ -85,13 +85,14 @@ Facepaint_Creator& PaintArea(SceneObject& canvas) {
 }
 
 void Pots(SceneObject& canvas, Facepaint_Creator& creator) {
-    SceneObject& ring = Element(canvas, "SelectedRing", "face_paint/selected_ring", true, {-760, 330});
+    SceneObject& ring = Element(canvas, "SelectedRing", "face_paint/selected_ring", true, {-760, 250});
     ring.GetComponent<Image>()->raycastTarget = false;
     Ref<Facepaint_Creator> painter = creator;
     Ref<SceneObject> ringRef = ring;
     for (int i = 0; i < 4; ++i) {
         const Pot& pot = kPots[i];
-        const Vector2 at{-760, 330.0f - 220.0f * static_cast<float>(i)};
+        // Below the home button, clear of the bottom corner.
+        const Vector2 at{-760, 250.0f - 190.0f * static_cast<float>(i)};
         SceneKit::ButtonElement(
             canvas, pot.name, pot.art,
             [painter, ringRef, at, select = pot.select] {

@@ -98,7 +98,7 @@ TEST(CarWashOrder, ToolsOutOfTurnAndThePuddleTooEarlyDoNothing) {
     EXPECT_EQ(level.ItemSelected, CarWashFixture::Item::None) << "the sponge after the wash";
 }
 
-TEST(CarWashPuddle, DirtiesTheCleanCarAndAskesForAll13SpotsAgain) {
+TEST(CarWashPuddle, DirtiesTheCleanCarAndAsksForAll13SpotsAgain) {
     CarWashFixture f;
     auto& level = f.level();
     f.Rub();
@@ -141,7 +141,8 @@ TEST(CarWashBadges, TheTickTwiceWithoutABadgeStillCompletesAndABadgeShowsAlone) 
     ASSERT_TRUE(f.h.Tap("Badge 2"));
     ASSERT_TRUE(f.h.Tap("Badge 3"));
     for (size_t i = 0; i < level.WorldBadges.size(); ++i) EXPECT_EQ(CarWashFixture::Shown(level.WorldBadges[i]), i == 2) << i;
-    // The puddle waits in vain during the badge stage.
+    // The badge stage puts the puddle away with the tools.
+    EXPECT_EQ(SceneObject::Find("Puddle"), nullptr);
     ASSERT_TRUE(f.h.Tap("NextStageTick"));
     EXPECT_TRUE(level.complete);
     EXPECT_TRUE(f.gm().hasPlayedCarWash);

@@ -3,6 +3,7 @@
 // nose is its local -y), the level controller it belongs to, the shared level screens, and
 // helpers that put cones, checkpoints, obstacles, stars and a finish line in its way. The finger
 // drives it through the Harness; the camera stays put so world points stay on the same pixels.
+#include <functional>
 #include <string>
 #include <vector>
 

@@ -98,7 +98,14 @@ TEST(JigsawPieces, ASlotNamedLikeThePiecesPlaceAndMoreTakesIt) {
 }
 
 TEST(JigsawChoice, ThePicturesCharacterStandsInOnePlaceOnly) {
-    JigsawFixture f;
+    // Every character listed twice: taking out one copy of the right one would not be enough.
+    JigsawFixture f({.afterBuild = [] {
+        auto& choice =
+            *SceneObject::Find("Level")->GetComponent<LevelManager_Jigsaw>()->CharacterSelection->GetComponent<Jigsaw_CharacterSelection>();
+        auto twice = choice.PossibleCharacters;
+        twice.insert(twice.end(), choice.PossibleCharacters.begin(), choice.PossibleCharacters.end());
+        choice.PossibleCharacters = twice;
+    }});
     f.ToTheChoice();
     ASSERT_TRUE(Shown(f.choice().CharacterSelectionUI));
     EXPECT_FALSE(Shown(f.level().TimerGO));
