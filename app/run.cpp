@@ -8,6 +8,7 @@
 #include "app/quit_signals.h"
 #include "app/scenes.h"
 #include "app/script_runner.h"
+#include "content/synth.h"
 #include "core/scene_names.h"
 #include "engine/ads_sdk.h"
 #include "engine/analytics.h"
@@ -207,6 +208,8 @@ int RunGame(const Options& options) {
         std::unique_ptr<ScriptRunner> script;
         if (commands) script = std::make_unique<ScriptRunner>(std::move(*commands), host);
         std::string start = options.scene.empty() ? SceneNames::kBoot : options.scene;
+        // The boot scene waits five seconds: time enough to make the music the menu plays.
+        if (start == SceneNames::kBoot) Synth::MakeInBackground();
         if (!world.LoadSceneNow(start)) {
             code = 1;
         } else {

@@ -111,6 +111,7 @@ void SceneBench(benchmark::State& state, const std::string& scene) {
     if (SceneObject* level = SceneObject::Find("Level"))
         if (auto* controller = level->GetComponent<LevelManager>()) controller->currentTime = controller->OverallTime;
     std::vector<double> frames;
+    frames.reserve(300);  // the benchmark's own list is not the frame's
     const uint64_t before = AllocCounter::Count();
     for (int i = 0; i < 300; ++i) {
         auto t0 = Clock::now();

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "engine/log.h"
 
@@ -324,22 +325,24 @@ Buffer Shaker(uint32_t seed, float gain) {
 
 const std::vector<std::vector<double>>& Chords() {
     // C G Am F | C F G C | Am F C G: the last bar leads back into the first.
-    static const std::vector<std::vector<double>> chords = {
+    // Never destroyed, as the tables at the end: the music may be made on a thread a short run
+    // does not wait for.
+    static const auto* chords = new std::vector<std::vector<double>>{
         {48, 52, 55}, {43, 47, 50}, {45, 48, 52}, {41, 45, 48}, {48, 52, 55}, {41, 45, 48},
         {43, 47, 50}, {48, 52, 55}, {45, 48, 52}, {41, 45, 48}, {48, 52, 55}, {43, 47, 50},
     };
-    return chords;
+    return *chords;
 }
 
 const std::vector<Note>& Melody() {
-    static const std::vector<Note> melody = {
+    static const auto* melody = new std::vector<Note>{
         {0, 1, 72},  {1, 1, 76},  {2, 1, 79},  {3, 1, 76},  {4, 1, 74},  {5, 2, 79},    {7, 1, 71},      {8, 1, 72},      {9, 1, 76},
         {10, 1, 81}, {11, 1, 79}, {12, 2, 77}, {14, 1, 76}, {15, 1, 74}, {16, 1, 76},   {17, 0.5, 76},   {17.5, 0.5, 77}, {18, 1, 79},
         {19, 1, 72}, {20, 1, 77}, {21, 1, 81}, {22, 2, 77}, {24, 1, 79}, {25, 1, 77},   {26, 1, 76},     {27, 1, 74},     {28, 3, 72},
         {32, 1, 69}, {33, 1, 72}, {34, 1, 76}, {35, 1, 72}, {36, 1, 77}, {37, 1, 76},   {38, 1, 74},     {39, 1, 72},     {40, 1, 76},
         {41, 1, 79}, {42, 2, 84}, {44, 1, 83}, {45, 1, 79}, {46, 1, 74}, {47, 0.5, 71}, {47.5, 0.5, 74},
     };
-    return melody;
+    return *melody;
 }
 }  // namespace
 
@@ -379,24 +382,53 @@ const std::vector<std::string>& SynthSoundNames() {
     return names;
 }
 
-AudioClipPtr SynthSound(const std::string& name) {
-    static const std::map<std::string, AudioClipPtr (*)()> builders = {
+namespace {
+using Builder = AudioClipPtr (*)();
+// The tables below are never destroyed: the thread making the music may still be at it when a
+// short run ends, and the program need not wait for it.
+const std::map<std::string, Builder, std::less<>>& Builders() {
+    static const auto* builders = new std::map<std::string, Builder, std::less<>>{
         {"pop", Synth::Pop},     {"click", Synth::Click},     {"blip", Synth::Blip},       {"horn", Synth::Horn},
         {"siren", Synth::Siren}, {"fanfare", Synth::Fanfare}, {"ticking", Synth::Ticking}, {"whoosh", Synth::Whoosh},
         {"fail", Synth::Fail},   {"music", Synth::Music},     {"engine", Synth::Engine},   {"crash", Synth::Crash},
         {"chime", Synth::Chime}, {"vroom", Synth::Vroom},     {"uhoh", Synth::UhOh},       {"jump", Synth::Jump},
     };
-    auto it = builders.find(name);
-    if (it == builders.end()) {
+    return *builders;
+}
+
+// Each clip is made once, by whichever thread asks first; the others wait for that one alone.
+// A clip is immutable, so all its users share it.
+struct Made {
+    std::once_flag once;
+    AudioClipPtr clip;
+};
+std::map<std::string, Made, std::less<>>& MadeClips() {
+    static auto* made = [] {
+        auto* m = new std::map<std::string, Made, std::less<>>;
+        for (auto& [name, build] : Builders()) m->try_emplace(name);
+        return m;
+    }();
+    return *made;
+}
+}  // namespace
+
+AudioClipPtr SynthSound(const std::string& name) {
+    auto it = Builders().find(name);
+    if (it == Builders().end()) {
         Log::Error("Synth: unknown sound \"{}\"", name);
         return nullptr;
     }
-    // Made once: the music alone takes tens of milliseconds, and every scene asks again. A clip is
-    // immutable, so all its users share it.
-    static std::mutex lock;
-    static std::map<std::string, AudioClipPtr, std::less<>> made;
-    std::lock_guard<std::mutex> hold(lock);
-    AudioClipPtr& clip = made[it->first];
-    if (!clip) clip = it->second();
-    return clip;
+    Made& made = MadeClips().find(name)->second;
+    std::call_once(made.once, [&] { made.clip = it->second(); });
+    return made.clip;
+}
+
+void Synth::MakeInBackground() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        MadeClips();
+        // The music alone: the longest to make, and wanted by the first menu; the others are
+        // short and made when first wanted, so a run keeps only what it uses.
+        std::thread([] { SynthSound("music"); }).detach();
+    });
 }

@@ -29,6 +29,10 @@ AudioClipPtr Chime();    // two bright bell notes: done, parked
 AudioClipPtr Vroom();    // a car pulling away: a low engine note that revs up
 AudioClipPtr UhOh();     // two soft notes down, "uh-oh", for a try that did not fit
 AudioClipPtr Music();    // a cheerful 24-second loop whose ends join seamlessly
+
+// Starts making the music on a thread of its own (it takes tens of milliseconds), so the first
+// menu finds it made. Once for the program; a run that ends sooner does not wait for it.
+void MakeInBackground();
 }  // namespace Synth
 
 // Every name SynthSound answers, in a fixed order.

@@ -90,6 +90,13 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
+// A WAL file with commits not yet in the database (an empty one, left by a failed open, has none).
+bool WalHoldsCommits(const std::string& path) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path + "-wal", ec);
+    return !ec && size > 0;
+}
+
 // Why a file in this folder cannot be written, in words a parent can act on.
 std::string WhyNotWritable(const std::string& path, int sqliteCode) {
     std::string folder = std::filesystem::path(path).parent_path().string();
@@ -149,7 +156,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::string filePath) : path(std::m
         // it meanwhile, it can be read as a fixed file, unless a WAL holds commits not yet in it.
         // Held by another program it would be as busy to read.
         const bool busy = (why & 0xff) == SQLITE_BUSY || (why & 0xff) == SQLITE_LOCKED;
-        if (!busy && ((Open(Access::ReadOnly) && ReadAll()) || (!Exists(path + "-wal") && Open(Access::Immutable) && ReadAll()))) {
+        if (!busy && ((Open(Access::ReadOnly) && ReadAll()) || (!WalHoldsCommits(path) && Open(Access::Immutable) && ReadAll()))) {
             readOnly = true;
             saveFailureLogged = true;
             Log::Error("PreferenceStore: \"{}\" cannot be written ({}); the progress in it is shown, and saved once it can be", path,

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -66,9 +68,9 @@ bool Load(const std::string& path, ArtCache::Pixels& out) {
     bool ok =
         in && std::memcmp(magic, kMagic, sizeof magic) == 0 && size[0] > 0 && size[1] > 0 && size[0] <= kMaxSide && size[1] <= kMaxSide;
     if (ok) {
-        out.argb.resize(static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]));
-        in.read(reinterpret_cast<char*>(out.argb.data()), static_cast<std::streamsize>(out.argb.size() * 4));
-        ok = in.gcount() == static_cast<std::streamsize>(out.argb.size() * 4) && in.peek() == std::char_traits<char>::eof();
+        out.argb.resize(static_cast<size_t>(size[0]) * static_cast<size_t>(size[1]) * 4);
+        in.read(reinterpret_cast<char*>(out.argb.data()), static_cast<std::streamsize>(out.argb.size()));
+        ok = in.gcount() == static_cast<std::streamsize>(out.argb.size()) && in.peek() == std::char_traits<char>::eof();
     }
     if (!ok) {
         Log::Warning("Atlas: the cached picture \"{}\" is damaged; it is drawn again", path);
@@ -93,7 +95,7 @@ void Store(const std::string& folder, const std::string& name, const ArtCache::P
         int32_t size[2] = {p.width, p.height};
         out.write(kMagic, sizeof kMagic);
         out.write(reinterpret_cast<const char*>(size), sizeof size);
-        out.write(reinterpret_cast<const char*>(p.argb.data()), static_cast<std::streamsize>(p.argb.size() * 4));
+        out.write(reinterpret_cast<const char*>(p.argb.data()), static_cast<std::streamsize>(p.argb.size()));
         if (!out) {
             Log::Warning("Atlas: cannot write the art cache in \"{}\"; pictures are drawn again next time", folder);
             out.close();
@@ -107,6 +109,12 @@ void Store(const std::string& folder, const std::string& name, const ArtCache::P
 }  // namespace
 
 namespace ArtCache {
+uint32_t Pixels::At(size_t pixel) const {
+    uint32_t word = 0;
+    std::memcpy(&word, argb.data() + pixel * 4, 4);
+    return word;
+}
+
 std::string SourcePath(const Sprite& sprite) { return Assets::Path("art/" + (sprite.cut ? sprite.cut->source : sprite.name) + ".svg"); }
 
 Pixels Make(const Sprite& sprite, float scale, const std::string& folder) {
@@ -124,25 +132,55 @@ Pixels Make(const Sprite& sprite, float scale, const std::string& folder) {
     if (image.Empty()) return out;
     out.width = image.width;
     out.height = image.height;
-    out.argb.resize(image.rgba.size() / 4);
-    const uint8_t* c = image.rgba.data();
-    for (size_t i = 0; i < out.argb.size(); ++i, c += 4)
-        out.argb[i] = static_cast<uint32_t>(c[3]) << 24 | static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 | c[2];
+    // Turned into the pages' layout where it lies: no second copy of a big picture.
+    for (uint8_t* c = image.rgba.data(); c < image.rgba.data() + image.rgba.size(); c += 4) {
+        uint32_t word = static_cast<uint32_t>(c[3]) << 24 | static_cast<uint32_t>(c[0]) << 16 | static_cast<uint32_t>(c[1]) << 8 | c[2];
+        std::memcpy(c, &word, 4);
+    }
+    out.argb = std::move(image.rgba);
     if (!name.empty()) Store(folder, name, out);
     return out;
 }
 
-void MakeAll(size_t count, const std::function<void(size_t)>& work) {
+void MakeAll(size_t count, const std::function<void(size_t)>& work, const std::function<void(size_t)>& done) {
     if (count == 0) return;
     // A few threads: the machine also runs the game, and librsvg gains little past that.
     const size_t threads = std::min<size_t>({count, std::max(1u, std::thread::hardware_concurrency()), 6});
     std::atomic<size_t> next{0};
-    auto run = [&] {
-        for (size_t i = next++; i < count; i = next++) work(i);
+    std::mutex lock;
+    std::condition_variable finishedOne;
+    std::vector<char> finished(count, 0);
+    auto one = [&](size_t i) {
+        work(i);
+        {
+            std::lock_guard hold(lock);
+            finished[i] = 1;
+        }
+        finishedOne.notify_all();
     };
     std::vector<std::thread> helpers;
-    for (size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
-    run();
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back([&] {
+            for (size_t i = next++; i < count; i = next++) one(i);
+        });
+    // This thread hands each result on in order as soon as it is there (so a scene's pictures
+    // are not all held at once), and works too while the next one is not ready.
+    for (size_t handed = 0; handed < count; ++handed) {
+        for (;;) {
+            {
+                std::unique_lock hold(lock);
+                if (finished[handed]) break;
+            }
+            if (size_t i = next++; i < count) {
+                one(i);
+                continue;
+            }
+            std::unique_lock hold(lock);
+            finishedOne.wait(hold, [&] { return finished[handed] != 0; });
+            break;
+        }
+        done(handed);
+    }
     for (auto& t : helpers) t.join();
 }
 

@@ -11,10 +11,12 @@
 struct Sprite;
 
 namespace ArtCache {
-// A picture ready to upload: straight alpha, one word a pixel (A, R, G, B from the top bits).
+// A picture ready to upload: straight alpha, one native 32-bit word a pixel (A, R, G, B from the
+// top bits), four bytes each.
 struct Pixels {
     int width = 0, height = 0;
-    std::vector<uint32_t> argb;
+    std::vector<uint8_t> argb;
+    uint32_t At(size_t pixel) const;
     bool fromCache = false;
     std::string error;  // why there is none
 };
@@ -25,9 +27,10 @@ std::string SourcePath(const Sprite& sprite);
 // file as it is now, else rasterised and written there (nothing written when `folder` is empty).
 // A cached file that is damaged is logged, drawn again and replaced.
 Pixels Make(const Sprite& sprite, float scale, const std::string& folder);
-// Runs work(0) to work(count - 1) on a few worker threads (the calling one among them); returns
-// when all are done.
-void MakeAll(size_t count, const std::function<void(size_t)>& work);
+// Runs work(0) to work(count - 1) on a few worker threads (the calling one among them), and
+// done(i) on the calling thread in order, as soon as work(i) and every done before it are
+// finished; returns when all are done.
+void MakeAll(size_t count, const std::function<void(size_t)>& work, const std::function<void(size_t)>& done);
 // Removes the least recently written files until the folder holds at most maxBytes.
 void Prune(const std::string& folder, uintmax_t maxBytes);
 }  // namespace ArtCache

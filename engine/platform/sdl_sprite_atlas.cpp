@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/assets.h"
 #include "engine/log.h"
 #include "engine/platform/art_cache.h"
@@ -90,8 +94,17 @@ void SdlSpriteAtlas::PrepareMany(const std::vector<std::pair<const Sprite*, floa
         if (same != jobs.end()) same->scale = std::max(same->scale, scale);
         else jobs.push_back({sprite, scale, {}});
     }
-    ArtCache::MakeAll(jobs.size(), [&](size_t i) { jobs[i].pixels = ArtCache::Make(*jobs[i].sprite, jobs[i].scale, cacheFolder); });
-    for (Job& j : jobs) Place(*j.sprite, j.scale, j.pixels);
+    ArtCache::MakeAll(
+        jobs.size(), [&](size_t i) { jobs[i].pixels = ArtCache::Make(*jobs[i].sprite, jobs[i].scale, cacheFolder); },
+        [&](size_t i) {
+            Place(*jobs[i].sprite, jobs[i].scale, jobs[i].pixels);
+            jobs[i].pixels = {};  // on its page now
+        });
+#if defined(__GLIBC__)
+    // The workers' pictures were freed into their threads' own heaps, which keep them: a whole
+    // scene's worth of pixels a thread. Handed back now.
+    if (!jobs.empty()) malloc_trim(0);
+#endif
 }
 
 void SdlSpriteAtlas::Place(const Sprite& sprite, float scale, ArtCache::Pixels& image) {
@@ -107,7 +120,7 @@ void SdlSpriteAtlas::Place(const Sprite& sprite, float scale, ArtCache::Pixels& 
     ++(image.fromCache ? cacheReads : rasterised);
     // A big opaque picture (a backdrop) is copied without blending: far cheaper in software.
     bool opaque = image.width * image.height >= 256 * 256;
-    for (size_t i = 0; opaque && i < image.argb.size(); ++i) opaque = image.argb[i] >> 24 == 255;
+    for (size_t i = 0; opaque && i < image.argb.size() / 4; ++i) opaque = image.At(i) >> 24 == 255;
     if (opaque) {
         SDL_Texture* t = SDL_CreateTexture(renderer, kFormat, SDL_TEXTUREACCESS_STATIC, image.width, image.height);
         if (t) {

@@ -27,8 +27,8 @@ constexpr float kGrowFrom = 0.05f;
 
 bool HasControl() { return GameManager::instance && GameManager::instance->playerHasControl; }
 
-// Pops sound a little higher the longer the chain.
-float PopPitch(size_t chainLength) { return 1.0f + 0.04f * static_cast<float>(std::min<size_t>(chainLength, 12) - 1); }
+// Each sweet joining, and the pop, sounds a little higher the longer the chain.
+float PopPitch(size_t chainLength) { return 1.0f + 0.04f * static_cast<float>(std::clamp<size_t>(chainLength, 1, 12) - 1); }
 }  // namespace
 
 LevelManager_Match3* Match3_GamePlay::Level() const { return GetComponentInParent<LevelManager_Match3>(); }
@@ -56,9 +56,15 @@ bool Match3_GamePlay::CheckScene() {
     std::string missing;
     auto note = [&missing](const std::string& what) { missing += (missing.empty() ? "" : ", ") + what; };
     bool fatal = false;
-    if (!Sweet) note("no sweet template"), fatal = true;
+    if (!Sweet) {
+        note("no sweet template");
+        fatal = true;
+    }
     for (int c = 0; c < columnSize; ++c)
-        if (!Container(c)) note("no \"Column (" + std::to_string(c + 1) + ")\" with a container"), fatal = true;
+        if (!Container(c)) {
+            note("no \"Column (" + std::to_string(c + 1) + ")\" with a container");
+            fatal = true;
+        }
     if (!MegaSweet) note("no mega sweet template (chains of five make none)");
     int panels = 0;
     for (auto& o : Objectives) panels += o ? 1 : 0;
@@ -121,8 +127,8 @@ void Match3_GamePlay::DrawChain() {
 }
 
 void Match3_GamePlay::SetupGame() {
-    // Each sweet goes straight into its column's container at its row: the same place as dealing
-    // it on the board and moving it in, and still right while the columns grow in after a shuffle.
+    // Each sweet goes straight into its column's container at its row: the place dealing it on the
+    // board and moving it in would give, and still right for a shuffle while the columns grow in.
     for (int c = 0; c < columnSize; ++c) {
         Transform* container = Container(c);
         if (!container) continue;
@@ -156,6 +162,8 @@ void Match3_GamePlay::ShuffleBoard() {
         return;
     }
     if (!ready || (level && level->RunOver())) return;
+    if (ShuffleSound && !SoundManager::SfxMuted())
+        if (auto* source = GetComponent<AudioSource>()) source->PlayOneShot(ShuffleSound);
     DropChain();
     for (auto& s : AllSweets)
         if (s) Destroy(s->sceneObject());

@@ -38,7 +38,7 @@ public:
     // The line drawn through the chain, the burst left where a sweet popped, and the sounds.
     Ref<LineRenderer> ChainLine;
     Prefab PopEffect;
-    AudioClipPtr SelectSound, PopSound, MegaSound, ObjectiveSound;
+    AudioClipPtr SelectSound, PopSound, MegaSound, ObjectiveSound, ShuffleSound;
 
     // After the panels, which choose their kinds first.
     int ExecutionOrder() const override { return StartOrder::kBoard; }

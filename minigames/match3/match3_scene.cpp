@@ -166,6 +166,7 @@ Match3_GamePlay& BuildBoard(LevelManager_Match3& level, ReferenceManager& refs, 
     board.PopSound = sounds.pop;
     board.MegaSound = sounds.whoosh;
     board.ObjectiveSound = sounds.claim;
+    board.ShuffleSound = sounds.click;
     return board;
 }
 

@@ -47,9 +47,12 @@ struct GameRun {
     std::thread reader;
     std::mutex mutex;
 
-    GameRun(const std::string& data, const std::string& script, const std::vector<std::string>& extraEnv) {
+    std::string errFile;
+
+    GameRun(const std::string& data, const std::string& script, const std::vector<std::string>& extraEnv) : errFile(data + ".err") {
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.emplace_back(*e);
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
         // A preloaded library may not come before the sanitizer's runtime; here it must.
         const char* asan = std::getenv("ASAN_OPTIONS");
@@ -62,7 +65,7 @@ struct GameRun {
         pid = SpawnArgv(SweetsRun(data, script), pointers.data(), [&](posix_spawn_file_actions_t& actions) {
             posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
             posix_spawn_file_actions_addclose(&actions, fds[0]);
-            posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+            posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         });
         close(fds[1]);
         out = fds[0];
@@ -95,6 +98,9 @@ class Kill : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         work = new TempDir;
+#if defined(__SANITIZE_ADDRESS__)
+        return;
+#endif
         win = FindSweetsWin(*work, Prepare);
         std::ofstream(*work / "win.txt") << win.script;
     }
@@ -103,6 +109,12 @@ protected:
         work = nullptr;
     }
     void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+        // A run costs some 3 s under the sanitizers, and finding the win a dozen runs: the normal
+        // build's kills and scripts/soak's cover it; the sanitizer build meets the program's
+        // signals in QuitAndLock and the store's kills in PreferenceStoreKill.
+        GTEST_SKIP() << "kills of the whole program run in the normal build";
+#endif
         ASSERT_FALSE(win.script.empty()) << win.why;
         Prepare(data);
     }
@@ -140,7 +152,7 @@ TEST_F(Kill, AtEveryStoreWriteAndAtRandomMomentsNothingIsLostOrMixed) {
     // A whole run first: it wins, and says how many store writes a run makes.
     {
         GameRun run(data, Script(), {"LD_PRELOAD=" KP_KILL_SHIM, "KP_KILL_COUNT=" + (temp / "count")});
-        ASSERT_EQ(run.Finish(), 0);
+        ASSERT_EQ(run.Finish(), 0) << ReadFile(run.errFile);
         ASSERT_TRUE(run.Saw(kStarsIn)) << "the script did not win";
         Check("a whole run", true);
     }
@@ -185,7 +197,7 @@ TEST_F(Kill, ASignalOnTheWellDoneScreenKeepsTheWin) {
         while (!run.Saw(kCounted) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         kill(run.pid, signal);
-        EXPECT_EQ(run.Finish(), 0) << strsignal(signal);
+        EXPECT_EQ(run.Finish(), 0) << strsignal(signal) << ReadFile(run.errFile);
         Check(std::string(strsignal(signal)) + " on the well-done screen", true);
     }
 }

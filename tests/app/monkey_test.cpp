@@ -16,7 +16,7 @@ using namespace testing_support;
 
 // Under the sanitizers a frame costs several times as much: fewer frames, more patience.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr const char* kFrames = "1500";
+constexpr const char* kFrames = "1000";
 constexpr const char* kStall = "5";
 #else
 constexpr const char* kFrames = "3000";

@@ -46,7 +46,15 @@
 #include "engine/scene_manager.h"
 #include "engine/screen.h"
 
+// A sanitizer report ends a child with a code of its own, told apart from the monkey's answers.
+extern "C" const char* __asan_default_options() { return "exitcode=66"; }
+extern "C" const char* __ubsan_default_options() { return "exitcode=66"; }
+
 namespace {
+constexpr int kReportExit = 66;
+// Building the first scene comes before any frame; it has this long.
+constexpr double kLoadSeconds = 30;
+
 // Errors the game logs by design while a monkey plays: each says what it stands for.
 const char* const kAllowedErrors[] = {
     // The engine showcase shows the placeholder of a picture not drawn yet, on purpose.
@@ -266,7 +274,8 @@ Outcome RunChild(const Case& c, const std::string& script, long frames, double s
         if (now != lastFrames) {
             lastFrames = now;
             lastChange = std::chrono::steady_clock::now();
-        } else if (now > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - lastChange).count() > stallSeconds) {
+        } else if (std::chrono::duration<double>(std::chrono::steady_clock::now() - lastChange).count() >
+                   (now > 0 ? stallSeconds : kLoadSeconds)) {
             kill(pid, SIGKILL);
             waitpid(pid, &status, 0);
             o.code = 4;
@@ -279,9 +288,8 @@ Outcome RunChild(const Case& c, const std::string& script, long frames, double s
     if (o.code == 0) {
         if (WIFSIGNALED(status)) o.code = 2, o.why = std::string("crashed: ") + strsignal(WTERMSIG(status));
         else o.code = WEXITSTATUS(status);
-        // A sanitizer report ends the child with its own exit code and its text on stderr.
-        if (o.code != 0 && o.code != 1 && o.code != 3 && o.code != 2)
-            o.why = "ended with " + std::to_string(o.code) + " (a sanitizer report?)";
+        // The report itself went to stderr, which the child shares with the monkey.
+        if (o.code == kReportExit) o.why = "a sanitizer report (above)";
     }
     if (o.why.empty()) o.why = output;
     o.frames = shared->frames;
@@ -405,8 +413,8 @@ int main(int argc, char** argv) {
         if (!Failed(r)) continue;
         if (r.code == 2) ++crashes;
         else if (r.code == 4) ++stalls;
-        else if (r.code == 1) ++errors;
-        else ++reports;
+        else if (r.code == kReportExit) ++reports;
+        else ++errors;
         std::printf("FAILED: scene \"%s\" from %s, seed %llu: %s\n", c.scene.c_str(), kStateNames[static_cast<int>(c.state)], seed,
                     r.why.c_str());
         std::string smallest = Shrink(c, script, r.command, o.frames, o.stallSeconds);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/log.h"
@@ -121,11 +122,28 @@ TEST(ArtCache, ALaterAtlasReadsWhatAnEarlierOneRasterised) {
     SDL_FreeSurface(target);
 }
 
-TEST(ArtCache, WorkersDoEveryJobOnceAndPruneDropsTheOldest) {
-    std::vector<std::atomic<int>> done(50);
-    ArtCache::MakeAll(done.size(), [&](size_t i) { ++done[i]; });
-    for (auto& d : done) EXPECT_EQ(d.load(), 1);
-    ArtCache::MakeAll(0, [](size_t) { FAIL(); });
+// Every job once, each handed on in order after its work, on the calling thread.
+TEST(ArtCache, WorkersDoEveryJobOnceHandedOnInOrderAndPruneDropsTheOldest) {
+    std::vector<std::atomic<int>> worked(50);
+    std::vector<size_t> handed;
+    bool allHere = true;
+    const auto caller = std::this_thread::get_id();
+    ArtCache::MakeAll(
+        worked.size(),
+        [&](size_t i) {
+            if (i % 7 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));  // some finish late
+            ++worked[i];
+        },
+        [&](size_t i) {
+            allHere = allHere && worked[i] == 1 && std::this_thread::get_id() == caller;
+            handed.push_back(i);
+        });
+    for (auto& w : worked) EXPECT_EQ(w.load(), 1);
+    ASSERT_EQ(handed.size(), worked.size());
+    for (size_t i = 0; i < handed.size(); ++i) EXPECT_EQ(handed[i], i);
+    EXPECT_TRUE(allHere);
+    ArtCache::MakeAll(
+        0, [](size_t) { FAIL(); }, [](size_t) { FAIL(); });
 
     TempFolder folder;
     auto file = [&](const char* name, int age) {

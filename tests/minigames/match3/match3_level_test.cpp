@@ -76,6 +76,20 @@ TEST(Match3Objectives, PoppedMarkedSweetsTickTheirPanelsAndTheThirdWinsAtDifficu
     EXPECT_TRUE(Shown(f.refs->WellDoneScreen));
 }
 
+// A marked sweet at the end of a chain of five: its panel ticks and the mega sweet takes its cell.
+TEST(Match3Objectives, AMarkedSweetEndingAChainOfFiveTicksAndAMegaSweetTakesItsCell) {
+    Match3Fixture f;
+    const std::vector<Cell> path{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}};
+    f.PaintPath(path, f.panel(0).SweetID);
+    f.Mark(0, {4, 0});
+    f.Drag(path);
+    f.h.Step(2);
+    EXPECT_TRUE(f.panel(0).isComplete);
+    EXPECT_TRUE(f.At({4, 0})->isMegaSweet);
+    EXPECT_FALSE(f.At({4, 0})->isObjective);
+    EXPECT_TRUE(f.Whole());
+}
+
 // A mega sweet's row holding two marked sweets ticks both panels in one pop, reaching the score
 // twice: the win is still counted once.
 TEST(Match3Objectives, TwoTicksInOnePopWinOnce) {
