@@ -43,6 +43,11 @@ struct LevelRun {
     T& level() {
         return *SceneObject::Find("Level")->GetComponent<T>();
     }
+    // Benchmarks run far longer than a level's clock: keep it from running out.
+    void EndlessClock() {
+        auto& base = level<LevelManager>();
+        base.OverallTime = base.currentTime = 1e9f;
+    }
 };
 
 Vector2 Flat(Vector3 p) { return {p.x, p.y}; }
@@ -52,6 +57,7 @@ Vector2 Flat(Vector3 p) { return {p.x, p.y}; }
 static void BM_HiddenItemsQuietFrame(benchmark::State& state) {
     LevelRun run(ActivityId::HiddenItems, HiddenItemsScene::Build);
     run.h.Advance(4);
+    run.EndlessClock();
     Frames(state, [&] { run.h.Step(); });
 }
 BENCHMARK(BM_HiddenItemsQuietFrame)->Unit(benchmark::kMicrosecond);
@@ -61,6 +67,7 @@ static void BM_HiddenItemsBusiestFrame(benchmark::State& state) {
     LevelRun run(ActivityId::HiddenItems, HiddenItemsScene::Build);
     auto& level = run.level<LevelManager_HiddenItems>();
     run.h.Advance(4);
+    run.EndlessClock();
     HI_Item* held = level.HiddenItems.front().get();
     run.h.PressWorld(Flat(held->transform().Position()));
     int frame = 0;
@@ -80,6 +87,7 @@ BENCHMARK(BM_HiddenItemsBusiestFrame)->Unit(benchmark::kMicrosecond);
 static void BM_JigsawQuietFrame(benchmark::State& state) {
     LevelRun run(ActivityId::Jigsaw, JigsawScene::Build);
     run.h.Advance(5.5f);
+    run.EndlessClock();
     Frames(state, [&] { run.h.Step(); });
 }
 BENCHMARK(BM_JigsawQuietFrame)->Unit(benchmark::kMicrosecond);
@@ -88,6 +96,7 @@ BENCHMARK(BM_JigsawQuietFrame)->Unit(benchmark::kMicrosecond);
 static void BM_JigsawBusiestFrame(benchmark::State& state) {
     LevelRun run(ActivityId::Jigsaw, JigsawScene::Build);
     run.h.Advance(5.5f);
+    run.EndlessClock();
     auto& puzzle = *run.level<LevelManager_Jigsaw>().ingamePuzzle;
     SceneObject* piece = puzzle.LaidOut.back().get();
     piece->transform.localPosition = {8, 4, 0};
@@ -106,6 +115,7 @@ BENCHMARK(BM_JigsawBusiestFrame)->Unit(benchmark::kMicrosecond);
 static void BM_ScanBagsQuietFrame(benchmark::State& state) {
     LevelRun run(ActivityId::BagScanning, BagScanningScene::Build);
     auto& level = run.level<LevelManager_ScanBags>();
+    run.EndlessClock();
     level.MachineOn();
     level.NextCase();
     run.h.Advance(2);
@@ -117,6 +127,7 @@ BENCHMARK(BM_ScanBagsQuietFrame)->Unit(benchmark::kMicrosecond);
 static void BM_ScanBagsBusiestFrame(benchmark::State& state) {
     LevelRun run(ActivityId::BagScanning, BagScanningScene::Build);
     auto& level = run.level<LevelManager_ScanBags>();
+    run.EndlessClock();
     level.MachineOn();
     run.h.Step();
     int frame = 0;

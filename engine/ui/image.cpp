@@ -41,9 +41,12 @@ void Radial(int origin, bool clockwise, float amount, std::vector<Vector2>& fan)
     int count = 0;
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         float along = std::fmod((corner - start) * dir + 720.0f, 360.0f);
-        if (along > 0 && along < sweep) corners[count++] = along;
+        if (along <= 0 || along >= sweep) continue;
+        // At most four: an insertion keeps them in order (GCC 12 misreads std::sort's bounds here).
+        int at = count++;
+        for (; at > 0 && corners[at - 1] > along; --at) corners[at] = corners[at - 1];
+        corners[at] = along;
     }
-    std::sort(corners, corners + count);
     for (int i = 0; i < count; ++i) fan.push_back(EdgePoint(start + corners[i] * dir));
     fan.push_back(EdgePoint(start + sweep * dir));
 }

@@ -18,7 +18,10 @@ void Jigsaw_Puzzle::Update() {
         Completed = true;
         StartRoutine(CompletePuzzle());
     }
-    if (LevelManager_Jigsaw* level = TheLevel(); level && level->currentTime < 0) DisableLoosePieces();
+    if (LevelManager_Jigsaw* level = TheLevel(); level && level->currentTime < 0 && !piecesClosed) {
+        DisableLoosePieces();
+        piecesClosed = true;
+    }
 }
 
 void Jigsaw_Puzzle::DisableLoosePieces() {

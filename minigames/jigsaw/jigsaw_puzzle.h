@@ -26,4 +26,7 @@ public:
     Routine CompletePuzzle();
     // Stops every loose piece taking touches and contacts.
     void DisableLoosePieces();
+
+private:
+    bool piecesClosed = false;  // out of time, once
 };

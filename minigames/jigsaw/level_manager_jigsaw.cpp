@@ -93,9 +93,11 @@ void LevelManager_Jigsaw::LayOutPieces(Jigsaw_Puzzle& puzzle) {
 }
 
 void LevelManager_Jigsaw::Update() {
-    // Out of time: no slot takes a piece any more.
-    if (currentTime < 0 && ingamePuzzle)
+    // Out of time: no slot takes a piece any more (nothing turns them on again, so once is enough).
+    if (currentTime < 0 && ingamePuzzle && !slotsClosed) {
         for (Collider2D* area : ingamePuzzle->sceneObject().GetComponentsInChildren<Collider2D>(true)) area->SetEnabled(false);
+        slotsClosed = true;
+    }
     LevelManager::Update();
 }
 

@@ -39,4 +39,5 @@ public:
 
 private:
     void LayOutPieces(Jigsaw_Puzzle& puzzle);
+    bool slotsClosed = false;
 };
