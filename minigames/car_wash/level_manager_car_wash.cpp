@@ -6,6 +6,7 @@
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/animator.h"
 #include "engine/clip_player.h"
@@ -66,7 +67,8 @@ void LevelManager_CarWash::Start() {
     }
     Show(Hose, false);
     Show(Sponge, false);
-    if (SoundManager* sm = SoundManager::instance; sm && WashCar) StartRoutine(sm->PlayDialogue(3, WashCar));
+    // Said as the other lines are, so it waits for a caption being read out rather than talking over it.
+    SceneKit::Say(*this, WashCar, 3);
     StartRoutine(ShowYourTurnText());
     // The car idles while it is washed.
     if (EngineSFX && EngineSFX->clip && !SoundManager::SfxMuted()) EngineSFX->Play();
@@ -212,7 +214,7 @@ void LevelManager_CarWash::LoadBadgesStage() {
         ShowAll(BadgesStageComps, true);
         Show(NextStageTick, false);
         BadgesStage = true;
-        if (SoundManager* sm = SoundManager::instance; sm && BadgesAudio) StartRoutine(sm->PlayDialogue(0.3f, BadgesAudio));
+        SceneKit::Say(*this, BadgesAudio, 0.3f);
         return;
     }
     Show(NextStageTick, false);

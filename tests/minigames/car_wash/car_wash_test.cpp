@@ -3,6 +3,7 @@
 #include "core/achievements_manager.h"
 #include "core/reference_manager.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/core/sound_log.h"
 #include "tests/minigames/car_wash/car_wash_fixture.h"
 
 TEST(CarWashSoap, DirtFadesFromTheFirstSpotAndTheHoseComesWithTheLast) {
@@ -136,7 +137,9 @@ TEST(CarWashBadges, TheTickTwiceWithoutABadgeStillCompletesAndABadgeShowsAlone) 
     EXPECT_TRUE(level.BadgesStage);
     EXPECT_TRUE(CarWashFixture::Shown(level.Text5));
     EXPECT_FALSE(SceneObject::Find("ToolButtons"));
-    f.h.Step(2);
+    // The caption's words, then the question: one voice at a time.
+    EXPECT_EQ(SoundLog::SpokenOverEachOther(f.h, 8), std::vector<std::string>{});
+    EXPECT_EQ(SoundLog::Count("cw_badges"), 1);
     ASSERT_TRUE(CarWashFixture::Shown(level.NextStageTick)) << "the tick did not come back for the second press";
     ASSERT_TRUE(f.h.Tap("Badge 2"));
     ASSERT_TRUE(f.h.Tap("Badge 3"));
@@ -159,6 +162,9 @@ TEST(CarWashTutorial, TheHandShowsEachToolInTurnAndFinishingEndsTheTutorial) {
     EXPECT_TRUE(level.tutorialMode);
     EXPECT_EQ(hand(), "CarWashTut1");
     EXPECT_TRUE(CarWashFixture::Shown(level.Text1));
+    // The greeting and the first step's words, one after the other.
+    EXPECT_EQ(SoundLog::SpokenOverEachOther(f.h, 9), std::vector<std::string>{});
+    EXPECT_EQ(SoundLog::Count("cw_wash_car"), 1);
     f.Rub();
     EXPECT_EQ(hand(), "Empty");
     f.WashAll();
