@@ -311,7 +311,8 @@ void Build() {
     Pad(level, hud);
     SceneObject& trace =
         SceneKit::Caption(hud, "TraceText", "Trace the number with your finger to unlock the cameras!", "cctv_trace", {0, -205});
-    trace.SetActive(true);
+    // The tutorial says these words itself, over its own screen.
+    trace.SetActive(!level.TutorialDue());
     level.Part1.emplace_back(trace);
 
     SceneObject& views = WorldPicture(nullptr, "CameraViews", {}, {0, 0.5f, 0}, 1, false);
