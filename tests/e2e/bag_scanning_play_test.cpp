@@ -8,8 +8,6 @@
 #include "tests/e2e/play_through.h"
 
 namespace {
-constexpr int kSlot = 7;
-
 LevelManager_ScanBags& Level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_ScanBags>(); }
 
 // What a child compares: the three things to look for, and the three on the scanner's screen.
@@ -69,11 +67,11 @@ TEST(PlayThroughBagScanning, TutorialThenEveryDifficultyThenATimeOut) {
     PlayThrough p("bag-scanning");
     p.h.Step(2);
     p.WinEveryDifficulty(
-        kSlot, "bag-scanning",
+        ActivityId::BagScanning, "bag-scanning",
         [&] {
             // One bag, switched on and confirmed as its captions say.
             p.h.Advance(1);
-            p.Shot("bag-scanning-tutorial");
+            p.Shot("bag-scanning-tutorial-scanner-off");
             ASSERT_TRUE(p.h.Tap("OnBttn"));
             p.h.Advance(0.5f);
             Slide(p, "RightArrow");
@@ -81,9 +79,9 @@ TEST(PlayThroughBagScanning, TutorialThenEveryDifficultyThenATimeOut) {
         },
         [&](int difficulty) { WinScanBags(p, difficulty); });
     if (HasFatalFailure()) return;
-    EXPECT_EQ(PlayThrough::gm().Slot(kSlot).curMax, 4) << "every level done";
+    EXPECT_EQ(PlayThrough::gm().Lvl7_curMaxDifficulty, 4) << "every level done";
 
-    p.PlayFromMap(kSlot, 3, "bag-scanning-popup-time-out");
+    p.PlayFromMap(ActivityId::BagScanning, 3, "bag-scanning-popup-time-out");
     if (HasFatalFailure()) return;
-    p.TimeOutRetryAndExit(kSlot);
+    p.TimeOutRetryAndExit(ActivityId::BagScanning);
 }

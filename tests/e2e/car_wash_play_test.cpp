@@ -2,7 +2,7 @@
 // a second wash, the tyres, the sirens, a badge and the tick; then a run left to time out.
 #include "core/achievements_manager.h"
 #include "engine/animator.h"
-#include "tests/e2e/activity_play.h"
+#include "tests/e2e/play_through.h"
 #include "tests/minigames/car_wash/car_wash_touches.h"
 
 namespace {
@@ -92,7 +92,7 @@ TEST(PlayThroughCarWash, TwoWashesWithThePuddleThenTheBadgeThenATimeOut) {
     ToTheCarWash(p);
     if (HasFatalFailure()) return;
     EXPECT_FALSE(Level().tutorialMode);
-    ActivityPlay::TimeOutRetryAndExit(p, "Car Wash", [] { CarWashTouches::Level().currentTime = 2; });
+    p.TimeOutRetryAndExit(ActivityId::CarWash, PlayThrough::FirstClock::WoundOn);
     EXPECT_EQ(gm.currentStars, stars + 1);
     std::printf("screenshots in %s\n", p.shots.string().c_str());
 }

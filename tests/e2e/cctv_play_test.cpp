@@ -1,19 +1,19 @@
 // The CCTV from the map: the tutorial and its popup, then every difficulty won by tracing each
 // digit's dots and tapping the missing dog on its camera, the unlocks after each; then a run
 // left to time out.
-#include "tests/e2e/activity_play.h"
+#include "tests/e2e/activity_run.h"
 #include "tests/minigames/cctv/cctv_touches.h"
 
 TEST(PlayThroughCctv, TheTutorialThenEveryDifficultyThenATimeOut) {
     using namespace CctvTouches;
     PlayThrough p("cctv");
-    ActivityPlay::TopRank(p);
+    ActivityRun::TopRank(p);
     if (HasFatalFailure()) return;
     p.ToTheMap();
     if (HasFatalFailure()) return;
     GameManager& gm = PlayThrough::gm();
     EXPECT_TRUE(gm.Slot(6).tutorial);
-    ActivityPlay::Play(p, 6, 1, "Level 6 - CCTV", "cctv-popup");
+    p.PlayFromMap(ActivityId::Cctv, 1, "cctv-popup");
     if (HasFatalFailure()) return;
     p.h.Advance(6);
     p.Shot("tutorial-tracing");
@@ -26,7 +26,7 @@ TEST(PlayThroughCctv, TheTutorialThenEveryDifficultyThenATimeOut) {
     for (int difficulty = 1; difficulty <= 3; ++difficulty) {
         SCOPED_TRACE("difficulty " + std::to_string(difficulty));
         if (difficulty > 1) {
-            ActivityPlay::Play(p, 6, difficulty, "Level 6 - CCTV", "cctv-popup-" + std::to_string(difficulty));
+            p.PlayFromMap(ActivityId::Cctv, difficulty, "cctv-popup-" + std::to_string(difficulty));
             if (HasFatalFailure()) return;
         }
         ASSERT_TRUE(p.h.RunUntil([] { return SceneObject::Find("Level") && Current(); }, 10));
@@ -56,10 +56,10 @@ TEST(PlayThroughCctv, TheTutorialThenEveryDifficultyThenATimeOut) {
         EXPECT_EQ(gm.Slot(6).curMax, std::min(difficulty + 1, 3));
     }
 
-    ActivityPlay::Play(p, 6, 1, "Level 6 - CCTV", "cctv-popup-time-out");
+    p.PlayFromMap(ActivityId::Cctv, 1, "cctv-popup-time-out");
     if (HasFatalFailure()) return;
     const int stars = gm.currentStars;
-    ActivityPlay::TimeOutRetryAndExit(p, "Level 6 - CCTV", [] { CctvTouches::Level().currentTime = 2; });
+    p.TimeOutRetryAndExit(ActivityId::Cctv, PlayThrough::FirstClock::WoundOn);
     EXPECT_EQ(gm.currentStars, stars);
     EXPECT_EQ(gm.Slot(6).curMax, 3);
     std::printf("screenshots in %s\n", p.shots.string().c_str());

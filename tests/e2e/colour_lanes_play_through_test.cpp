@@ -86,9 +86,9 @@ TEST(PlayThroughColourLanes, TutorialThenEveryDifficultyWonThenATimeOut) {
     ActivityRun::MapAtRank(p, 5);
     if (HasFatalFailure()) return;
     GameManager& gm = PlayThrough::gm();
-    ActivityRun::Open(p, ActivityId::ColourLanes, 1, "lanes-popup");
+    p.PlayFromMap(ActivityId::ColourLanes, 1, "lanes-popup");
     if (HasFatalFailure()) return;
-    ActivityRun::PastTheTutorial(p, ActivityId::ColourLanes, "lanes-tutorial", 20);
+    p.PastTheTutorial(ActivityId::ColourLanes, "lanes-tutorial", 20);
     if (HasFatalFailure()) return;
 
     struct Round {
@@ -96,7 +96,7 @@ TEST(PlayThroughColourLanes, TutorialThenEveryDifficultyWonThenATimeOut) {
     };
     for (Round r : {Round{1, 6}, Round{2, 12}, Round{3, 24}}) {
         SCOPED_TRACE("difficulty " + std::to_string(r.difficulty));
-        if (r.difficulty > 1) ActivityRun::Open(p, ActivityId::ColourLanes, r.difficulty, "lanes-popup-" + std::to_string(r.difficulty));
+        if (r.difficulty > 1) p.PlayFromMap(ActivityId::ColourLanes, r.difficulty, "lanes-popup-" + std::to_string(r.difficulty));
         if (HasFatalFailure()) return;
         const int stars = gm.currentStars;
         p.h.Advance(1);
@@ -118,8 +118,8 @@ TEST(PlayThroughColourLanes, TutorialThenEveryDifficultyWonThenATimeOut) {
     EXPECT_EQ(gm.currentHardWins, 1);
     p.Shot("map-after-lanes");
 
-    ActivityRun::Open(p, ActivityId::ColourLanes, 1, "lanes-popup-again");
+    p.PlayFromMap(ActivityId::ColourLanes, 1, "lanes-popup-again");
     if (HasFatalFailure()) return;
-    ActivityRun::TimeOutRetryAndExit(p, ActivityId::ColourLanes, 30);
+    p.TimeOutRetryAndExit(ActivityId::ColourLanes);
     std::printf("screenshots in %s\n", p.shots.string().c_str());
 }

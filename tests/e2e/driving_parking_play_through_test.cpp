@@ -14,11 +14,9 @@
 #include "minigames/driving_test/level_manager_driving_test.h"
 #include "minigames/parking/level_manager_parking.h"
 #include "minigames/parking/parking_car.h"
-#include "tests/e2e/activity_play.h"
+#include "tests/e2e/activity_run.h"
 
 namespace {
-const std::string kDrivingScene = Activities::Get(ActivityId::DrivingTest).scene;
-const std::string kParkingScene = Activities::Get(ActivityId::Parking).scene;
 
 Vector2 At(const SceneObject& o) { return o.transform.Position(); }
 
@@ -26,12 +24,12 @@ struct Officer : PlayThrough {
     explicit Officer(const std::string& run) : PlayThrough(run) {}
 
     // The lower half of the town holds the driving test and the car park.
-    void Play(int slot, int difficulty, const std::string& scene, const std::string& shot) {
+    void Play(ActivityId id, int difficulty, const std::string& shot) {
         ASSERT_TRUE(h.RunUntil([] { return gm().playerHasControl; }, 10));
         ASSERT_TRUE(h.Tap("DownArrow"));
         h.Advance(2);
         Shot("map-lower-half");
-        ActivityPlay::Play(*this, slot, difficulty, scene, shot);
+        PlayFromMap(id, difficulty, shot);
         h.Advance(0.5f);
     }
     // A first visit plays the tutorial, which ends in the shared popup: play.
@@ -84,11 +82,11 @@ std::vector<Vector2> RoadAhead() {
 
 TEST(DrivingPlayThrough, TheTutorialTheWholeCourseWithACrashAndATimeOut) {
     Officer p("driving-test");
-    ActivityPlay::TopRank(p);
+    ActivityRun::TopRank(p);
     p.ToTheMap();
     if (HasFatalFailure()) return;
     GameManager& gm = PlayThrough::gm();
-    p.Play(9, 6, kDrivingScene, "driving-popup");
+    p.Play(ActivityId::DrivingTest, 1, "driving-popup");
     if (HasFatalFailure()) return;
     p.h.Advance(2);
     p.Shot("driving-tutorial");
@@ -142,21 +140,21 @@ TEST(DrivingPlayThrough, TheTutorialTheWholeCourseWithACrashAndATimeOut) {
 
     // Another run left standing: time's up, try again, then leave; the clock is wound on rather
     // than waited out.
-    p.Play(9, 6, kDrivingScene, "driving-popup-again");
+    p.Play(ActivityId::DrivingTest, 1, "driving-popup-again");
     if (HasFatalFailure()) return;
-    ActivityPlay::TimeOutRetryAndExit(p, kDrivingScene, [] { Driving().currentTime = 1; });
+    p.TimeOutRetryAndExit(ActivityId::DrivingTest, PlayThrough::FirstClock::WoundOn);
     EXPECT_EQ(gm.currentStars, startStars + 6) << "a time-out gave stars";
 }
 
 TEST(ParkingPlayThrough, TheTutorialThenEveryCarParkedAtEachLevelAndATimeOut) {
     Officer p("parking");
-    ActivityPlay::TopRank(p);
+    ActivityRun::TopRank(p);
     p.ToTheMap();
     if (HasFatalFailure()) return;
     GameManager& gm = PlayThrough::gm();
     for (int difficulty = 1; difficulty <= 3; ++difficulty) {
         const std::string tag = "parking-" + std::to_string(difficulty);
-        p.Play(10, difficulty, kParkingScene, tag + "-popup");
+        p.Play(ActivityId::Parking, difficulty, tag + "-popup");
         if (HasFatalFailure()) return;
         if (difficulty == 1) {
             p.h.Advance(5);
@@ -198,9 +196,9 @@ TEST(ParkingPlayThrough, TheTutorialThenEveryCarParkedAtEachLevelAndATimeOut) {
     }
 
     // Left standing: time's up with nothing parked, try again, then leave.
-    p.Play(10, 1, kParkingScene, "parking-popup-again");
+    p.Play(ActivityId::Parking, 1, "parking-popup-again");
     if (HasFatalFailure()) return;
     const int stars = gm.currentStars;
-    ActivityPlay::TimeOutRetryAndExit(p, kParkingScene, [] { Parking().currentTime = 1; });
+    p.TimeOutRetryAndExit(ActivityId::Parking, PlayThrough::FirstClock::WoundOn);
     EXPECT_EQ(gm.currentStars, stars) << "a time-out gave stars";
 }

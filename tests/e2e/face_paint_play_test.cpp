@@ -2,7 +2,7 @@
 // pictures showing both, then clear and home.
 #include "engine/ui/rect_transform.h"
 #include "screens/face_paint/facepaint_creator.h"
-#include "tests/e2e/activity_play.h"
+#include "tests/e2e/activity_run.h"
 
 namespace {
 int PaintedPixels(const Texture2D& t) {
@@ -26,11 +26,11 @@ void Stroke(PlayThrough& p, Vector2 from, Vector2 to) {
 
 TEST(PlayThroughFacePaint, TwoColoursTwoBrushSizesThenClear) {
     PlayThrough p("face-paint");
-    ActivityPlay::TopRank(p);
+    ActivityRun::TopRank(p);
     if (HasFatalFailure()) return;
     p.ToTheMap();
     if (HasFatalFailure()) return;
-    ActivityPlay::Play(p, 8, 1, "Level 8 - Face Paint", "face-paint-popup");
+    p.PlayFromMap(ActivityId::FacePaint, 1, "face-paint-popup");
     if (HasFatalFailure()) return;
     p.h.Advance(1);
     p.Shot("face-paint");

@@ -9,8 +9,6 @@
 #include "tests/e2e/play_through.h"
 
 namespace {
-constexpr int kSlot = 2;
-
 LevelManager_HiddenItems& Level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_HiddenItems>(); }
 Vector2 Flat(Vector3 p) { return {p.x, p.y}; }
 
@@ -65,18 +63,12 @@ void WinHiddenItems(PlayThrough& p, int difficulty) {
 TEST(PlayThroughHiddenItems, TutorialThenEveryDifficultyThenATimeOut) {
     PlayThrough p("hidden-items");
     p.h.Step(2);
-    p.WinEveryDifficulty(
-        kSlot, "hidden-items",
-        [&] {
-            // Every drop is wrong in the tutorial; it ends in its popup.
-            p.h.Advance(7.5f);
-            p.Shot("hidden-items-tutorial");
-        },
-        [&](int difficulty) { WinHiddenItems(p, difficulty); });
+    // The tutorial shows the way and ends in its popup; no drop in it could be right.
+    p.WinEveryDifficulty(ActivityId::HiddenItems, "hidden-items", nullptr, [&](int difficulty) { WinHiddenItems(p, difficulty); });
     if (HasFatalFailure()) return;
-    EXPECT_EQ(PlayThrough::gm().Slot(kSlot).curMax, 4) << "every level done";
+    EXPECT_EQ(PlayThrough::gm().Lvl2_curMaxDifficulty, 4) << "every level done";
 
-    p.PlayFromMap(kSlot, 2, "hidden-items-popup-time-out");
+    p.PlayFromMap(ActivityId::HiddenItems, 2, "hidden-items-popup-time-out");
     if (HasFatalFailure()) return;
-    p.TimeOutRetryAndExit(kSlot);
+    p.TimeOutRetryAndExit(ActivityId::HiddenItems);
 }

@@ -10,8 +10,6 @@
 #include "tests/e2e/play_through.h"
 
 namespace {
-constexpr int kSlot = 3;
-
 LevelManager_Jigsaw& Level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_Jigsaw>(); }
 Vector2 Flat(Vector3 p) { return {p.x, p.y}; }
 
@@ -100,20 +98,14 @@ void PickTheCharacter(PlayThrough& p) {
 TEST(PlayThroughJigsaw, TutorialThenEveryDifficultyThenATimeOut) {
     PlayThrough p("jigsaw");
     p.h.Step(2);
-    p.WinEveryDifficulty(
-        kSlot, "jigsaw",
-        [&] {
-            p.h.Advance(4);
-            p.Shot("jigsaw-tutorial");
-        },
-        [&](int difficulty) {
-            SolveJigsaw(p, difficulty);
-            if (!HasFatalFailure()) PickTheCharacter(p);
-        });
+    p.WinEveryDifficulty(ActivityId::Jigsaw, "jigsaw", nullptr, [&](int difficulty) {
+        SolveJigsaw(p, difficulty);
+        if (!HasFatalFailure()) PickTheCharacter(p);
+    });
     if (HasFatalFailure()) return;
-    EXPECT_EQ(PlayThrough::gm().Slot(kSlot).curMax, 4) << "every level done";
+    EXPECT_EQ(PlayThrough::gm().Lvl3_curMaxDifficulty, 4) << "every level done";
 
-    p.PlayFromMap(kSlot, 1, "jigsaw-popup-time-out");
+    p.PlayFromMap(ActivityId::Jigsaw, 1, "jigsaw-popup-time-out");
     if (HasFatalFailure()) return;
-    p.TimeOutRetryAndExit(kSlot);
+    p.TimeOutRetryAndExit(ActivityId::Jigsaw);
 }

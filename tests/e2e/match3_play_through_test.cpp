@@ -10,7 +10,7 @@
 #include "minigames/match3/match3_objective.h"
 #include "minigames/match3/match3_sweet.h"
 #include "screens/map/ms_popup_main.h"
-#include "tests/e2e/activity_run.h"
+#include "tests/e2e/play_through.h"
 
 namespace {
 LevelManager_Match3& Level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_Match3>(); }
@@ -131,10 +131,10 @@ TEST(PlayThroughMatch3, TutorialThenEveryDifficultyWonFromTheBoardThenATimeOut) 
     p.ToTheMap();
     if (HasFatalFailure()) return;
     GameManager& gm = PlayThrough::gm();
-    ActivityRun::Open(p, ActivityId::Sweets, 1, "match3-popup");
+    p.PlayFromMap(ActivityId::Sweets, 1, "match3-popup");
     if (HasFatalFailure()) return;
     ASSERT_EQ(PlayThrough::Scene(), Activities::kMatch3Scene);
-    ActivityRun::PastTheTutorial(p, ActivityId::Sweets, "match3-tutorial", 30);
+    p.PastTheTutorial(ActivityId::Sweets, "match3-tutorial", 30);
     if (HasFatalFailure()) return;
 
     struct Round {
@@ -160,7 +160,7 @@ TEST(PlayThroughMatch3, TutorialThenEveryDifficultyWonFromTheBoardThenATimeOut) 
             ASSERT_TRUE(p.h.LoadScene(SceneNames::kMap));
             p.h.Advance(1.5f);
             p.ClosePromotion();
-            ActivityRun::Open(p, ActivityId::Sweets, r.difficulty, "match3-popup-" + std::to_string(r.difficulty));
+            p.PlayFromMap(ActivityId::Sweets, r.difficulty, "match3-popup-" + std::to_string(r.difficulty));
             if (HasFatalFailure()) return;
         }
         const int stars = gm.currentStars, hard = gm.AchievementSpecifics.MatchSweets_HardCompletes;
@@ -200,6 +200,6 @@ TEST(PlayThroughMatch3, TutorialThenEveryDifficultyWonFromTheBoardThenATimeOut) 
     p.h.Advance(0.3f);
     ASSERT_TRUE(p.h.Tap("PlayBttn"));
     ASSERT_TRUE(p.WaitForScene(Activities::kMatch3Scene, 15)) << PlayThrough::Scene();
-    ActivityRun::TimeOutRetryAndExit(p, ActivityId::Sweets, 130);
+    p.TimeOutRetryAndExit(ActivityId::Sweets);
     std::printf("screenshots in %s\n", p.shots.string().c_str());
 }

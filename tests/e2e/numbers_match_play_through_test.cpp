@@ -62,14 +62,14 @@ TEST(PlayThroughNumbersMatch, TutorialThenBothDifficultiesWonThenATimeOut) {
     ActivityRun::MapAtRank(p, 5);
     if (HasFatalFailure()) return;
     GameManager& gm = PlayThrough::gm();
-    ActivityRun::Open(p, ActivityId::NumbersMatch, 1, "numbers-popup");
+    p.PlayFromMap(ActivityId::NumbersMatch, 1, "numbers-popup");
     if (HasFatalFailure()) return;
-    ActivityRun::PastTheTutorial(p, ActivityId::NumbersMatch, "numbers-tutorial", 15);
+    p.PastTheTutorial(ActivityId::NumbersMatch, "numbers-tutorial", 15);
     if (HasFatalFailure()) return;
 
     for (int difficulty : {1, 2}) {
         SCOPED_TRACE("difficulty " + std::to_string(difficulty));
-        if (difficulty > 1) ActivityRun::Open(p, ActivityId::NumbersMatch, difficulty, "numbers-popup-2");
+        if (difficulty > 1) p.PlayFromMap(ActivityId::NumbersMatch, difficulty, "numbers-popup-2");
         if (HasFatalFailure()) return;
         const int stars = gm.currentStars;
         p.h.Advance(difficulty == 2 ? 3.5f : 1);
@@ -90,7 +90,7 @@ TEST(PlayThroughNumbersMatch, TutorialThenBothDifficultiesWonThenATimeOut) {
     p.Shot("map-after-numbers");
 
     // Home in the middle of a run: back to the map with nothing lost.
-    ActivityRun::Open(p, ActivityId::NumbersMatch, 1, "numbers-popup-home");
+    p.PlayFromMap(ActivityId::NumbersMatch, 1, "numbers-popup-home");
     if (HasFatalFailure()) return;
     const int stars = gm.currentStars;
     p.h.Advance(1);
@@ -102,8 +102,8 @@ TEST(PlayThroughNumbersMatch, TutorialThenBothDifficultiesWonThenATimeOut) {
     EXPECT_EQ(gm.Lvl5_curMaxDifficulty, 2);
     EXPECT_FALSE(gm.Lvl5_tutorialMode);
 
-    ActivityRun::Open(p, ActivityId::NumbersMatch, 2, "numbers-popup-again");
+    p.PlayFromMap(ActivityId::NumbersMatch, 2, "numbers-popup-again");
     if (HasFatalFailure()) return;
-    ActivityRun::TimeOutRetryAndExit(p, ActivityId::NumbersMatch, 70);
+    p.TimeOutRetryAndExit(ActivityId::NumbersMatch);
     std::printf("screenshots in %s\n", p.shots.string().c_str());
 }

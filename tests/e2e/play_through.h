@@ -15,7 +15,9 @@
 #include "app/scenes.h"
 #include "core/activities.h"
 #include "core/game_manager.h"
+#include "core/level_manager.h"
 #include "core/level_screens.h"
+#include "core/player.h"
 #include "core/reference_manager.h"
 #include "core/scene_kit.h"
 #include "core/scene_names.h"
@@ -60,6 +62,7 @@ public:
         SceneKit::gameManagerTemplate = {};
         SceneKit::soundManagerTemplate = {};
         SceneKit::achievementsManagerTemplate = {};
+        PlayerCharacter::rig = {};
     }
 
     static std::string Scene() { return SceneManager::ActiveSceneName(); }
@@ -125,49 +128,66 @@ public:
         g.firstTimeMinigameScreen = false;
     }
 
-    // A minigame's map icon, its popup and the star for this difficulty, then play.
-    void PlayFromMap(int slot, int difficulty, const std::string& shotName) {
-        const std::string scene = Activities::BySlot(slot)->scene;
+    // An activity's map icon, its popup and the star of this difficulty, then play through the
+    // loading scene. The popup's rows for three, two and one levels number their stars from 1, 4
+    // and 6; the star is always tapped, so a missing one fails rather than playing another level.
+    void PlayFromMap(ActivityId id, int difficulty, const std::string& shotName) {
+        const Activity& a = Activities::Get(id);
+        const std::string scene = Activities::SceneToOpen(a);
         ASSERT_TRUE(h.RunUntil([] { return gm().playerHasControl; }, 10));
-        ASSERT_TRUE(h.Tap("MapIcon" + std::to_string(slot)));
+        ASSERT_TRUE(h.Tap("MapIcon" + std::to_string(a.slot)));
         h.Advance(0.5f);
-        ASSERT_TRUE(Shown(refs()->LevelPopup)) << "the popup of " << scene << " did not open";
-        ASSERT_TRUE(h.Tap("TouchArea" + std::to_string(difficulty)));
+        ASSERT_TRUE(Shown(refs()->LevelPopup)) << "the popup of " << a.title << " did not open";
+        const int firstStar = a.difficulties == 3 ? 1 : a.difficulties == 2 ? 4 : 6;
+        ASSERT_TRUE(h.Tap("TouchArea" + std::to_string(firstStar + difficulty - 1))) << a.title << " has no star " << difficulty;
         h.Advance(0.3f);
         Shot(shotName);
         ASSERT_TRUE(h.Tap("PlayBttn"));
         ASSERT_TRUE(WaitForScene(scene, 15)) << Scene();
-        EXPECT_TRUE(Passed("Loading", scene)) << "play did not go through the loading scene";
-        EXPECT_EQ(gm().Slot(slot).difficulty, difficulty);
+        EXPECT_TRUE(Passed(SceneNames::kLoading, scene)) << "play did not go through the loading scene";
+        EXPECT_EQ(gm().Slot(a.slot).difficulty, difficulty);
     }
-    void PlaySweets(int difficulty, const std::string& shotName) { PlayFromMap(1, difficulty, shotName); }
+    void PlaySweets(int difficulty, const std::string& shotName) { PlayFromMap(ActivityId::Sweets, difficulty, shotName); }
 
-    // The end of a tutorial: the shared popup's play button starts the level without it.
-    void PlayAfterTutorial(int slot, float seconds = 30) {
-        ASSERT_TRUE(h.RunUntil([] { return SceneObject::Find("TutorialPlayButton") != nullptr; }, seconds)) << "no tutorial popup";
+    // A first visit's tutorial plays to the shared popup, whose play button starts the level
+    // without it.
+    void PastTheTutorial(ActivityId id, const std::string& shotName, float seconds = 30) {
+        const Activity& a = Activities::Get(id);
+        ASSERT_TRUE(gm().Slot(a.slot).tutorial) << "the first visit is not the tutorial";
+        h.Advance(3);
+        Shot(shotName);
+        ASSERT_TRUE(WaitFor("TutorialPlayButton", seconds)) << "no tutorial popup";
         h.Advance(0.5f);
-        Shot("tutorial-popup");
+        Shot(shotName + "-popup");
         ASSERT_TRUE(h.Tap("TutorialPlayButton"));
         ASSERT_TRUE(h.RunUntil([] { return SceneObject::Find("TutorialPlayButton") == nullptr && SceneObject::Find("Level"); }, 10));
-        EXPECT_FALSE(gm().Slot(slot).tutorial);
+        EXPECT_FALSE(gm().Slot(a.slot).tutorial);
+        EXPECT_EQ(Scene(), Activities::SceneToOpen(a));
     }
 
-    // Lets the clock run out: the try-again screen, then retry (its clock cut short to keep the
-    // run quick) and exit to the map. Nothing earned changes on the way.
-    void TimeOutRetryAndExit(int slot) {
-        const std::string scene = Activities::BySlot(slot)->scene;
-        const int stars = gm().currentStars, curMax = gm().Slot(slot).curMax;
+    // Lets the clock run out (wound on to its last seconds if asked, and always after the retry, to
+    // keep the run quick): the try-again screen, a retry with a fresh clock, the try-again screen
+    // again and exit to the map. Nothing earned changes on the way.
+    enum class FirstClock { RunsOut, WoundOn };
+    void TimeOutRetryAndExit(ActivityId id, FirstClock first = FirstClock::RunsOut) {
+        const Activity& a = Activities::Get(id);
+        const std::string scene = Activities::SceneToOpen(a);
+        const int stars = gm().currentStars, curMax = gm().Slot(a.slot).curMax;
         auto level = [] { return SceneObject::Find("Level")->GetComponent<LevelManager>(); };
         for (int attempt = 1; attempt <= 2; ++attempt) {
             SCOPED_TRACE("attempt " + std::to_string(attempt));
             ASSERT_TRUE(h.RunUntil([] { return SceneObject::Find("Level") != nullptr; }, 10));
-            if (attempt == 2) level()->currentTime = 3;
-            ASSERT_TRUE(h.RunUntil([] { return Shown(refs()->TryAgainScreen); }, level()->OverallTime + 15));
+            if (first == FirstClock::WoundOn || attempt == 2) {
+                // Once the level has started its clock.
+                h.Step(2);
+                level()->currentTime = 2;
+            }
+            ASSERT_TRUE(h.RunUntil([] { return Shown(refs()->TryAgainScreen); }, level()->OverallTime + 15)) << Scene();
             EXPECT_FALSE(level()->completed);
             h.Advance(0.5f);
             Shot(attempt == 1 ? "try-again" : "try-again-second");
             EXPECT_EQ(gm().currentStars, stars) << "a time-out gave stars";
-            EXPECT_EQ(gm().Slot(slot).curMax, curMax);
+            EXPECT_EQ(gm().Slot(a.slot).curMax, curMax);
             if (attempt == 1) {
                 ASSERT_TRUE(h.Tap("RetryButton"));
                 ASSERT_TRUE(h.RunUntil([&] { return !Shown(refs()->TryAgainScreen) && SceneObject::Find("Level"); }, 10));
@@ -182,26 +202,28 @@ public:
         h.Advance(1);
         Shot("map-after-exit");
         EXPECT_EQ(gm().currentStars, stars);
+        EXPECT_EQ(gm().Slot(a.slot).curMax, curMax);
     }
 
-    // From a map at the rank that opens the minigame: its tutorial on the first visit (ended
-    // through the shared popup), then a run won at each difficulty, each counted on the way back to
-    // the map: the stars the difficulty gives, one more win and the next difficulty open (every
-    // level done after the last).
-    void WinEveryDifficulty(int slot, const std::string& name, const std::function<void()>& tutorial, const std::function<void(int)>& win) {
+    // From a map at the rank that opens the minigame: its tutorial on the first visit (what
+    // `tutorial` does in it, if anything, then the shared popup's play), then a run won at each
+    // difficulty, each counted on the way back to the map: the stars the difficulty gives, one
+    // more win and the next difficulty open (every level done after the last).
+    void WinEveryDifficulty(ActivityId id, const std::string& name, const std::function<void()>& tutorial,
+                            const std::function<void(int)>& win) {
+        const int slot = Activities::Get(id).slot;
         SeedRank(slot);
         ToTheMap();
         if (::testing::Test::HasFatalFailure()) return;
         for (int difficulty = 1; difficulty <= gm().Slot(slot).max; ++difficulty) {
             SCOPED_TRACE("difficulty " + std::to_string(difficulty));
             const int stars = gm().currentStars, wins = Wins();
-            PlayFromMap(slot, difficulty, name + "-popup-" + std::to_string(difficulty));
+            PlayFromMap(id, difficulty, name + "-popup-" + std::to_string(difficulty));
             if (::testing::Test::HasFatalFailure()) return;
             if (difficulty == 1) {
-                ASSERT_TRUE(gm().Slot(slot).tutorial) << "the first visit is not the tutorial";
-                tutorial();
+                if (tutorial) tutorial();
                 if (::testing::Test::HasFatalFailure()) return;
-                PlayAfterTutorial(slot);
+                PastTheTutorial(id, name + "-tutorial");
                 if (::testing::Test::HasFatalFailure()) return;
             }
             win(difficulty);
