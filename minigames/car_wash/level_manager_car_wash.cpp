@@ -176,7 +176,8 @@ void LevelManager_CarWash::Update() {
         ItemSelected = Item::None;
         Show(Text1, false);
         Show(Text2, false);
-        Show(Text3, true);
+        // After a splash from the puddle the tyres may be done already: step 7 asks for the sirens.
+        Show(Text3, !Stage2Completed);
         if (tutorialMode && TyresPumped() == 0) PlayHand(TutorialHand, "CarWashTut2");
     }
     // 5. The tick.
@@ -190,8 +191,10 @@ void LevelManager_CarWash::Update() {
         if (auto* car = PlayerCar->GetComponent<SpriteRenderer>())
             car->sprite = pumped == 2 ? fullPumped : pumped == 1 ? halfPumped : noPumped;
     if (pumped == 2) {
-        ItemSelected = Item::None;
-        if (!Shown(Text4) && !Shown(Text5)) ShowOnlyText(Text4);
+        // The pump is put down; a sponge picked up again after a splash from the puddle stays in
+        // the hand, or the car could never be washed again.
+        if (ItemSelected == Item::Pump) ItemSelected = Item::None;
+        if (Stage1Completed && !Shown(Text4) && !Shown(Text5)) ShowOnlyText(Text4);
     }
     // 8. Siren tools.
     if (SoundTested && VisualTested) {

@@ -123,6 +123,44 @@ TEST(CarWashPuddle, DirtiesTheCleanCarAndAsksForAll13SpotsAgain) {
     EXPECT_TRUE(level.Stage1Completed);
 }
 
+TEST(CarWashPuddle, ASplashAtAnyLaterStepIsWashedOffAgainAndTheWashStillEnds) {
+    struct Case {
+        const char* when;
+        bool pumped, sirens;
+    };
+    for (Case c : {Case{"after the wash", false, false}, Case{"after the tyres", true, false}, Case{"after the sirens", true, true}}) {
+        SCOPED_TRACE(c.when);
+        CarWashFixture f;
+        auto& level = f.level();
+        f.Rub();
+        f.WashAll();
+        if (c.pumped) f.PumpTyres();
+        if (c.sirens) f.TestSirens();
+        ASSERT_TRUE(f.h.Tap("Puddle"));
+        ASSERT_FALSE(level.Stage1Completed);
+        // The words go back to the first step, not to a tool that cannot be used yet.
+        EXPECT_TRUE(CarWashFixture::Shown(level.Text1));
+        for (auto* t : {&level.Text2, &level.Text3, &level.Text4, &level.Text5}) EXPECT_FALSE(CarWashFixture::Shown(*t));
+        f.Rub();
+        ASSERT_EQ(level.Soaps.size(), static_cast<size_t>(LevelManager_CarWash::kSoapSpots)) << "the sponge could not soap";
+        EXPECT_TRUE(CarWashFixture::Shown(level.Text2));
+        f.WashAll();
+        ASSERT_TRUE(level.Stage1Completed);
+        // One caption, for the next thing to do.
+        int shown = 0;
+        for (auto* t : {&level.Text1, &level.Text2, &level.Text3, &level.Text4, &level.Text5}) shown += CarWashFixture::Shown(*t);
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(CarWashFixture::Shown(c.pumped ? level.Text4 : level.Text3));
+        if (!c.pumped) f.PumpTyres();
+        if (!c.sirens) f.TestSirens();
+        ASSERT_TRUE(CarWashFixture::Shown(level.NextStageTick));
+        ASSERT_TRUE(f.h.Tap("NextStageTick"));
+        f.h.Step(2);
+        ASSERT_TRUE(f.h.Tap("NextStageTick"));
+        EXPECT_TRUE(level.complete);
+    }
+}
+
 TEST(CarWashBadges, TheTickTwiceWithoutABadgeStillCompletesAndABadgeShowsAlone) {
     CarWashFixture f;
     auto& level = f.level();
