@@ -3,6 +3,7 @@
 #include "core/achievements_manager.h"
 #include "core/reference_manager.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
 #include "tests/core/sound_log.h"
 #include "tests/minigames/car_wash/car_wash_fixture.h"
 
@@ -171,6 +172,10 @@ TEST(CarWashBadges, TheTickTwiceWithoutABadgeStillCompletesAndABadgeShowsAlone) 
     f.TestSirens();
     ASSERT_TRUE(level.Stage3Completed);
     ASSERT_TRUE(CarWashFixture::Shown(level.NextStageTick));
+    // The caption then asks for the tick, written and said.
+    EXPECT_EQ(level.Text4->GetComponentInChildren<Text>()->text, "All clean! Tap the tick!");
+    f.h.Advance(6);
+    EXPECT_EQ(SoundLog::Count("cw_tick"), 1);
     ASSERT_TRUE(f.h.Tap("NextStageTick"));
     EXPECT_TRUE(level.BadgesStage);
     EXPECT_TRUE(CarWashFixture::Shown(level.Text5));
