@@ -4,6 +4,7 @@
 
 #include "core/widgets.h"
 #include "engine/random.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/core/sound_log.h"
 #include "tests/minigames/cctv/cctv_fixture.h"
 
@@ -153,6 +154,11 @@ TEST(CctvTutorial, ShowsTracingThenTheCamerasAndEndsOnThePopup) {
     EXPECT_TRUE(CctvFixture::Shown(level.Number));
     playOn(4);
     EXPECT_TRUE(CctvFixture::Shown(level.TutText2));
+    // The digit being traced stands clear of the words above it.
+    const Rect digit = level.Number->GetComponent<RectTransform>()->ScreenRect();
+    const Rect words = level.TutText2->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(digit.y >= words.y + words.height || digit.y + digit.height <= words.y)
+        << "digit " << digit.y << " to " << digit.y + digit.height << ", words " << words.y << " to " << words.y + words.height;
     const float toScreen = Clips::Length(level.TutorialHand.get(), "TutorialHandLvl6") - 8.5f;
     playOn(toScreen);
     EXPECT_TRUE(CctvFixture::Shown(level.SecondScreen));
