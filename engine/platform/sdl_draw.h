@@ -16,6 +16,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_list.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/skeleton_graphic.h"
 
 class Renderer;
 class SpriteRenderer;
@@ -50,6 +51,7 @@ private:
     void DrawInterface();
     void DrawImage(const Image& img, Rect screen, Color color, float scale);
     void DrawRawImage(const RawImage& raw, Rect screen, Color color);
+    void DrawSkeleton(const SkeletonGraphic& skeleton, Rect screen, Color color);
     void UploadRaw(SDL_Texture* texture, const Texture2D& pixels);
     void DrawUiText(const Text& text, Rect screen, Color color, float scale);
     void ForgetUnusedRawImages();
@@ -85,6 +87,7 @@ private:
     std::vector<Canvas*> canvasList;
     std::vector<UIDrawItem> uiItems;
     std::vector<Vector2> fillShape;
+    std::vector<SkeletonGraphic::Quad> skeletonQuads;
     int drawCalls = 0;
     bool software = false;
     uint64_t frameNumber = 0;

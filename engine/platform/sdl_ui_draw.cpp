@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 
@@ -101,6 +102,7 @@ void SdlDraw::DrawInterface() {
             if (auto* img = dynamic_cast<Image*>(item.graphic)) DrawImage(*img, item.screenRect, color, scale);
             else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) DrawRawImage(*raw, item.screenRect, color);
             else if (auto* text = dynamic_cast<Text*>(item.graphic)) DrawUiText(*text, item.screenRect, color, scale);
+            else if (auto* skeleton = dynamic_cast<SkeletonGraphic*>(item.graphic)) DrawSkeleton(*skeleton, item.screenRect, color);
         }
     }
     Flush();
@@ -168,6 +170,29 @@ void SdlDraw::DrawImage(const Image& img, Rect r, Color color, float scale) {
     batchTexture = region.texture;
     SDL_Vertex centre = vertex(shape[0]);
     for (size_t i = 1; i + 1 < shape.size(); ++i) AddTriangle(centre, vertex(shape[i]), vertex(shape[i + 1]), 0);
+    Flush();
+}
+
+void SdlDraw::DrawSkeleton(const SkeletonGraphic& skeleton, Rect r, Color color) {
+    skeleton.Quads(r, skeletonQuads);
+    SDL_Color sc{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    for (const SkeletonGraphic::Quad& q : skeletonQuads) {
+        const Sprite& sprite = *q.sprite;
+        if (sprite.missing || sprite.pixelWidth <= 0) continue;
+        const float width = Vector2::Distance(q.corners[0], q.corners[1]);
+        spriteAtlas.Prepare(sprite, width / sprite.pixelWidth);
+        AtlasRegion region = spriteAtlas.Region(sprite);
+        if (!region.texture) continue;
+        // uv runs down the picture from its top left, the corners go round from its bottom left.
+        const Vector2 uv[4] = {{region.u0, region.v1}, {region.u1, region.v1}, {region.u1, region.v0}, {region.u0, region.v0}};
+        SDL_Vertex v[4];
+        for (int k = 0; k < 4; ++k) v[k] = {{q.corners[k].x, q.corners[k].y}, sc, {uv[k].x, uv[k].y}};
+        if (CopyQuad(v, region)) continue;
+        if (region.texture != batchTexture) Flush();
+        batchTexture = region.texture;
+        AddTriangle(v[0], v[1], v[2], 0);
+        AddTriangle(v[0], v[2], v[3], 0);
+    }
     Flush();
 }
 

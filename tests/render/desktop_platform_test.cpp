@@ -19,6 +19,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
+#include "engine/skeleton.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
@@ -194,6 +195,27 @@ TEST_F(OffscreenDraw, AnInterfaceImageWithANegativeScaleIsDrawnMirrored) {
     RasterImage shot = Shot();
     ExpectColour(At(shot, 160 + 25, 90), {0, 0, 0}, "the black half, now on the right");
     ExpectColour(At(shot, 160 - 25, 90), {128, 128, 128}, "the clear half, now on the left");
+}
+
+// A skeleton on an interface element is drawn by the interface, each picture turned with its
+// bone: the black left half of left_half, on a bone turned a quarter, ends up at the bottom.
+TEST_F(OffscreenDraw, ASkeletonOnTheInterfaceDrawsItsPicturesTurnedWithTheirBones) {
+    ASSERT_TRUE(platform->Ok());
+    auto data = std::make_shared<SkeletonData>();
+    data->bounds = {-0.5f, -0.5f, 1, 1};
+    data->bones = {{"Spin", "", {}, 90}};
+    data->slots = {{"Picture", "Spin", "half"}};
+    data->defaultSkin.Set("Picture", "half", {Sprite::Load("left_half")});
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    // 600 reference pixels are 100 screen pixels: the picture fills a square at the centre.
+    CreateUIObject("Figure", canvas, {600, 600}).AddComponent<Skeleton>().Setup(data);
+    for (int frame = 0; frame < 4; ++frame) {
+        RasterImage shot = Shot();
+        ExpectColour(At(shot, 160, 90 + 25), {0, 0, 0}, "the black half, turned to the bottom");
+        ExpectColour(At(shot, 160, 90 - 25), {128, 128, 128}, "the clear half, turned to the top");
+        ExpectColour(At(shot, 160 - 25, 90 + 25), {0, 0, 0}, "still a square");
+    }
 }
 
 TEST(DesktopEvents, FocusTouchBackKeyAndClose) {
