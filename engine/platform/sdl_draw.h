@@ -23,6 +23,7 @@ class SpriteRenderer;
 class Image;
 class RawImage;
 class Text;
+struct UIDrawItem;
 struct Texture2D;
 
 class SdlDraw {
@@ -42,7 +43,9 @@ public:
     void FillRect(Rect screen, Color color);
     void DrawSpriteRect(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale, int flip = 0);
     // `vertical`: 0 puts the text at the top of the rectangle, 0.5 in the middle, 1 at the bottom.
-    void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha, float vertical = 0.5f);
+    // Drawn at drawScale times the size it is laid out at (a scaled element's words).
+    void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha, float vertical = 0.5f,
+                  Vector2 drawScale = {1, 1});
 
 private:
     void DrawPieces(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
@@ -53,7 +56,7 @@ private:
     void DrawRawImage(const RawImage& raw, Rect screen, Color color);
     void DrawSkeleton(const SkeletonGraphic& skeleton, Rect screen, Color color);
     void UploadRaw(SDL_Texture* texture, const Texture2D& pixels);
-    void DrawUiText(const Text& text, Rect screen, Color color, float scale);
+    void DrawUiText(const Text& text, const UIDrawItem& item, Color color, float scale);
     void ForgetUnusedRawImages();
     void Flush();
     void SetClip(const SDL_Rect* clip);

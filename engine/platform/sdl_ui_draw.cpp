@@ -101,7 +101,7 @@ void SdlDraw::DrawInterface() {
             if (color.a <= 0) continue;
             if (auto* img = dynamic_cast<Image*>(item.graphic)) DrawImage(*img, item.screenRect, color, scale);
             else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) DrawRawImage(*raw, item.screenRect, color);
-            else if (auto* text = dynamic_cast<Text*>(item.graphic)) DrawUiText(*text, item.screenRect, color, scale);
+            else if (auto* text = dynamic_cast<Text*>(item.graphic)) DrawUiText(*text, item, color, scale);
             else if (auto* skeleton = dynamic_cast<SkeletonGraphic*>(item.graphic)) DrawSkeleton(*skeleton, item.screenRect, color);
         }
     }
@@ -246,8 +246,13 @@ void SdlDraw::UploadRaw(SDL_Texture* tex, const Texture2D& t) {
     SDL_UpdateTexture(tex, nullptr, rawUpload.data(), t.width * 4);
 }
 
-void SdlDraw::DrawUiText(const Text& text, Rect r, Color color, float scale) {
+void SdlDraw::DrawUiText(const Text& text, const UIDrawItem& item, Color color, float scale) {
     if (text.text.empty()) return;
+    // A scaled element (a caption popping in) shows its words laid out at their own size and
+    // scaled with it, from one picture of them, rather than wrapped anew into the smaller box.
+    const Vector2 k{std::abs(item.scale.x), std::abs(item.scale.y)};
+    if (k.x < 1e-3f || k.y < 1e-3f) return;
+    const Rect r = item.screenRect;
     TextStyle style;
     style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
     style.color = {color.r, color.g, color.b, 1};
@@ -255,9 +260,9 @@ void SdlDraw::DrawUiText(const Text& text, Rect r, Color color, float scale) {
         style.outlinePixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.pixelSize) / 12)));
         style.outlineColor = text.outlineColor;
     }
-    style.wrapWidth = std::max(1, static_cast<int>(r.width));
+    style.wrapWidth = std::max(1, static_cast<int>(std::lround(r.width / k.x)));
     style.align = Horizontal(text.alignment);
-    DrawText(text.text, style, r, color.a, Vertical(text.alignment));
+    DrawText(text.text, style, r, color.a, Vertical(text.alignment), k);
 }
 
 void SdlDraw::ForgetUnusedRawImages() {
