@@ -19,6 +19,7 @@
 #include "minigames/parking/parking_scene.h"
 #include "minigames/runner/runner_scene.h"
 #include "minigames/sweets/sweets_scene.h"
+#include "screens/customisation/customisation_scene.h"
 #include "screens/engine_showcase.h"
 #include "screens/face_paint/face_paint_scene.h"
 #include "screens/main_menu.h"
@@ -58,4 +59,5 @@ void RegisterGameScenes() {
     RegisterActivity(ActivityId::Parking, ParkingScene::Build);
     RegisterActivity(ActivityId::Runner, RunnerScene::Build);
     RegisterActivity(ActivityId::CarWash, CarWashScene::Build);
+    RegisterActivity(ActivityId::DressUp, CustomisationScene::Build);
 }

@@ -4,10 +4,12 @@
 #include "content/game_templates.h"
 
 #include "audio/sound_manager.h"
+#include "content/character.h"
 #include "content/game_data.h"
 #include "content/synth.h"
 #include "core/achievements_manager.h"
 #include "core/game_manager.h"
+#include "core/player.h"
 #include "core/scene_kit.h"
 #include "engine/voice_lines.h"
 
@@ -18,12 +20,16 @@ Prefab GameManagerTemplate() {
                       gm.Ranks = GameRanks();
                       gm.nextRank = gm.Ranks.empty() ? nullptr : gm.Ranks[0];
                       gm.ClothingTorso = GameClothing();
+                      // The first hat until the child picks another (the outfit is 0 already).
+                      gm.hatSkinName = GameHats().empty() ? std::string() : GameHats().front().HatName;
                       gm.RankUp = SynthSound("fanfare");
                       gm.defaultRankSprite = SceneKit::Art("ranks/rank_none");
                       // A fresh game: every minigame plays its tutorial first (face paint has none).
                       for (const Activity& a : Activities::All())
                           if (a.slot != 0) gm.Slot(a.slot).tutorial = a.id != ActivityId::FacePaint;
                       gm.carWashTutorial = true;
+                      // The dress-up's first visit of each run of the game shows its tutorial.
+                      gm.customisationTutorial = true;
                       gm.firstTimeMinigameScreen = true;
                       gm.playerHasControl = true;
                       root.AddComponent<AudioSource>();
@@ -53,7 +59,9 @@ Prefab SoundManagerTemplate() {
                       sm.TryAgain = lines({"try_again_1", "try_again"});
                       sm.ScanBags = lines({"scan_bags_1", "scan_bags_2"});
                       sm.RunnerComplete = lines({"runner_complete_1", "runner_complete_2"});
+                      sm.Customisation = lines({"customisation_1", "customisation_2"});
                       sm.CustomisationLocked = lines({"customisation_locked_1", "customisation_locked_2"});
+                      sm.Hey = lines({"hey_1"});
                       sm.LevelMenuOpens = lines({"level_menu_opens_1", "level_menu_opens_2"});
                   }};
 }
@@ -78,6 +86,7 @@ void Install() {
     SceneKit::gameManagerTemplate = GameManagerTemplate();
     SceneKit::soundManagerTemplate = SoundManagerTemplate();
     SceneKit::achievementsManagerTemplate = AchievementsManagerTemplate();
+    PlayerCharacter::rig = OfficerRig::Template();
     SceneKit::sounds = InterfaceSounds();
 }
 }  // namespace GameTemplates

@@ -9,6 +9,6 @@ Prefab SoundManagerTemplate();
 Prefab AchievementsManagerTemplate();
 // The interface's own sounds, synthesised.
 SceneKit::InterfaceSounds InterfaceSounds();
-// Hands the three templates and the interface sounds to the scenes (SceneKit).
+// Hands the three templates, the officer's rig and the interface sounds to the scenes.
 void Install();
 }  // namespace GameTemplates

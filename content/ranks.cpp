@@ -1,6 +1,8 @@
 // Ten ranks with rising star thresholds; a level gives 1 to 3 stars (more with bonuses), so the
 // first rank comes within a few games and the last after many weeks of play. The first is at 4
 // stars because the rank bars fill a quarter a star until a rank is held.
+#include <string>
+
 #include "content/game_data.h"
 #include "core/scene_kit.h"
 
@@ -39,18 +41,18 @@ const std::vector<const Rank*>& GameRanks() {
 const std::vector<const Clothing*>& GameClothing() {
     static std::vector<Clothing> outfits = [] {
         const auto& r = GameRanks();
-        // Suit art suffix and the rank (position in the list) that unlocks it.
-        struct Row {
-            const char* suffix;
-            int rank;
-        };
-        const Row rows[] = {{"", 0}, {"_traffic", 1}, {"_detective", 3}, {"_sheriff", 5}, {"_commissioner", 9}};
+        // Suit i opens at the rank with RankID i + 2: one suit a rank from the second rank on, as
+        // the dress-up's "previous" on the first suit expects.
+        const char* names[] = {"police", "traffic", "detective", "sheriff", "dog_handler", "harbour", "pilot", "parade", "commissioner"};
         std::vector<Clothing> out;
         int id = 0;
-        for (const Row& row : rows) {
-            std::string s = row.suffix;
+        for (const char* name : names) {
+            // The default suit's art has no suffix.
+            std::string s = id == 0 ? "" : std::string("_") + name;
+            const Rank* rank = static_cast<size_t>(id + 1) < r.size() ? r[static_cast<size_t>(id + 1)] : r.back();
             out.push_back({SceneKit::Art("character/torso" + s), SceneKit::Art("character/arm_left" + s),
-                           SceneKit::Art("character/arm_right" + s), SceneKit::Art("ui/padlock"), r[static_cast<size_t>(row.rank)], id++});
+                           SceneKit::Art("character/arm_right" + s), SceneKit::Art(std::string("customisation/suit_") + name), rank, id});
+            ++id;
         }
         return out;
     }();

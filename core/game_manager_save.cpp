@@ -47,7 +47,9 @@ void GameManager::LoadAll() {
         else if (r == count && count > 0) nextRank = nullptr;
     }
 
-    curSuitForCustomisation = Count("curSuit", 0);
+    // An outfit past the ones there are (from a game that had more) is the last one.
+    const int lastOutfit = std::max(0, static_cast<int>(ClothingTorso.size()) - 1);
+    curSuitForCustomisation = Ranged("curSuit", store.GetInt("curSuit", 0), 0, ClothingTorso.empty() ? kMaxCount : lastOutfit);
     // max + 1 means every level of the slot is done; below 1 the map would offer nothing to play.
     for (int slot = 1; slot <= Activities::kSlotCount; ++slot) {
         SlotFields s = Slot(slot);
@@ -55,7 +57,8 @@ void GameManager::LoadAll() {
     }
 
     hatSkinName = store.GetString("ClothingName", hatSkinName);
-    curClothingTorsoID = Count("ClothingID", curClothingTorsoID);
+    curClothingTorsoID =
+        Ranged("ClothingID", store.GetInt("ClothingID", curClothingTorsoID), 0, ClothingTorso.empty() ? kMaxCount : lastOutfit);
     didChangeRankLastLevel = GetBool("didChangeRankLastGame", false);
     MatchSweetsHighScore = Count("MatchHighScore", 0);
     for (int slot = 1; slot <= Activities::kSlotCount; ++slot) Slot(slot).tutorial = GetBool(TutorialKey(slot), false);

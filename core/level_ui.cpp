@@ -5,6 +5,7 @@
 #include "core/back_key.h"
 #include "core/level_screens.h"
 #include "core/menu_rank_popup.h"
+#include "core/player.h"
 #include "core/rate_me_popup.h"
 #include "core/scene_kit.h"
 #include "core/spoken_line.h"
@@ -89,6 +90,8 @@ SceneObject& TryAgainScreen(ReferenceManager& refs) {
     ui.RankStarsCommissioner = Label(top, "TA_RankStarsCommissioner", "", true, {0, -150}, 56, {400, 80});
     ui.NotCommissioner = normal;
     ui.Commissioner = top;
+    // The player's officer beside the panel, in the outfit of the dress-up, waving the child on.
+    PlayerCharacter::StartIn(PlayerCharacter::InInterface(screen, "Officer", {-730, -170}, 560), "Wave");
     Ref<UI_TryAgain> handler = ui;
     ButtonElement(screen, "RetryButton", "ui/button_retry",
                   [handler] {
@@ -161,6 +164,8 @@ SceneObject& WellDoneScreen(ReferenceManager& refs, LevelManager& level) {
         Element(balloons, std::string("Balloon") + std::to_string(i), std::string("ui/balloon_") + colours[4 - i], true,
                 {(i < 3 ? -700.0f : 560.0f) + 70.0f * (i % 3), -100.0f + 120.0f * (i % 2)});
     ui.Balloons = balloons;
+    // The player's officer jumps for joy beside the panel, in the outfit of the dress-up.
+    PlayerCharacter::StartIn(PlayerCharacter::InInterface(screen, "Officer", {-780, -190}, 560), "Celebrate");
 
     SceneObject& mask = Element(screen, "Mask", "", false, {0, 0}, {1920, 1080});
     Widgets::SetColor(&mask, Color{0, 0, 0, 0.35f});

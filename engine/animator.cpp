@@ -25,6 +25,15 @@ void Animator::AddState(std::string name, AnimationClipPtr clip) {
     bindingsDirty = true;
 }
 
+void Animator::SetDefaultState(std::string_view state) {
+    int i = FindState(state);
+    if (i < 0) {
+        Log::Warning("Animator: no state \"{}\" on \"{}\" to start in", state, sceneObject().name());
+        return;
+    }
+    defaultState = i;
+}
+
 void Animator::AddParameter(std::string name, bool value) {
     if (int i = FindParameter(name); i >= 0) {
         parameters[static_cast<size_t>(i)].value = parameters[static_cast<size_t>(i)].initial = value;
@@ -107,7 +116,7 @@ bool Animator::GetBool(std::string_view name) const {
 bool Animator::HasState(std::string_view state) const { return FindState(state) >= 0; }
 
 const std::string& Animator::CurrentState() const {
-    if (current < 0) return states.empty() ? kEmpty : states.front().name;
+    if (current < 0) return states.empty() ? kEmpty : states[static_cast<size_t>(defaultState)].name;
     return states[static_cast<size_t>(current)].name;
 }
 
@@ -183,7 +192,7 @@ void Animator::OnDisable() {
 
 void Animator::Advance(float seconds) {
     if (states.empty()) return;
-    if (resetPending) Enter(0, 0);
+    if (resetPending) Enter(defaultState, 0);
 
     // Any-state transitions take precedence, as they are checked first.
     const Link* fired = nullptr;

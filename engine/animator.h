@@ -26,6 +26,9 @@ public:
     // The first state added is the default. A state without a clip holds no animation.
     void AddState(std::string name, AnimationClipPtr clip = nullptr);
     void AddState(std::string name, AnimationClip clip);
+    // The state entered at the start and after the machine was inactive (an unknown name logs a
+    // warning and keeps the default), so one set of states can start differently on two objects.
+    void SetDefaultState(std::string_view state);
     void AddParameter(std::string name, bool value = false);
     // Checked in the order added, any-state ones first; at most one fires per frame. Both states
     // must exist; a transition's parameter is declared if it was not.
@@ -90,6 +93,7 @@ private:
     std::vector<std::string> warnedParameters;
     bool bindingsDirty = true;
 
+    int defaultState = 0;
     int current = -1;
     double time = 0;  // seconds in the current state, loops included
     double eventsFrom = -1;

@@ -114,19 +114,28 @@ float AudioMixer::MasterVolume() const {
 
 void AudioMixer::Record(PlayRecord record) {
     std::lock_guard lock(mutex);
-    history.push_back(std::move(record));
     // A long session must not grow this for ever; tests read far fewer.
-    while (history.size() > kHistoryLimit) history.pop_front();
+    if (history.size() < kHistoryLimit) {
+        // Its whole room at once, so filling it does not reallocate in a steady frame either.
+        if (history.capacity() < kHistoryLimit) history.reserve(kHistoryLimit);
+        history.push_back(std::move(record));
+        return;
+    }
+    history[historyOldest] = std::move(record);
+    historyOldest = (historyOldest + 1) % kHistoryLimit;
 }
 
 std::vector<AudioMixer::PlayRecord> AudioMixer::History() const {
     std::lock_guard lock(mutex);
-    return {history.begin(), history.end()};
+    std::vector<PlayRecord> inOrder(history.begin() + static_cast<std::ptrdiff_t>(historyOldest), history.end());
+    inOrder.insert(inOrder.end(), history.begin(), history.begin() + static_cast<std::ptrdiff_t>(historyOldest));
+    return inOrder;
 }
 
 void AudioMixer::ClearHistory() {
     std::lock_guard lock(mutex);
     history.clear();
+    historyOldest = 0;
 }
 
 int64_t AudioMixer::MixedFrames() const {

@@ -8,7 +8,6 @@
 // the same time. One mutex guards the voices; the game thread only holds it for a few
 // instructions, and a change shows from the next mixed block.
 #include <cstdint>
-#include <deque>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -91,7 +90,10 @@ private:
     mutable std::mutex mutex;
     std::vector<Voice> voices;
     std::unordered_map<SourceId, SourceSettings> sources;
-    std::deque<PlayRecord> history;
+    // A ring once full: the oldest slot is written over in place, so a steady frame that plays a
+    // sound allocates nothing (a deque took a new block every few records).
+    std::vector<PlayRecord> history;
+    size_t historyOldest = 0;
     std::vector<float> scratch;
     int64_t mixedFrames = 0;
     float masterVolume = 1;

@@ -6,6 +6,7 @@
 #include "core/level_ui.h"
 #include "core/rate_me_popup.h"
 #include "core/scene_kit.h"
+#include "core/spoken_line.h"
 #include "core/widgets.h"
 #include "engine/analytics.h"
 #include "engine/application.h"
@@ -93,12 +94,25 @@ void UI_MainMenu::ShowRewardsScreen() {
 }
 
 void UI_MainMenu::RewardsClaimBttn() {
+    TakeReward();
+    StartGameBttn();
+}
+
+// Back on the reward screen is the way back to the menu, the stars taken: leaving the game from
+// it would save the time of leaving, and the absence would never pay.
+void UI_MainMenu::CloseRewardsScreen() {
+    TakeReward();
+    Widgets::Show(RewardsMenu.get(), false);
+    Widgets::Show(MainMenuCharacter.get(), true);
+    CheckMainMenu(false);
+}
+
+void UI_MainMenu::TakeReward() {
     GameManager* gm = GameManager::instance;
     if (Reward && Reward->Type == NotificationReward::RewardType::Currency && gm) gm->currentStars += Reward->Amount;
     // The same absence must not pay twice.
     if (ShowNotification* timer = gm ? gm->GetComponent<ShowNotification>() : nullptr) timer->timeDifference = std::chrono::seconds(0);
     Reward = nullptr;
-    StartGameBttn();
 }
 
 void UI_MainMenu::StartGameBttn() {
@@ -334,11 +348,16 @@ void RewardsPanel(SceneObject& canvas, UI_MainMenu& menu) {
     // The settings panel's behaviour in its reward role: it names the screen for analytics.
     panel.AddComponent<UI_SettingsMenu>().isTrueSettingsMenu = false;
     Label(panel, "RewardTitle", "Welcome back!", true, {0, 300}, 80, {1000, 110});
+    panel.AddComponent<SpokenLine>().line = SceneKit::Voice("mm_welcome_back");
     menu.RewardText = Label(panel, "RewardText", "", true, {0, 170}, 52, {1200, 80});
     Ref<SceneObject>* images[] = {&menu.RewardImage1, &menu.RewardImage2, &menu.RewardImage3,
                                   &menu.RewardImage4, &menu.RewardImage5, &menu.RewardImage6};
-    for (int i = 0; i < 6; ++i)
-        *images[i] = Element(panel, "RewardImage" + std::to_string(i + 1), "ui/star", true, {(i - 2.5f) * 170, 0}, {150, 150});
+    // A centred row, so the stars of a smaller reward stand in the middle rather than to the left.
+    SceneObject& row = Element(panel, "RewardImages", {}, true, {0, 0}, {1000, 150});
+    auto& layout = row.AddComponent<HorizontalLayoutGroup>();
+    layout.childAlignment = TextAnchor::MiddleCenter;
+    layout.spacing = 20;
+    for (int i = 0; i < 6; ++i) *images[i] = Element(row, "RewardImage" + std::to_string(i + 1), "ui/star", true, {}, {150, 150});
     SceneObject& claim = ButtonElement(panel, "RewardsClaimBttn", "ui/button_continue",
                                        [m = Ref<UI_MainMenu>(menu)] {
                                            if (m) m->RewardsClaimBttn();
@@ -403,6 +422,8 @@ void Build() {
     LevelUI::RankUpPopup(refs);
     LevelUI::AchievementAlertObject(refs);
     // The first screen: back leaves the game, as a phone's back key does on an app's first screen.
-    canvas.AddComponent<BackKey>().back = [] { Application::Quit(); };
+    auto& back = canvas.AddComponent<BackKey>();
+    back.popups.push_back({menu.RewardsMenu, call(&UI_MainMenu::CloseRewardsScreen)});
+    back.back = [] { Application::Quit(); };
 }
 }  // namespace MainMenuScene

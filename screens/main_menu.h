@@ -32,6 +32,7 @@ public:
     void CheckMainMenu(bool fromStart);
     void ShowRewardsScreen();
     void RewardsClaimBttn();
+    void CloseRewardsScreen();
     void StartGameBttn();
     void PlaySFX(const AudioClipPtr& sound);
     void RateUsBttn();
@@ -42,6 +43,7 @@ public:
 
 private:
     Routine RewardCheck();
+    void TakeReward();
     static bool Showing(const Ref<SceneObject>& o) { return o && o->activeSelf(); }
 };
 

@@ -1,6 +1,7 @@
 // Builds "PoliceStation": the hub with its greeters, the door to the town map, the dressing
 // room, home, the star counter and the achievements menu.
 #include "audio/sound_manager.h"
+#include "core/activities.h"
 #include "core/back_key.h"
 #include "core/click_collider.h"
 #include "core/level_ui.h"
@@ -70,12 +71,14 @@ void Build() {
                       if (handler) handler->ReturnHome();
                   },
                   {-860, 300});
-    // The dressing-room button calls the operation of the interface it sits under, by name.
+    // The wardrobe opens the dressing room straight away, as the map's entry does: the level
+    // menus' dress-up operation does nothing while the dress-up's tutorial is due, and that
+    // tutorial runs in the dressing room.
     SceneObject& wardrobe = Element(hud, "DressUpButton", "ui/button_dressup", true, {840, -420});
     auto& wardrobeSkip = wardrobe.AddComponent<EndGreetingOnTap>();
     auto& dress = wardrobe.AddComponent<ClickCollider>();
-    dress.CallFunction = true;
-    dress.FunctionName = "CustomisationButton";
+    dress.changeScene = true;
+    dress.SceneName = Activities::Get(ActivityId::DressUp).scene;
     Widgets::SetOnClick(&wardrobe, [skip = Ref<EndGreetingOnTap>(wardrobeSkip), tap = Ref<ClickCollider>(dress)] {
         if (skip) skip->OnTouchDown();
         if (tap) tap->OnTouchDown();

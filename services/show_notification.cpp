@@ -97,6 +97,9 @@ void ShowNotification::Update() {
             if ((target = dynamic_cast<NotificationRewardTarget*>(c.get()))) break;
     if (!target) return;
     target->SetReward(thisRewards[index]);
+    // Said once: the reward is given again every frame the menu waits for it to be claimed.
+    if (loggedReward == static_cast<int>(index)) return;
+    loggedReward = static_cast<int>(index);
     static const char* kLines[] = {"111 - Eligible for Reward 1", "222 - Eligible for Reward 2", "333 - Eligible for Reward 3"};
     EditorDebug::Log(kLines[index]);
 }

@@ -37,6 +37,7 @@ public:
                                     "HAPPY HOUR! Get your huge reward now!"};
     std::string notifTitle = "Kestrel Police";
     bool notifsSet = false;
+    int loggedReward = -1;  // the reward whose line was last written
 
     void Start() override;
     void Update() override;

@@ -557,15 +557,16 @@ void SdlDraw::DrawPieces(const Sprite& sprite, Rect r, Color color, bool sliced,
     Flush();
 }
 
-void SdlDraw::DrawText(const std::string& s, const TextStyle& style, Rect r, float alpha, float vertical) {
+void SdlDraw::DrawText(const std::string& s, const TextStyle& style, Rect r, float alpha, float vertical, Vector2 drawScale) {
     RenderedText t = textCache.Get(s, style);
     if (!t.texture) return;
+    const float w = static_cast<float>(t.width) * drawScale.x, h = static_cast<float>(t.height) * drawScale.y;
     float x = r.x;
-    if (style.align == TextAlign::Center) x = r.x + (r.width - static_cast<float>(t.width)) / 2;
-    else if (style.align == TextAlign::Right) x = r.x + r.width - static_cast<float>(t.width);
-    float y = r.y + (r.height - static_cast<float>(t.height)) * vertical;
+    if (style.align == TextAlign::Center) x = r.x + (r.width - w) / 2;
+    else if (style.align == TextAlign::Right) x = r.x + r.width - w;
+    float y = r.y + (r.height - h) * vertical;
     SDL_SetTextureAlphaMod(t.texture, Byte(alpha * style.color.a));
-    SDL_FRect dst{std::round(x), std::round(y), static_cast<float>(t.width), static_cast<float>(t.height)};
+    SDL_FRect dst{std::round(x), std::round(y), w, h};
     SDL_RenderCopyF(renderer, t.texture, nullptr, &dst);
     ++drawCalls;
 }

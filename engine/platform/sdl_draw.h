@@ -17,12 +17,14 @@
 #include "engine/render/mesh.h"
 #include "engine/render/render_list.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/skeleton_graphic.h"
 
 class Renderer;
 class SpriteRenderer;
 class Image;
 class RawImage;
 class Text;
+struct UIDrawItem;
 struct Texture2D;
 
 class SdlDraw {
@@ -42,7 +44,9 @@ public:
     void FillRect(Rect screen, Color color);
     void DrawSpriteRect(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale, int flip = 0);
     // `vertical`: 0 puts the text at the top of the rectangle, 0.5 in the middle, 1 at the bottom.
-    void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha, float vertical = 0.5f);
+    // Drawn at drawScale times the size it is laid out at (a scaled element's words).
+    void DrawText(const std::string& s, const TextStyle& style, Rect screen, float alpha, float vertical = 0.5f,
+                  Vector2 drawScale = {1, 1});
 
 private:
     void DrawPieces(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
@@ -51,8 +55,9 @@ private:
     void DrawInterface();
     void DrawImage(const Image& img, Rect screen, Color color, float scale);
     void DrawRawImage(const RawImage& raw, Rect screen, Color color);
+    void DrawSkeleton(const SkeletonGraphic& skeleton, Rect screen, Color color);
     void UploadRaw(SDL_Texture* texture, const Texture2D& pixels);
-    void DrawUiText(const Text& text, Rect screen, Color color, float scale);
+    void DrawUiText(const Text& text, const UIDrawItem& item, Color color, float scale);
     void ForgetUnusedRawImages();
     void Flush();
     void SetClip(const SDL_Rect* clip);
@@ -86,6 +91,7 @@ private:
     std::vector<Canvas*> canvasList;
     std::vector<UIDrawItem> uiItems;
     std::vector<Vector2> fillShape;
+    std::vector<SkeletonGraphic::Quad> skeletonQuads;
     int drawCalls = 0;
     bool software = false;
     uint64_t frameNumber = 0;

@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/skeleton_graphic.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
 
@@ -100,7 +101,8 @@ void SdlDraw::DrawInterface() {
             if (color.a <= 0) continue;
             if (auto* img = dynamic_cast<Image*>(item.graphic)) DrawImage(*img, item.screenRect, color, scale);
             else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) DrawRawImage(*raw, item.screenRect, color);
-            else if (auto* text = dynamic_cast<Text*>(item.graphic)) DrawUiText(*text, item.screenRect, color, scale);
+            else if (auto* text = dynamic_cast<Text*>(item.graphic)) DrawUiText(*text, item, color, scale);
+            else if (auto* skeleton = dynamic_cast<SkeletonGraphic*>(item.graphic)) DrawSkeleton(*skeleton, item.screenRect, color);
         }
     }
     Flush();
@@ -171,6 +173,29 @@ void SdlDraw::DrawImage(const Image& img, Rect r, Color color, float scale) {
     Flush();
 }
 
+void SdlDraw::DrawSkeleton(const SkeletonGraphic& skeleton, Rect r, Color color) {
+    skeleton.Quads(r, skeletonQuads);
+    SDL_Color sc{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+    for (const SkeletonGraphic::Quad& q : skeletonQuads) {
+        const Sprite& sprite = *q.sprite;
+        if (sprite.missing || sprite.pixelWidth <= 0) continue;
+        const float width = Vector2::Distance(q.corners[0], q.corners[1]);
+        spriteAtlas.Prepare(sprite, width / sprite.pixelWidth);
+        AtlasRegion region = spriteAtlas.Region(sprite);
+        if (!region.texture) continue;
+        // uv runs down the picture from its top left, the corners go round from its bottom left.
+        const Vector2 uv[4] = {{region.u0, region.v1}, {region.u1, region.v1}, {region.u1, region.v0}, {region.u0, region.v0}};
+        SDL_Vertex v[4];
+        for (int k = 0; k < 4; ++k) v[k] = {{q.corners[k].x, q.corners[k].y}, sc, {uv[k].x, uv[k].y}};
+        if (CopyQuad(v, region)) continue;
+        if (region.texture != batchTexture) Flush();
+        batchTexture = region.texture;
+        AddTriangle(v[0], v[1], v[2], 0);
+        AddTriangle(v[0], v[2], v[3], 0);
+    }
+    Flush();
+}
+
 void SdlDraw::DrawRawImage(const RawImage& raw, Rect r, Color color) {
     if (!raw.texture || raw.texture->width <= 0 || raw.texture->height <= 0) {
         FillRect(r, color);
@@ -221,8 +246,13 @@ void SdlDraw::UploadRaw(SDL_Texture* tex, const Texture2D& t) {
     SDL_UpdateTexture(tex, nullptr, rawUpload.data(), t.width * 4);
 }
 
-void SdlDraw::DrawUiText(const Text& text, Rect r, Color color, float scale) {
+void SdlDraw::DrawUiText(const Text& text, const UIDrawItem& item, Color color, float scale) {
     if (text.text.empty()) return;
+    // A scaled element (a caption popping in) shows its words laid out at their own size and
+    // scaled with it, from one picture of them, rather than wrapped anew into the smaller box.
+    const Vector2 k{std::abs(item.scale.x), std::abs(item.scale.y)};
+    if (k.x < 1e-3f || k.y < 1e-3f) return;
+    const Rect r = item.screenRect;
     TextStyle style;
     style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
     style.color = {color.r, color.g, color.b, 1};
@@ -230,9 +260,9 @@ void SdlDraw::DrawUiText(const Text& text, Rect r, Color color, float scale) {
         style.outlinePixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.pixelSize) / 12)));
         style.outlineColor = text.outlineColor;
     }
-    style.wrapWidth = std::max(1, static_cast<int>(r.width));
+    style.wrapWidth = std::max(1, static_cast<int>(std::lround(r.width / k.x)));
     style.align = Horizontal(text.alignment);
-    DrawText(text.text, style, r, color.a, Vertical(text.alignment));
+    DrawText(text.text, style, r, color.a, Vertical(text.alignment), k);
 }
 
 void SdlDraw::ForgetUnusedRawImages() {

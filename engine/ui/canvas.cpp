@@ -70,7 +70,7 @@ void Collect(const SceneObject& object, RectTransform::Frame frame, bool clipped
     Rect screen = Canvas::CanvasToScreenRect(frame.rect);
     for (auto& c : object.Components())
         if (auto* g = dynamic_cast<Graphic*>(c.get()); g && !g->IsDestroyPending() && g->enabled())
-            out.push_back({g, screen, clipped, clip});
+            out.push_back({g, screen, clipped, clip, frame.scale});
     // A mask clips what lies under it, not its own graphic.
     if (auto* mask = object.GetComponent<RectMask2D>(); mask && mask->enabled()) {
         clip = clipped ? Intersect(clip, screen) : screen;

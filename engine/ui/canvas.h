@@ -16,6 +16,7 @@ struct UIDrawItem {
     Rect screenRect;       // pixels, x, y the top left corner
     bool clipped = false;  // a RectMask2D above limits it to clip
     Rect clip;
+    Vector2 scale{1, 1};  // the local scales from the canvas down, which text sizes follow
 };
 
 class Canvas : public Component {

@@ -7,12 +7,18 @@
 #include "engine/physics/collider2d.h"
 
 void MatchColour_Lane::Start() {
-    // The lines are written every frame; made once so a frame formats nothing.
     occupiedLine = name() + " - True";
     emptyLine = name() + " - False";
 }
 
-void MatchColour_Lane::Update() { Log::Write(LogLevel::Info, isOccupied() ? occupiedLine : emptyLine); }
+// Written when it changes: a line every frame for each lane would fill the log file within a
+// minute or two and push out everything else in it.
+void MatchColour_Lane::Update() {
+    const int occupied = isOccupied() ? 1 : 0;
+    if (occupied == loggedOccupied) return;
+    loggedOccupied = occupied;
+    Log::Write(LogLevel::Info, occupied ? occupiedLine : emptyLine);
+}
 
 void MatchColour_Lane::AddToLaneQueue(SceneObject& toAdd) { LaneQueue.emplace_back(toAdd); }
 

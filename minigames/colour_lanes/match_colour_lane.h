@@ -33,4 +33,5 @@ private:
     void Call(size_t k, const char* prefix);
     void EnableFrontCollider();
     std::string occupiedLine, emptyLine;
+    int loggedOccupied = -1;  // the state last written, none at first
 };

@@ -61,11 +61,18 @@ void DT_Car::Update() {
     if (Driving() && toFinger.SqrMagnitude() > kStillRadius * kStillRadius) targetRotation = FacingRotation(toFinger);
 }
 
-void DT_Car::FixedUpdate() {
+// The engine hum is an effect like any other, so the effects switch silences it too.
+void DT_Car::FollowEffectsSwitch() {
     const bool muted = SoundManager::SfxMuted();
     if (audioSource) audioSource->SetMute(muted);
-    // The engine hum is an effect like any other, so the effects switch silences it too.
     if (engineAudioSource) engineAudioSource->SetMute(muted);
+}
+
+// The hum starts as the car appears, a frame before its first physics step.
+void DT_Car::OnEnable() { FollowEffectsSwitch(); }
+
+void DT_Car::FixedUpdate() {
+    FollowEffectsSwitch();
     if (CameraFollow)
         if (Camera* cam = Camera::main()) {
             Vector3 p = transform().Position();

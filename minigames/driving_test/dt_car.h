@@ -46,6 +46,7 @@ public:
     void Start() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnTriggerEnter2D(Collider2D& other) override;
     void OnCollisionEnter2D(const Collision2D& collision) override;
@@ -63,6 +64,7 @@ private:
     void Crash(SceneObject& hit);
     void Collect(SceneObject& pickup);
     void PlayOnce(const AudioClipPtr& clip);
+    void FollowEffectsSwitch();
     Rigidbody2D* Body() const;
 
     float targetRotation = 0;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/synth.h"
+#include "core/player.h"
 #include "core/scene_kit.h"
 #include "engine/animator.h"
 #include "engine/audio_source.h"
@@ -31,22 +32,10 @@ SceneObject& Picture(SceneObject& parent, const std::string& name, const std::st
     return RunnerArt::Picture(parent, name, art, at, order);
 }
 
-// The rig of assets/art/character, 500 x 920 pixels, scaled to the officer's height. Every
-// piece hangs from its joint (hips, shoulders, elbows, neck), so a pose is a few rotations.
+// The player's officer (core/player.h), 9.2 units tall at its art's size, scaled to the runner's
+// height. Its bones hang from the hips, "Body", so a pose is a few rotations.
 constexpr float kRigScale = 0.24f;
-// A point of the rig canvas, relative to the hips (250, 630), in the rig's units; the hips sit
-// below the canvas's centre (250, 460), which is the officer's centre.
-Vector2 FromHips(float px, float py) { return {(px - 250) / 100, -(py - 630) / 100}; }
 constexpr Vector2 kHips{0, -1.7f};
-
-void BuildArm(SceneObject& body, const char* side, float shoulderX, int order) {
-    SceneObject& shoulder = Part(body, std::string("Arm") + side, FromHips(shoulderX, 370));
-    Picture(shoulder, std::string("Arm") + side + "Upper", std::string("character/arm_") + (side[0] == 'L' ? "left" : "right") + "_upper",
-            {0, -0.5f}, order);
-    SceneObject& elbow = Part(shoulder, std::string("Elbow") + side, {0, -1.1f});
-    Picture(elbow, std::string("Arm") + side + "Lower", std::string("character/arm_") + (side[0] == 'L' ? "left" : "right") + "_lower",
-            {0, -0.75f}, order);
-}
 
 // One pose key set: the body's lift and lean, each arm at the shoulder and elbow, the legs' swing
 // and stride, the head's tilt.
@@ -137,20 +126,12 @@ Runner_Player& BuildOfficer(SceneObject* parent, const std::string& name, Vector
     o.SetTag("Player");
     o.SetLayer(Layers::NameToLayer("Player"));
 
-    // Child 0: the rig and its poses, all on one object so a different rig can take its place.
-    SceneObject& rig = Part(o, "CharacterRig", {0, 0});
-    rig.transform.localScale = {kRigScale, kRigScale, 1};
-    SceneObject& body = Part(rig, "Body", kHips);
-    SceneObject& legs = Part(body, "Legs", {0, 0});
-    Picture(legs, "LegsPicture", "character/legs", {0, -1.3f}, kOfficerOrder);
-    BuildArm(body, "Left", 136, kOfficerOrder + 1);
-    BuildArm(body, "Right", 364, kOfficerOrder + 1);
-    Picture(body, "Torso", "character/torso", FromHips(250, 480), kOfficerOrder + 2);
-    SceneObject& neck = Part(body, "Neck", FromHips(250, 350));
-    Picture(neck, "Head", "character/head", {0, 1.2f}, kOfficerOrder + 3);
-    Picture(neck, "Hat", "character/hat_police", {0, 2.2f}, kOfficerOrder + 4);
-    auto& animator = rig.AddComponent<Animator>();
-    OfficerClips(animator);
+    // Child 0: the officer in the chosen outfit, with its running poses beside its own moves.
+    SceneObject& rig = PlayerCharacter::InWorld(&o, "CharacterRig", {0, 0}, kRigScale, kOfficerOrder);
+    auto* animator = rig.GetComponent<Animator>();
+    if (!animator) animator = &rig.AddComponent<Animator>();
+    OfficerClips(*animator);
+    animator->SetDefaultState("CharRun");
     rig.AddComponent<RunnerPace>().runState = "CharRun";
 
     SceneObject& glow = Picture(o, "DashGlow", "runner/dash_glow", {0.1f, 0}, kOfficerOrder - 1);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/level_scene.h"
+#include "core/player.h"
 #include "core/scene_kit.h"
 #include "core/spoken_line.h"
 #include "core/tutorial_popup.h"
@@ -141,16 +142,19 @@ MatchSweets_Manager& BuildBoard(LevelManager_MatchSweets& level) {
     return board;
 }
 
+// The player's officer beside the board, in the outfit of the dress-up: it jumps at a big chain.
 void BuildOfficer() {
-    SceneObject& officer = SceneKit::WorldPicture(nullptr, "Officer", "station/greeter_01", {7.4f, -1.6f, 0});
+    constexpr Vector3 kAt{7.4f, -1.6f, 0};
+    SceneObject& officer = PlayerCharacter::InWorld(nullptr, "Officer", kAt, 0.74f, 1);
     officer.SetTag("Player");
-    if (auto* r = officer.GetComponent<SpriteRenderer>()) r->sortingOrder = 1;
-    auto& animator = officer.AddComponent<Animator>();
-    animator.AddState("Idle");
+    auto* animator = officer.GetComponent<Animator>();
+    if (!animator) animator = &officer.AddComponent<Animator>();
+    if (!animator->HasState("Idle")) animator->AddState("Idle");
     AnimationClip cheer("Cheer", 0.9f);
-    cheer.AddPositionKey("", 0, {7.4f, -1.6f, 0}).AddPositionKey("", 0.25f, {7.4f, -0.6f, 0}).AddPositionKey("", 0.5f, {7.4f, -1.6f, 0});
-    cheer.AddPositionKey("", 0.7f, {7.4f, -1.1f, 0}).AddPositionKey("", 0.9f, {7.4f, -1.6f, 0});
-    animator.AddState("Cheer", std::move(cheer));
+    cheer.AddPositionKey("", 0, kAt).AddPositionKey("", 0.25f, {kAt.x, kAt.y + 1, 0}).AddPositionKey("", 0.5f, kAt);
+    cheer.AddPositionKey("", 0.7f, {kAt.x, kAt.y + 0.5f, 0}).AddPositionKey("", 0.9f, kAt);
+    animator->AddState("Cheer", std::move(cheer));
+    animator->AddTransition({.from = "Cheer", .to = "Idle", .atEnd = true});
 }
 
 void BuildHud(LevelManager_MatchSweets& level, MatchSweets_Manager& board) {

@@ -14,6 +14,7 @@
 #include "core/game_manager.h"
 #include "core/level_ui.h"
 #include "core/menu_rank_popup.h"
+#include "core/player.h"
 #include "core/scene_kit.h"
 #include "core/spoken_line.h"
 #include "core/ui_manager.h"
@@ -327,6 +328,11 @@ void Build() {
     toDressUp.disableFirstTime = true;
     toDressUp.SoundOnClick = SynthSound("click");
     map.CustomisationCollider = dress;
+    // The player's officer, in the outfit of the dress-up, just out of the dressing room: it
+    // waves as the map opens and giggles when touched.
+    SceneObject& officer = PlayerCharacter::InWorld(&town, "MapOfficer", {-6.5f, -3.55f, -0.02f}, 0.2f, 0);
+    PlayerCharacter::StartIn(officer, "Wave");
+    PlayerCharacter::Touchable(officer);
 
     map.DownArrow = Arrow(town, "DownArrow", "ui/button_arrow_down", {0, -4.1f}, "MoveToBottomMap");
     map.UpArrow = Arrow(town, "UpArrow", "ui/button_arrow_up", {0, kLowerHalf + 4.1f}, "MoveToTopMap");

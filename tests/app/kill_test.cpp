@@ -5,10 +5,12 @@
 // always match the wins counted), and a win whose stars are in is never lost.
 // KP_KILLS sets how many kills (50 unless given; scripts/soak asks for 500).
 #include <gtest/gtest.h>
+#include <link.h>
 #include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -51,12 +53,8 @@ struct GameRun {
 
     GameRun(const std::string& data, const std::string& script, const std::vector<std::string>& extraEnv) : errFile(data + ".err") {
         std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) env.emplace_back(*e);
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
         env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-        // A preloaded library may not come before the sanitizer's runtime; here it must.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
         std::vector<char*> pointers;
         for (auto& e : env) pointers.push_back(e.data());
         pointers.push_back(nullptr);
@@ -91,6 +89,22 @@ struct GameRun {
     }
 };
 
+// The shim preloaded into the game. A sanitized game wants its sanitizer's runtime first among
+// its libraries, so that runtime (the one this test program runs on, the same build's) leads.
+std::string KillShim() {
+    std::string preload = "LD_PRELOAD=";
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (!std::strstr(info->dlpi_name, "/libasan.so")) return 0;
+            *static_cast<std::string*>(out) += std::string(info->dlpi_name) + ":";
+            return 1;
+        },
+        &preload);
+#endif
+    return preload + KP_KILL_SHIM;
+}
+
 constexpr const char* kStarsIn = "stars added and saved";  // the end of the well-done sequence
 constexpr const char* kCounted = "[info] LevelComplete";   // the win counted, its stars to come
 
@@ -98,9 +112,7 @@ class Kill : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         work = new TempDir;
-#if defined(__SANITIZE_ADDRESS__)
-        return;
-#endif
+        if (Skipped()) return;
         win = FindSweetsWin(*work, Prepare);
         std::ofstream(*work / "win.txt") << win.script;
     }
@@ -108,13 +120,19 @@ protected:
         delete work;
         work = nullptr;
     }
-    void SetUp() override {
+    // A run costs some 3 s under the sanitizers, and finding the win a dozen runs: CI's kills run
+    // in the normal build, the sanitizer build's only when scripts/soak asks (KP_KILLS); CI's
+    // sanitizer build meets the program's signals in QuitAndLock and the store's kills in
+    // PreferenceStoreKill.
+    static bool Skipped() {
 #if defined(__SANITIZE_ADDRESS__)
-        // A run costs some 3 s under the sanitizers, and finding the win a dozen runs: the normal
-        // build's kills and scripts/soak's cover it; the sanitizer build meets the program's
-        // signals in QuitAndLock and the store's kills in PreferenceStoreKill.
-        GTEST_SKIP() << "kills of the whole program run in the normal build";
+        return !std::getenv("KP_KILLS");
+#else
+        return false;
 #endif
+    }
+    void SetUp() override {
+        if (Skipped()) GTEST_SKIP() << "kills of the whole program run in the normal build unless KP_KILLS asks";
         ASSERT_FALSE(win.script.empty()) << win.why;
         Prepare(data);
     }
@@ -151,7 +169,7 @@ int Kills() {
 TEST_F(Kill, AtEveryStoreWriteAndAtRandomMomentsNothingIsLostOrMixed) {
     // A whole run first: it wins, and says how many store writes a run makes.
     {
-        GameRun run(data, Script(), {"LD_PRELOAD=" KP_KILL_SHIM, "KP_KILL_COUNT=" + (temp / "count")});
+        GameRun run(data, Script(), {KillShim(), "KP_KILL_COUNT=" + (temp / "count")});
         ASSERT_EQ(run.Finish(), 0) << ReadFile(run.errFile);
         ASSERT_TRUE(run.Saw(kStarsIn)) << "the script did not win";
         Check("a whole run", true);
@@ -168,7 +186,7 @@ TEST_F(Kill, AtEveryStoreWriteAndAtRandomMomentsNothingIsLostOrMixed) {
         if (atWrite) {
             const int n = 1 + (k < writes ? k : (k / 2) % writes);
             what = "killed at store write " + std::to_string(n) + " of " + std::to_string(writes);
-            GameRun run(data, Script(), {"LD_PRELOAD=" KP_KILL_SHIM, "KP_KILL_AT=" + std::to_string(n)});
+            GameRun run(data, Script(), {KillShim(), "KP_KILL_AT=" + std::to_string(n)});
             int code = run.Finish();
             EXPECT_TRUE(code == -SIGKILL || code == 0) << what << " ended with " << code;
             Check(what, run.Saw(kStarsIn));

@@ -55,9 +55,11 @@ TEST(GameData, OutfitsAndHatsUnlockByRank) {
         ASSERT_NE(c->RankToUnlock, nullptr);
         EXPECT_TRUE(c->TorsoSprite && c->LeftArmSprite && c->RightArmSprite && c->LockedSprite);
     }
-    EXPECT_EQ(suits[0]->RankToUnlock->RankID, 1);
+    // One suit a rank from the second rank on: the dress-up's "previous" on suit 0 relies on it.
+    for (size_t i = 0; i < suits.size(); ++i) EXPECT_EQ(suits[i]->RankToUnlock->RankID, static_cast<int>(i) + 2) << i;
     const auto& hats = GameHats();
     ASSERT_GE(hats.size(), 5u);
+    for (size_t i = 1; i < hats.size(); ++i) EXPECT_LE(hats[i - 1].RankToUnlock->RankID, hats[i].RankToUnlock->RankID) << i;
     for (const Hats& hat : hats) {
         EXPECT_FALSE(hat.HatName.empty());
         EXPECT_NE(hat.RankToUnlock, nullptr);

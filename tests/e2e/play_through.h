@@ -17,6 +17,7 @@
 #include "core/game_manager.h"
 #include "core/level_manager.h"
 #include "core/level_screens.h"
+#include "core/player.h"
 #include "core/reference_manager.h"
 #include "core/scene_kit.h"
 #include "core/scene_names.h"
@@ -61,6 +62,7 @@ public:
         SceneKit::gameManagerTemplate = {};
         SceneKit::soundManagerTemplate = {};
         SceneKit::achievementsManagerTemplate = {};
+        PlayerCharacter::rig = {};
     }
 
     static std::string Scene() { return SceneManager::ActiveSceneName(); }

@@ -67,8 +67,7 @@ TEST(TableWalk, EveryEntryOfTheGameLeadsSomewhereAndBack) {
         "wait-for MapDoor 8\n"
         "expect-scene PoliceStation\n"
         "wait 2.5\n"
-        "# the hub: the wardrobe's card, the achievements, home and back in\n"
-        "tap DressUpButton\nwait-for ComingSoonCard 3\ntap ComingSoonClose\nwait 0.3\n"
+        "# the hub: the achievements, home and back in\n"
         "tap AchievementsButton\nwait-for MenuBody 3\ntap CloseMenu\nwait 0.3\n"
         "tap HomeButton\nwait-for StartButton 8\nexpect-scene MainMenu\n"
         "tap StartButton\nwait-for MapDoor 8\nwait 2.5\n"
@@ -86,8 +85,12 @@ TEST(TableWalk, EveryEntryOfTheGameLeadsSomewhereAndBack) {
     script += "tap CarWashIcon\n" + OpenedAndBack(carWash);
     script +=
         "tap UpArrow\nwait 1.5\n"
-        "# home: the hub, then back: the menu\n"
+        "# home: the hub; its wardrobe opens the dress-up, whose back leads to the map\n"
+        "tap HomeButton\nwait-for MapDoor 8\nexpect-scene PoliceStation\nwait 2.5\n"
+        "tap DressUpButton\n" +
+        OpenedAndBack(dressUp) +
         "tap HomeButton\nwait-for MapDoor 8\nexpect-scene PoliceStation\nwait 1\n"
+        "# back: the menu\n"
         "back\nwait-for StartButton 8\nexpect-scene MainMenu\n"
         "quit\n";
     std::ofstream(dir + "/walk.txt") << script;

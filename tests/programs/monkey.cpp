@@ -10,6 +10,7 @@
 //
 //   kp_monkey [--frames N] [--seed N] [--scene NAME]... [--jobs N] [--memory] [--stall SECONDS]
 //   kp_monkey --replay FILE --scene NAME --state STATE
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -26,7 +27,6 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/scenes.h"
@@ -241,64 +241,129 @@ struct Outcome {
     long rssStart = 0, rssMid = 0, rssEnd = 0;
 };
 
-// The case in a child: a crash or a hang there ends the child, not the monkey.
-Outcome RunChild(const Case& c, const std::string& script, long frames, double stallSeconds) {
-    Outcome o;
-    auto* shared = static_cast<Shared*>(mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    new (shared) Shared();
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {1, "no pipe"};
-    std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        dup2(pipeFds[1], 1);
-        int code = RunCase(c, script, frames, *shared);
-        std::fflush(stdout);
-        _exit(code);
-    }
-    close(pipeFds[1]);
+long Threads() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::atol(line.c_str() + 8);
+    return 0;
+}
+
+// A case running in a child process: a crash or a hang there ends the child, not the monkey.
+struct Child {
+    size_t index = 0;
+    pid_t pid = -1;
+    int out = -1;  // the read end of the child's stdout, -1 once it ended
+    Shared* shared = nullptr;
     std::string output;
-    std::thread reader([&] {
+    long lastFrames = -1;
+    std::chrono::steady_clock::time_point lastChange = std::chrono::steady_clock::now();
+};
+
+// Every case with its script, `jobs` at a time, a child process each; answers the outcomes in
+// case order. The monkey waits on its children from this one thread: a fork while another
+// thread held a lock (the sanitizers' allocator has no guard for that) left the child waiting
+// on it for ever.
+std::vector<Outcome> RunChildren(const std::vector<Case>& cases, const std::vector<std::string>& scripts, long frames, double stallSeconds,
+                                 int jobs) {
+    std::vector<Outcome> outcomes(cases.size());
+    if (const long threads = Threads(); threads != 1) {
+        for (Outcome& o : outcomes) o = {1, "the monkey forks from " + std::to_string(threads) + " threads; it must have one"};
+        return outcomes;
+    }
+    std::vector<Child> running;
+    size_t next = 0;
+    // `stalledFor`: the seconds it went without a frame when it was stopped for it, else 0.
+    auto finish = [&](Child& ch, int status, double stalledFor) {
+        // The child has ended: what it printed is all in the pipe.
         char buf[4096];
         ssize_t n;
-        while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
-    });
-    int status = 0;
-    long lastFrames = -1;
-    auto lastChange = std::chrono::steady_clock::now();
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        long now = shared->frames;
-        // Loading the scene comes before the first frame; the clock starts with frames.
-        if (now != lastFrames) {
-            lastFrames = now;
-            lastChange = std::chrono::steady_clock::now();
-        } else if (std::chrono::duration<double>(std::chrono::steady_clock::now() - lastChange).count() >
-                   (now > 0 ? stallSeconds : kLoadSeconds)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            o.code = 4;
-            o.why = "no frame for " + std::to_string(stallSeconds) + " s after frame " + std::to_string(now);
-            break;
-        }
-    }
-    reader.join();
-    close(pipeFds[0]);
-    if (o.code == 0) {
-        if (WIFSIGNALED(status)) o.code = 2, o.why = std::string("crashed: ") + strsignal(WTERMSIG(status));
+        while (ch.out >= 0 && (n = read(ch.out, buf, sizeof buf)) > 0) ch.output.append(buf, static_cast<size_t>(n));
+        if (ch.out >= 0) close(ch.out);
+        Outcome& o = outcomes[ch.index];
+        const long now = ch.shared->frames;
+        if (stalledFor > 0) o.code = 4, o.why = "no frame for " + std::to_string(stalledFor) + " s after frame " + std::to_string(now);
+        else if (WIFSIGNALED(status)) o.code = 2, o.why = std::string("crashed: ") + strsignal(WTERMSIG(status));
         else o.code = WEXITSTATUS(status);
         // The report itself went to stderr, which the child shares with the monkey.
         if (o.code == kReportExit) o.why = "a sanitizer report (above)";
+        if (o.why.empty()) o.why = ch.output;
+        o.frames = now;
+        o.command = ch.shared->command;
+        o.rssStart = ch.shared->rssStart;
+        o.rssMid = ch.shared->rssMid;
+        o.rssEnd = ch.shared->rssEnd;
+        munmap(ch.shared, sizeof(Shared));
+    };
+    while (next < cases.size() || !running.empty()) {
+        while (next < cases.size() && running.size() < static_cast<size_t>(std::max(1, jobs))) {
+            Child ch;
+            ch.index = next++;
+            void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+            int fds[2];
+            if (memory == MAP_FAILED || pipe(fds) != 0) {
+                outcomes[ch.index] = {1, "no pipe or shared memory for the child"};
+                if (memory != MAP_FAILED) munmap(memory, sizeof(Shared));
+                continue;
+            }
+            ch.shared = new (memory) Shared();
+            std::fflush(stdout);
+            ch.pid = fork();
+            if (ch.pid == 0) {
+                close(fds[0]);
+                dup2(fds[1], 1);
+                int code = RunCase(cases[ch.index], scripts[ch.index], frames, *ch.shared);
+                std::fflush(stdout);
+                _exit(code);
+            }
+            close(fds[1]);
+            ch.out = fds[0];
+            running.push_back(std::move(ch));
+        }
+        std::vector<pollfd> watched;
+        std::vector<Child*> owners;
+        for (Child& ch : running)
+            if (ch.out >= 0) watched.push_back({ch.out, POLLIN, 0}), owners.push_back(&ch);
+        poll(watched.data(), watched.size(), 20);
+        for (size_t k = 0; k < watched.size(); ++k) {
+            if (!watched[k].revents) continue;
+            Child& ch = *owners[k];
+            char buf[4096];
+            ssize_t n = read(ch.out, buf, sizeof buf);
+            if (n > 0) ch.output.append(buf, static_cast<size_t>(n));
+            else close(ch.out), ch.out = -1;
+        }
+        for (size_t i = 0; i < running.size();) {
+            Child& ch = running[i];
+            int status = 0;
+            bool ended = waitpid(ch.pid, &status, WNOHANG) == ch.pid;
+            double stalledFor = 0;
+            if (!ended) {
+                const long now = ch.shared->frames;
+                // Building the scene comes before the first frame; the clock starts with frames.
+                const double limit = now > 0 ? stallSeconds : kLoadSeconds;
+                if (now != ch.lastFrames) {
+                    ch.lastFrames = now;
+                    ch.lastChange = std::chrono::steady_clock::now();
+                } else if (std::chrono::duration<double>(std::chrono::steady_clock::now() - ch.lastChange).count() > limit) {
+                    kill(ch.pid, SIGKILL);
+                    waitpid(ch.pid, &status, 0);
+                    ended = true;
+                    stalledFor = limit;
+                }
+            }
+            if (!ended) {
+                ++i;
+                continue;
+            }
+            finish(ch, status, stalledFor);
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
-    if (o.why.empty()) o.why = output;
-    o.frames = shared->frames;
-    o.command = shared->command;
-    o.rssStart = shared->rssStart;
-    o.rssMid = shared->rssMid;
-    o.rssEnd = shared->rssEnd;
-    munmap(shared, sizeof(Shared));
-    return o;
+    return outcomes;
+}
+
+Outcome RunChild(const Case& c, const std::string& script, long frames, double stallSeconds) {
+    return RunChildren({c}, {script}, frames, stallSeconds, 1)[0];
 }
 
 bool Failed(const Outcome& o) { return o.code != 0 && o.code != 3; }
@@ -383,27 +448,19 @@ int main(int argc, char** argv) {
 
     std::vector<Case> cases = AllCases(o.scenes);
     // Cases run side by side, a child process each; what they found is reported in case order.
-    std::vector<Outcome> outcomes(cases.size());
     std::vector<std::string> scripts(cases.size());
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i; (i = next++) < cases.size();) {
-            scripts[i] = RandomScript(o.seed * 1000003ull + i, o.frames);
-            outcomes[i] = RunChild(cases[i], scripts[i], o.frames, o.stallSeconds);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int j = 0; j < std::max(1, o.jobs); ++j) workers.emplace_back(worker);
-    for (auto& w : workers) w.join();
+    for (size_t i = 0; i < cases.size(); ++i) scripts[i] = RandomScript(o.seed * 1000003ull + i, o.frames);
+    const std::vector<Outcome> outcomes = RunChildren(cases, scripts, o.frames, o.stallSeconds, o.jobs);
 
-    long totalFrames = 0;
+    long totalFrames = 0, run = 0;
     int crashes = 0, reports = 0, errors = 0, stalls = 0, growths = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
         const unsigned long long seed = o.seed * 1000003ull + i;
         const std::string& script = scripts[i];
         const Outcome& r = outcomes[i];
-        if (r.code == 3) continue;
+        if (r.code == 3) continue;  // a state the scene has no part for
+        ++run;
         totalFrames += r.frames;
         double growth = r.rssMid > 0 ? 100.0 * static_cast<double>(r.rssEnd - r.rssMid) / static_cast<double>(r.rssMid) : 0;
         bool grew = o.memory && growth > 5;
@@ -421,7 +478,7 @@ int main(int argc, char** argv) {
         std::printf("the smallest script that replays it (kp_monkey --scene \"%s\" --state %s --replay FILE):\n%s-- end of script\n",
                     c.scene.c_str(), kStateNames[static_cast<int>(c.state)], smallest.c_str());
     }
-    std::printf("monkey: %zu cases, %ld frames, crashes %d, reports %d, unexpected errors %d, stalls %d, memory growths %d\n", cases.size(),
+    std::printf("monkey: %ld cases, %ld frames, crashes %d, reports %d, unexpected errors %d, stalls %d, memory growths %d\n", run,
                 totalFrames, crashes, reports, errors, stalls, growths);
     return crashes + reports + errors + stalls + growths == 0 ? 0 : 1;
 }

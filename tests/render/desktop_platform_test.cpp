@@ -19,10 +19,12 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene_object.h"
 #include "engine/screen.h"
+#include "engine/skeleton.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 
 namespace {
 struct Rgb {
@@ -194,6 +196,50 @@ TEST_F(OffscreenDraw, AnInterfaceImageWithANegativeScaleIsDrawnMirrored) {
     RasterImage shot = Shot();
     ExpectColour(At(shot, 160 + 25, 90), {0, 0, 0}, "the black half, now on the right");
     ExpectColour(At(shot, 160 - 25, 90), {128, 128, 128}, "the clear half, now on the left");
+}
+
+// A caption popping in grows from a quarter of its size: its words grow with it on one line,
+// rather than full size broken into pieces down the screen.
+TEST_F(OffscreenDraw, TextInAScaledElementIsDrawnAtThatScale) {
+    ASSERT_TRUE(platform->Ok());
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    auto& plate = CreateUIObject("Plate", canvas, {900, 260}, {});
+    plate.transform.localScale = {0.25f, 0.25f, 1};
+    auto& label = CreateUIObject("Text", plate, {860, 220}, {});
+    auto& text = label.AddComponent<Text>();
+    text.text = "Well done!";
+    text.fontSize = 110;
+    text.color = Color::Black();
+    // 1920 x 1080 on 320 x 180: the plate is 37.5 x 11 pixels at the centre.
+    RasterImage shot = Shot();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (At(shot, x, y).r < 64) (std::abs(y - 90) <= 8 && std::abs(x - 160) <= 22 ? inside : outside) += 1;
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
+// A skeleton on an interface element is drawn by the interface, each picture turned with its
+// bone: the black left half of left_half, on a bone turned a quarter, ends up at the bottom.
+TEST_F(OffscreenDraw, ASkeletonOnTheInterfaceDrawsItsPicturesTurnedWithTheirBones) {
+    ASSERT_TRUE(platform->Ok());
+    auto data = std::make_shared<SkeletonData>();
+    data->bounds = {-0.5f, -0.5f, 1, 1};
+    data->bones = {{"Spin", "", {}, 90}};
+    data->slots = {{"Picture", "Spin", "half"}};
+    data->defaultSkin.Set("Picture", "half", {Sprite::Load("left_half")});
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    // 600 reference pixels are 100 screen pixels: the picture fills a square at the centre.
+    CreateUIObject("Figure", canvas, {600, 600}).AddComponent<Skeleton>().Setup(data);
+    for (int frame = 0; frame < 4; ++frame) {
+        RasterImage shot = Shot();
+        ExpectColour(At(shot, 160, 90 + 25), {0, 0, 0}, "the black half, turned to the bottom");
+        ExpectColour(At(shot, 160, 90 - 25), {128, 128, 128}, "the clear half, turned to the top");
+        ExpectColour(At(shot, 160 - 25, 90 + 25), {0, 0, 0}, "still a square");
+    }
 }
 
 TEST(DesktopEvents, FocusTouchBackKeyAndClose) {

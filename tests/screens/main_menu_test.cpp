@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "app/scenes.h"
@@ -12,6 +13,7 @@
 #include "core/widgets.h"
 #include "engine/application.h"
 #include "engine/audio_source.h"
+#include "engine/audio_system.h"
 #include "engine/harness.h"
 #include "engine/log.h"
 #include "engine/preference_store.h"
@@ -42,6 +44,7 @@ protected:
         Application::SetUrlOpener({});
         ServiceClock::SetForTests({});
         Services::ResetRun();
+        Application::ClearQuitRequest();
     }
     bool Boot() {
         h.LoadScene(SceneNames::kBoot);
@@ -83,14 +86,47 @@ TEST_F(MainMenu, TheComebackRewardAfterOneThreeOrSevenDays) {
         if (!c.stars) continue;
         EXPECT_EQ(Widgets::GetText(h.Find("RewardText")), "You've recieved " + std::to_string(c.stars) + " Stars as a reward.");
         for (int i = 1; i <= 6; ++i) EXPECT_EQ(Shown(("RewardImage" + std::to_string(i)).c_str()), i <= c.stars) << i;
+        // The stars shown stand in the middle of the card, however many there are.
+        auto centre = [&](int i) { return h.Find("RewardImage" + std::to_string(i))->GetComponent<RectTransform>()->ScreenCentre().x; };
+        EXPECT_NEAR((centre(1) + centre(c.stars)) / 2, h.Find("RewardsMenuCard")->GetComponent<RectTransform>()->ScreenCentre().x, 1);
         EXPECT_FALSE(Shown("MainMenuCharacter"));
         EXPECT_TRUE(h.analytics().HasScreen("RewardMenu"));
+        // Said as well as written, after the menu's own greeting.
+        h.Advance(5);
+        auto history = h.world().GetSystem<AudioSystem>()->mixer().History();
+        EXPECT_TRUE(std::any_of(history.begin(), history.end(), [](auto& r) { return r.clip == "mm_welcome_back"; }));
         int before = GameManager::instance->currentStars;
         ASSERT_TRUE(h.Tap("RewardsClaimBttn"));
         EXPECT_EQ(GameManager::instance->currentStars, before + c.stars);
         ASSERT_TRUE(h.RunUntil([] { return SceneManager::ActiveSceneName() == "PoliceStation"; }, 5));
         EXPECT_EQ(GameManager::instance->GetComponent<ShowNotification>()->timeDifference.count(), 0) << "the same absence pays once";
     }
+}
+
+// The back key on the reward screen goes back to the menu with the stars, instead of leaving
+// the game (which would have saved the time and lost the reward); the same absence pays once.
+TEST_F(MainMenu, TheBackKeyOnTheRewardScreenKeepsTheStarsAndStaysOnTheMenu) {
+    auto now = std::chrono::system_clock::now();
+    ServiceClock::SetForTests([now] { return now; });
+    h.prefs().SetString("LastTime", DaysAgo(3, now));
+    ASSERT_TRUE(Boot());
+    ASSERT_TRUE(Shown("RewardsMenu"));
+    h.Advance(1);
+    EXPECT_EQ(log->Count("222 - Eligible for Reward 2"), 1) << "said once, not every frame the screen waits";
+    const int before = GameManager::instance->currentStars;
+    h.BackKey();
+    h.Step();
+    EXPECT_FALSE(Application::IsQuitRequested()) << "the back key left the game";
+    EXPECT_FALSE(Shown("RewardsMenu"));
+    EXPECT_TRUE(Shown("MainMenuCharacter"));
+    EXPECT_EQ(SceneManager::ActiveSceneName(), "MainMenu");
+    EXPECT_EQ(GameManager::instance->currentStars, before + 4);
+    h.Advance(1);
+    EXPECT_FALSE(Shown("RewardsMenu"));
+    EXPECT_EQ(GameManager::instance->currentStars, before + 4);
+    // Back again now leaves the game, as on any first screen.
+    h.BackKey();
+    EXPECT_TRUE(Application::IsQuitRequested());
 }
 
 TEST_F(MainMenu, TheSettingsPanel) {

@@ -168,3 +168,31 @@ TEST(Animator, SpeedAndDisablingScaleTime) {
     h.Step(12);
     EXPECT_NEAR(anim.NormalizedTime(), 0.5, 0.01);
 }
+
+// One set of states can start differently on two objects, and comes back to its own start after
+// it was hidden.
+TEST(Animator, TheDefaultStateCanBeChosenAndIsReenteredAfterBeingHidden) {
+    Harness h;
+    auto& officer = SceneObject::Create("Officer");
+    auto& anim = officer.AddComponent<Animator>();
+    anim.AddState("Idle");
+    anim.AddState("Wave", Grow("Wave", 1, false));
+    anim.AddState("Cheer", Grow("Cheer", 1, true));
+    anim.SetDefaultState("Cheer");
+    EXPECT_EQ(anim.CurrentState(), "Cheer");
+    h.Step();
+    EXPECT_TRUE(anim.IsInState("Cheer"));
+    anim.Play("Wave");
+    h.Step(3);
+    officer.SetActive(false);
+    officer.SetActive(true);
+    h.Step();
+    EXPECT_TRUE(anim.IsInState("Cheer"));
+    ScopedLogCapture log;
+    anim.SetDefaultState("Dance");
+    EXPECT_TRUE(log->Contains("no state \"Dance\"", LogLevel::Warning));
+    officer.SetActive(false);
+    officer.SetActive(true);
+    h.Step();
+    EXPECT_TRUE(anim.IsInState("Cheer")) << "an unknown state keeps the default";
+}

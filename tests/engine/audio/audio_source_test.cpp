@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -107,6 +108,24 @@ TEST(AudioSource, OneShotsOverlapTheMainClipAndStopEndsAll) {
     source.Stop();
     EXPECT_FALSE(source.isPlaying());
     EXPECT_FLOAT_EQ(MixBlock(), 0.0f);
+}
+
+TEST(AudioSource, AFullHistoryKeepsTheNewestInOrderAndMakesNoRoomPerPlay) {
+    Harness h;
+    const size_t limit = AudioMixer::kHistoryLimit;
+    const uint64_t before = Harness::Allocations();
+    for (size_t i = 0; i < limit + 10; ++i) Mixer().Record({.source = "Map", .clip = "c" + std::to_string(i % 100)});
+    if (Harness::CountsAllocations()) {
+        EXPECT_LE(Harness::Allocations() - before, 1u);  // its room, once
+    }
+    auto history = Mixer().History();
+    ASSERT_EQ(history.size(), limit);
+    EXPECT_EQ(history.front().clip, "c10");  // the ten oldest written over
+    EXPECT_EQ(history.back().clip, "c" + std::to_string((limit + 9) % 100));
+    Mixer().ClearHistory();
+    Mixer().Record({.source = "Map", .clip = "again"});
+    ASSERT_EQ(Mixer().History().size(), 1u);
+    EXPECT_EQ(Mixer().History().front().clip, "again");
 }
 
 TEST(AudioSource, LoopRunsUntilTurnedOff) {

@@ -93,6 +93,20 @@ TEST(ColourLanesDrop, AWrongRoadKeepsTheCarAndTheRightRoadSendsIt) {
     EXPECT_TRUE(f.h.RunUntil([&] { return !sent; }, 1.3f));
 }
 
+// Each lane writes whether it holds a car when that changes, not every frame: a few minutes of
+// play must not push everything else out of the log file.
+TEST(ColourLanesLog, EachLaneSaysWhetherItHoldsACarWhenThatChanges) {
+    ScopedLogCapture log;
+    LanesFixture f;
+    f.Deal();
+    f.h.Advance(2);
+    for (int i = 1; i <= 4; ++i) {
+        const std::string lane = "CarSpawnArea (" + std::to_string(i) + ") - ";
+        EXPECT_EQ(log->Count(lane + "True"), 1) << lane;
+        EXPECT_LE(log->Count(lane + "False"), 1) << lane << "before its first car";
+    }
+}
+
 TEST(ColourLanesClock, FortyFiveSecondsRunOutAfterTwentyTwoAndAHalf) {
     LanesFixture f;
     f.h.Step();

@@ -145,4 +145,11 @@ TEST(DrivingCar, EveryEffectAndTheEngineHumFollowTheEffectsSwitch) {
         EXPECT_EQ(f.car->engineAudioSource->mute(), mute);
     }
     EXPECT_TRUE(f.car->engineAudioSource->isPlaying());
+    // Muted before the run: the hum starts as the car appears, and is silent from that moment,
+    // before the car's first frame.
+    SoundManager::instance->muteSFX = true;
+    f.h.LoadScene(SceneManager::ActiveSceneName());
+    EXPECT_TRUE(f.car->engineAudioSource->isPlaying());
+    EXPECT_TRUE(f.car->engineAudioSource->mute());
+    EXPECT_TRUE(f.car->audioSource->mute());
 }
