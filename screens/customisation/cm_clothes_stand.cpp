@@ -25,9 +25,19 @@ bool CM_ClothesStand::Unlocked(const Rank* rankToUnlock) {
     return !rankToUnlock || (CurrentRankId() > 0 && CurrentRankId() >= rankToUnlock->RankID);
 }
 
-const Rank* CM_ClothesStand::SuitRank(int suit) const {
-    const Clothing* c = playerSuits[static_cast<size_t>(suit)];
+const Rank* CM_ClothesStand::RankToUnlock(bool hat, int i) const {
+    if (hat) return _hatList[static_cast<size_t>(i)].RankToUnlock;
+    const Clothing* c = playerSuits[static_cast<size_t>(i)];
     return c ? c->RankToUnlock : nullptr;
+}
+
+bool CM_ClothesStand::StepTo(bool hat, int to, bool needsRank) {
+    if ((needsRank && CurrentRankId() == 0) || !Unlocked(RankToUnlock(hat, to))) {
+        ShowUnlockScreen(hat, to);
+        return false;
+    }
+    (hat ? curHat : curSuit) = to;
+    return true;
 }
 
 void CM_ClothesStand::Start() {
@@ -79,12 +89,9 @@ void CM_ClothesStand::NextSuit() {
     if (AchievementsManager* am = AchievementsManager::instance) am->changedClothes = true;
     if (Suits.empty()) return;
     if (curSuit + 1 >= Count(Suits)) {
-        curSuit = 0;
-    } else if (!Unlocked(SuitRank(curSuit + 1))) {
-        ShowUnlockScreen(false, curSuit + 1);
+        curSuit = 0;  // round to the first, which is never locked
+    } else if (!StepTo(false, curSuit + 1)) {
         return;
-    } else {
-        ++curSuit;
     }
     suitChange();
 }
@@ -101,11 +108,8 @@ void CM_ClothesStand::PreviousSuit() {
         // The newest suit the rank has opened: one a rank from the second. A rank beyond the last
         // suit, or before the first, is held to the suits there are.
         curSuit = std::clamp(CurrentRankId() - 2, 0, Count(Suits) - 1);
-    } else if (!Unlocked(SuitRank(curSuit - 1))) {
-        ShowUnlockScreen(false, curSuit - 1);
+    } else if (!StepTo(false, curSuit - 1)) {
         return;
-    } else {
-        --curSuit;
     }
     suitChange();
 }
@@ -119,12 +123,9 @@ void CM_ClothesStand::NextHat() {
     ButtonSound();
     if (_hatList.empty()) return;
     if (curHat + 1 >= Count(_hatList)) {
-        curHat = 0;
-    } else if (!Unlocked(_hatList[static_cast<size_t>(curHat + 1)].RankToUnlock)) {
-        ShowUnlockScreen(true, curHat + 1);
+        curHat = 0;  // round to the first, which is never locked
+    } else if (!StepTo(true, curHat + 1)) {
         return;
-    } else {
-        ++curHat;
     }
     suitChange();
 }
@@ -138,12 +139,9 @@ void CM_ClothesStand::PreviousHat() {
     if (_hatList.empty()) return;
     if (curHat == 0) {
         for (int i = 0; i < Count(_hatList); ++i)
-            if (Unlocked(_hatList[static_cast<size_t>(i)].RankToUnlock)) curHat = i;
-    } else if (CurrentRankId() == 0 || !Unlocked(_hatList[static_cast<size_t>(curHat - 1)].RankToUnlock)) {
-        ShowUnlockScreen(true, curHat - 1);
+            if (Unlocked(RankToUnlock(true, i))) curHat = i;
+    } else if (!StepTo(true, curHat - 1, true)) {
         return;
-    } else {
-        --curHat;
     }
     suitChange();
 }

@@ -51,7 +51,10 @@ public:
     static bool Unlocked(const Rank* rankToUnlock);
 
 private:
-    const Rank* SuitRank(int suit) const;
+    const Rank* RankToUnlock(bool hat, int i) const;
+    // Takes suit (or hat) `to` unless the rank has not opened it (nor any one, with
+    // `needsRank`), which shows its lock screen instead.
+    bool StepTo(bool hat, int to, bool needsRank = false);
     void ButtonSound();
     Routine NotHadInput();
     Routine ShowRateme();

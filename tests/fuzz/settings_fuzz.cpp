@@ -1,5 +1,7 @@
-// Any settings file: read or refused with the old settings kept, and every lookup answers.
+// Any settings file: read or refused with the old settings kept, and every lookup answers,
+// the key table "Keys" with the file's "keys" merged over it among them.
 #include "engine/settings.h"
+#include "services/plugin_interface.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -9,5 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Settings::GetInt("version.major");
     Settings::GetBool("ads.childDirected");
     Settings::GetDouble("a.b.c.d");
+    PluginInterface::ReloadKeys();
+    PluginInterface::GetKey("HouseAds/AndroidLink");
+    PluginInterface::GetArray("BaseLibrary");
     return 0;
 }

@@ -2,14 +2,18 @@
 // rest of the scene catalogue), each from a fresh game and from a deep saved game, and every
 // level also from its well-done screen, a rank-up, its try-again screen and unlimited play,
 // driven headless by seeded random taps, presses, drags (to the screen's edges too), releases,
-// back presses and trips to the background. Each case runs in a child process of its own, so a
-// crash, a sanitizer report, an error the game logs that is not on the list below, a scene that
-// stops answering (no frame for a while) or memory that grows through the second half of a run
-// is caught and named; the smallest script that replays a failure is printed, for
-// `kp_monkey --replay FILE` and for `kestrel-police --headless --scene NAME --script FILE`.
+// back presses and trips to the background; taken to another scene, a case comes back to its own
+// after three seconds (the boot case excepted: it is a whole session). Each case runs in a child
+// process of its own, so a crash, a sanitizer report, an error the game logs that is not on the
+// list below, a scene that stops answering (no frame for a while) or memory that grows through
+// the second half of a run is caught and named; the smallest script that replays a failure is
+// printed, for `kp_monkey --replay FILE` (and `kestrel-police --headless --scene NAME --script
+// FILE` while the run stays in its scene). A case's seed depends on its scene and state only, so
+// `--scene NAME` plays what a full run played.
 //
 //   kp_monkey [--frames N] [--seed N] [--scene NAME]... [--jobs N] [--memory] [--stall SECONDS]
 //   kp_monkey --replay FILE --scene NAME --state STATE
+#include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
@@ -23,10 +27,11 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/scenes.h"
@@ -54,6 +59,10 @@ namespace {
 constexpr int kReportExit = 66;
 // Building the first scene comes before any frame; it has this long.
 constexpr double kLoadSeconds = 30;
+// Frames in another scene before a case goes back to its own (three seconds).
+constexpr long kAwayFrames = 180;
+// Frames a scene has to load its pictures on a first visit.
+constexpr long kSettleFrames = 60;
 
 // Errors the game logs by design while a monkey plays: each says what it stands for.
 const char* const kAllowedErrors[] = {
@@ -85,6 +94,7 @@ struct Shared {
     std::atomic<long> frames{0};
     std::atomic<long> command{0};
     std::atomic<long> rssStart{0}, rssMid{0}, rssEnd{0};
+    char endScene[64] = {};  // where the fingers had taken it by the end
 };
 
 long ResidentKb() {
@@ -172,6 +182,27 @@ bool Allowed(const std::string& line) {
                        [&](const char* a) { return line.find(a) != std::string::npos; });
 }
 
+// The errors off the list, the first few kept: a capture of every line would grow with the run
+// and read as the game's memory growing.
+class UnexpectedErrors : public LogSink {
+public:
+    void Write(LogLevel level, const std::string& line) override {
+        if (level != LogLevel::Error || Allowed(line)) return;
+        std::lock_guard lock(mutex);
+        if (count++ < 5) first.push_back(line);
+    }
+    int Report() {
+        std::lock_guard lock(mutex);
+        for (const auto& line : first) std::printf("unexpected error: %s\n", line.c_str());
+        return count;
+    }
+
+private:
+    std::mutex mutex;
+    int count = 0;
+    std::vector<std::string> first;
+};
+
 // One case, in this process: answers 0 when it passed, else prints why and answers 1. A case
 // whose state the scene has no part for (no level) answers 3.
 int RunCase(const Case& c, const std::string& script, long frames, Shared& shared) {
@@ -184,7 +215,8 @@ int RunCase(const Case& c, const std::string& script, long frames, Shared& share
     }
     Harness h;
     RegisterGameScenes();
-    ScopedLogCapture log;
+    auto errors = std::make_shared<UnexpectedErrors>();
+    Log::AddSink(errors);
     if (c.state != State::Fresh) DeepSave(h.prefs(), c.state);
     const Activity* activity = Activities::ByScene(c.scene);
     if (c.state == State::Unlimited) {
@@ -215,23 +247,32 @@ int RunCase(const Case& c, const std::string& script, long frames, Shared& share
     MonkeyHost host;
     ScriptRunner runner(std::move(*commands), host);
     shared.rssStart = ResidentKb();
+    long away = 0, remeasureAt = -1;
+    std::set<std::string> seen;
     for (long f = 0; f < frames; ++f) {
         if (runner.BeforeFrame()) break;
         h.Step();
         // The game may ask to quit (the menu's back key): a program would end here, the monkey plays on.
         Application::ClearQuitRequest();
+        // Taken elsewhere (the back key, a button), the fingers come back after a while, so most
+        // frames are the case's scene's and not the menu's; the boot case is the whole session.
+        if (c.scene != SceneNames::kBoot && SceneManager::ActiveSceneName() != c.scene) {
+            if (++away >= kAwayFrames) {
+                h.LoadScene(c.scene);
+                away = 0;
+            }
+        } else away = 0;
         shared.frames = f + 1;
         shared.command = static_cast<long>(runner.Index());
-        if (f == frames / 2) shared.rssMid = ResidentKb();
+        // Memory is measured from the middle, or from a little after a first visit to a scene in
+        // the second half: its pictures load once, which is no growth.
+        if (seen.insert(SceneManager::ActiveSceneName()).second && f >= frames / 2) remeasureAt = f + kSettleFrames;
+        if (f == frames / 2 || f == remeasureAt) shared.rssMid = ResidentKb();
     }
     shared.rssEnd = ResidentKb();
-    int unexpected = 0;
-    for (const auto& entry : log->Entries())
-        if (entry.level == LogLevel::Error && !Allowed(entry.line))
-            if (unexpected++ < 5) std::printf("unexpected error: %s\n", entry.line.c_str());
-    log->Clear();
+    std::snprintf(shared.endScene, sizeof shared.endScene, "%s", SceneManager::ActiveSceneName().c_str());
     Input::FeedPointer(false, {0, 0});
-    return unexpected ? 1 : 0;
+    return errors->Report() ? 1 : 0;
 }
 
 struct Outcome {
@@ -239,66 +280,134 @@ struct Outcome {
     std::string why;  // what the child printed, or the signal
     long frames = 0, command = 0;
     long rssStart = 0, rssMid = 0, rssEnd = 0;
+    std::string endScene;
 };
 
-// The case in a child: a crash or a hang there ends the child, not the monkey.
-Outcome RunChild(const Case& c, const std::string& script, long frames, double stallSeconds) {
-    Outcome o;
-    auto* shared = static_cast<Shared*>(mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    new (shared) Shared();
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0) return {1, "no pipe"};
-    std::fflush(stdout);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFds[0]);
-        dup2(pipeFds[1], 1);
-        int code = RunCase(c, script, frames, *shared);
-        std::fflush(stdout);
-        _exit(code);
-    }
-    close(pipeFds[1]);
+long Threads() {
+    std::ifstream in("/proc/self/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::atol(line.c_str() + 8);
+    return 0;
+}
+
+// A case running in a child process: a crash or a hang there ends the child, not the monkey.
+struct Child {
+    size_t index = 0;
+    pid_t pid = -1;
+    int out = -1;  // the read end of the child's stdout, -1 once it ended
+    Shared* shared = nullptr;
     std::string output;
-    std::thread reader([&] {
+    long lastFrames = -1;
+    std::chrono::steady_clock::time_point lastChange = std::chrono::steady_clock::now();
+};
+
+// Every case with its script, `jobs` at a time, a child process each; answers the outcomes in
+// case order. The monkey waits on its children from this one thread: a fork while another
+// thread held a lock (the sanitizers' allocator has no guard for that) left the child waiting
+// on it for ever.
+std::vector<Outcome> RunChildren(const std::vector<Case>& cases, const std::vector<std::string>& scripts, long frames, double stallSeconds,
+                                 int jobs) {
+    std::vector<Outcome> outcomes(cases.size());
+    if (const long threads = Threads(); threads != 1) {
+        for (Outcome& o : outcomes) o.code = 1, o.why = "the monkey forks from " + std::to_string(threads) + " threads; it must have one";
+        return outcomes;
+    }
+    std::vector<Child> running;
+    size_t next = 0;
+    // `stalledFor`: the seconds it went without a frame when it was stopped for it, else 0.
+    auto finish = [&](Child& ch, int status, double stalledFor) {
+        // The child has ended: what it printed is all in the pipe.
         char buf[4096];
         ssize_t n;
-        while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) output.append(buf, static_cast<size_t>(n));
-    });
-    int status = 0;
-    long lastFrames = -1;
-    auto lastChange = std::chrono::steady_clock::now();
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        long now = shared->frames;
-        // Loading the scene comes before the first frame; the clock starts with frames.
-        if (now != lastFrames) {
-            lastFrames = now;
-            lastChange = std::chrono::steady_clock::now();
-        } else if (std::chrono::duration<double>(std::chrono::steady_clock::now() - lastChange).count() >
-                   (now > 0 ? stallSeconds : kLoadSeconds)) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            o.code = 4;
-            o.why = "no frame for " + std::to_string(stallSeconds) + " s after frame " + std::to_string(now);
-            break;
-        }
-    }
-    reader.join();
-    close(pipeFds[0]);
-    if (o.code == 0) {
-        if (WIFSIGNALED(status)) o.code = 2, o.why = std::string("crashed: ") + strsignal(WTERMSIG(status));
+        while (ch.out >= 0 && (n = read(ch.out, buf, sizeof buf)) > 0) ch.output.append(buf, static_cast<size_t>(n));
+        if (ch.out >= 0) close(ch.out);
+        Outcome& o = outcomes[ch.index];
+        const long now = ch.shared->frames;
+        if (stalledFor > 0) o.code = 4, o.why = "no frame for " + std::to_string(stalledFor) + " s after frame " + std::to_string(now);
+        else if (WIFSIGNALED(status)) o.code = 2, o.why = std::string("crashed: ") + strsignal(WTERMSIG(status));
         else o.code = WEXITSTATUS(status);
         // The report itself went to stderr, which the child shares with the monkey.
         if (o.code == kReportExit) o.why = "a sanitizer report (above)";
+        if (o.why.empty()) o.why = ch.output;
+        o.frames = now;
+        o.command = ch.shared->command;
+        o.rssStart = ch.shared->rssStart;
+        o.rssMid = ch.shared->rssMid;
+        o.rssEnd = ch.shared->rssEnd;
+        o.endScene = ch.shared->endScene;
+        munmap(ch.shared, sizeof(Shared));
+    };
+    while (next < cases.size() || !running.empty()) {
+        while (next < cases.size() && running.size() < static_cast<size_t>(std::max(1, jobs))) {
+            Child ch;
+            ch.index = next++;
+            void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+            int fds[2];
+            if (memory == MAP_FAILED || pipe(fds) != 0) {
+                outcomes[ch.index].code = 1;
+                outcomes[ch.index].why = "no pipe or shared memory for the child";
+                if (memory != MAP_FAILED) munmap(memory, sizeof(Shared));
+                continue;
+            }
+            ch.shared = new (memory) Shared();
+            std::fflush(stdout);
+            ch.pid = fork();
+            if (ch.pid == 0) {
+                close(fds[0]);
+                dup2(fds[1], 1);
+                int code = RunCase(cases[ch.index], scripts[ch.index], frames, *ch.shared);
+                std::fflush(stdout);
+                _exit(code);
+            }
+            close(fds[1]);
+            ch.out = fds[0];
+            running.push_back(std::move(ch));
+        }
+        std::vector<pollfd> watched;
+        std::vector<Child*> owners;
+        for (Child& ch : running)
+            if (ch.out >= 0) watched.push_back({ch.out, POLLIN, 0}), owners.push_back(&ch);
+        poll(watched.data(), watched.size(), 20);
+        for (size_t k = 0; k < watched.size(); ++k) {
+            if (!watched[k].revents) continue;
+            Child& ch = *owners[k];
+            char buf[4096];
+            ssize_t n = read(ch.out, buf, sizeof buf);
+            if (n > 0) ch.output.append(buf, static_cast<size_t>(n));
+            else close(ch.out), ch.out = -1;
+        }
+        for (size_t i = 0; i < running.size();) {
+            Child& ch = running[i];
+            int status = 0;
+            bool ended = waitpid(ch.pid, &status, WNOHANG) == ch.pid;
+            double stalledFor = 0;
+            if (!ended) {
+                const long now = ch.shared->frames;
+                // Building the scene comes before the first frame; the clock starts with frames.
+                const double limit = now > 0 ? stallSeconds : kLoadSeconds;
+                if (now != ch.lastFrames) {
+                    ch.lastFrames = now;
+                    ch.lastChange = std::chrono::steady_clock::now();
+                } else if (std::chrono::duration<double>(std::chrono::steady_clock::now() - ch.lastChange).count() > limit) {
+                    kill(ch.pid, SIGKILL);
+                    waitpid(ch.pid, &status, 0);
+                    ended = true;
+                    stalledFor = limit;
+                }
+            }
+            if (!ended) {
+                ++i;
+                continue;
+            }
+            finish(ch, status, stalledFor);
+            running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+        }
     }
-    if (o.why.empty()) o.why = output;
-    o.frames = shared->frames;
-    o.command = shared->command;
-    o.rssStart = shared->rssStart;
-    o.rssMid = shared->rssMid;
-    o.rssEnd = shared->rssEnd;
-    munmap(shared, sizeof(Shared));
-    return o;
+    return outcomes;
+}
+
+Outcome RunChild(const Case& c, const std::string& script, long frames, double stallSeconds) {
+    return RunChildren({c}, {script}, frames, stallSeconds, 1)[0];
 }
 
 bool Failed(const Outcome& o) { return o.code != 0 && o.code != 3; }
@@ -324,6 +433,11 @@ std::string Shrink(const Case& c, const std::string& script, long failedAt, long
         else lo = mid;
     }
     return Prefix(script, hi);
+}
+
+// A case's own seed, the same whichever cases run beside it: `--scene` replays what a full run did.
+unsigned long long CaseSeed(unsigned long long seed, const Case& c) {
+    return seed * 1000003ull + std::hash<std::string>{}(c.scene + "|" + kStateNames[static_cast<int>(c.state)]);
 }
 
 std::vector<Case> AllCases(const std::vector<std::string>& only) {
@@ -383,32 +497,25 @@ int main(int argc, char** argv) {
 
     std::vector<Case> cases = AllCases(o.scenes);
     // Cases run side by side, a child process each; what they found is reported in case order.
-    std::vector<Outcome> outcomes(cases.size());
     std::vector<std::string> scripts(cases.size());
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i; (i = next++) < cases.size();) {
-            scripts[i] = RandomScript(o.seed * 1000003ull + i, o.frames);
-            outcomes[i] = RunChild(cases[i], scripts[i], o.frames, o.stallSeconds);
-        }
-    };
-    std::vector<std::thread> workers;
-    for (int j = 0; j < std::max(1, o.jobs); ++j) workers.emplace_back(worker);
-    for (auto& w : workers) w.join();
+    for (size_t i = 0; i < cases.size(); ++i) scripts[i] = RandomScript(CaseSeed(o.seed, cases[i]), o.frames);
+    const std::vector<Outcome> outcomes = RunChildren(cases, scripts, o.frames, o.stallSeconds, o.jobs);
 
-    long totalFrames = 0;
+    long totalFrames = 0, run = 0;
     int crashes = 0, reports = 0, errors = 0, stalls = 0, growths = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        const unsigned long long seed = o.seed * 1000003ull + i;
+        const unsigned long long seed = CaseSeed(o.seed, c);
         const std::string& script = scripts[i];
         const Outcome& r = outcomes[i];
-        if (r.code == 3) continue;
+        if (r.code == 3) continue;  // a state the scene has no part for
+        ++run;
         totalFrames += r.frames;
         double growth = r.rssMid > 0 ? 100.0 * static_cast<double>(r.rssEnd - r.rssMid) / static_cast<double>(r.rssMid) : 0;
         bool grew = o.memory && growth > 5;
-        std::printf("%-28s %-10s %7ld frames, memory %+.1f%% over the second half (%ld kB)%s\n", c.scene.c_str(),
-                    kStateNames[static_cast<int>(c.state)], r.frames, growth, r.rssEnd, grew ? "  GREW" : "");
+        const std::string moved = r.endScene.empty() || r.endScene == c.scene ? "" : ", ended in " + r.endScene;
+        std::printf("%-28s %-10s %7ld frames, memory %+.1f%% over the second half (%ld kB)%s%s\n", c.scene.c_str(),
+                    kStateNames[static_cast<int>(c.state)], r.frames, growth, r.rssEnd, moved.c_str(), grew ? "  GREW" : "");
         if (grew) ++growths;
         if (!Failed(r)) continue;
         if (r.code == 2) ++crashes;
@@ -421,7 +528,7 @@ int main(int argc, char** argv) {
         std::printf("the smallest script that replays it (kp_monkey --scene \"%s\" --state %s --replay FILE):\n%s-- end of script\n",
                     c.scene.c_str(), kStateNames[static_cast<int>(c.state)], smallest.c_str());
     }
-    std::printf("monkey: %zu cases, %ld frames, crashes %d, reports %d, unexpected errors %d, stalls %d, memory growths %d\n", cases.size(),
+    std::printf("monkey: %ld cases, %ld frames, crashes %d, reports %d, unexpected errors %d, stalls %d, memory growths %d\n", run,
                 totalFrames, crashes, reports, errors, stalls, growths);
     return crashes + reports + errors + stalls + growths == 0 ? 0 : 1;
 }
