@@ -2,7 +2,8 @@
 // A play-through script, one verb a line (the Harness's verbs):
 //   tap NAME | tap X Y              press and release on an object or at screen fractions
 //   press [NAME | X Y]              hold the pointer down (where it is, or there)
-//   drag-to NAME|X Y SECONDS        move the held pointer there over that long
+//   drag-to NAME|X Y SECONDS        move the held pointer there over that long (pressed first
+//                                   where it is, if it is up)
 //   release                         let go
 //   back                            the device back key (Escape)
 //   wait SECONDS

@@ -125,10 +125,20 @@ std::optional<int> ScriptRunner::BeforeFrame() {
                 if (step == 0) {
                     auto p = Resolve(c);
                     if (!p) return Fail(c, "expected an active object named \"" + c.name + "\", found none in scene \"" + scene + "\"");
-                    from = position;
                     to = *p;
-                    startMicros = now;
                     step = 1;
+                    // A finger that is up goes down where it is first, for a frame, as the
+                    // Harness's drag does: a pointer that is up touches nothing on its way.
+                    if (!down) {
+                        down = true;
+                        host.SetScriptPointer(true, position);
+                        return std::nullopt;
+                    }
+                }
+                if (step == 1) {
+                    from = position;
+                    startMicros = now;
+                    step = 2;
                 }
                 float total = static_cast<float>(Time::ToMicros(c.seconds));
                 float t = total > 0 ? static_cast<float>(now - startMicros) / total : 1;

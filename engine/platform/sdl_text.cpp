@@ -63,15 +63,17 @@ SDL_Surface* SdlTextCache::RenderSurface(const std::string& text, const TextStyl
     int wrapAlign = style.align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                     : style.align == TextAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                       : TTF_WRAPPED_ALIGN_CENTER;
-    auto draw = [&](TTF_Font* f, Color c) {
+    auto draw = [&](TTF_Font* f, Color c, int grow) {
         TTF_SetFontWrappedAlign(f, wrapAlign);
-        return style.wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ToSdl(c), static_cast<Uint32>(style.wrapWidth))
+        return style.wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), ToSdl(c), static_cast<Uint32>(style.wrapWidth + grow))
                                    : TTF_RenderUTF8_Blended(f, text.c_str(), ToSdl(c));
     };
-    SDL_Surface* fill = draw(inner, style.color);
+    SDL_Surface* fill = draw(inner, style.color, 0);
     if (!fill || style.outlinePixels <= 0) return fill;
     TTF_Font* outer = Font(style.pixelSize, style.outlinePixels);
-    SDL_Surface* outline = outer ? draw(outer, style.outlineColor) : nullptr;
+    // An outlined line measures the outline wider on each side: wrapped at the same width it
+    // would break sooner than its words, and its lines would stand off centre from theirs.
+    SDL_Surface* outline = outer ? draw(outer, style.outlineColor, 2 * style.outlinePixels) : nullptr;
     if (!outline) return fill;
     // The outlined glyphs are the fill grown by the outline on every side.
     SDL_SetSurfaceBlendMode(fill, SDL_BLENDMODE_BLEND);

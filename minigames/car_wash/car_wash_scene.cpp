@@ -5,6 +5,7 @@
 #include "content/synth.h"
 #include "core/level_scene.h"
 #include "core/scene_kit.h"
+#include "core/spoken_line.h"
 #include "core/widgets.h"
 #include "engine/animator.h"
 #include "engine/audio_source.h"
@@ -14,6 +15,7 @@
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "minigames/car_wash/cw_badge.h"
 #include "minigames/car_wash/cw_pump.h"
 #include "minigames/car_wash/cw_wash.h"
@@ -79,6 +81,30 @@ public:
 
 private:
     bool shone = false;
+};
+
+// Once all three steps are done the sirens' caption asks for the tick instead, in words and aloud.
+class TickCall : public Component {
+public:
+    Ref<LevelManager_CarWash> level;
+    Ref<Text> words;
+    Ref<SpokenLine> voice;
+    std::string sirensWords, tickWords;
+    AudioClipPtr sirensLine, tickLine;
+
+    void Update() override {
+        if (!level || !words || !voice) return;
+        const bool ready = level->Stage1Completed && level->Stage2Completed && level->Stage3Completed && !level->BadgesStage;
+        if (ready == called) return;
+        called = ready;
+        words->text = ready ? tickWords : sirensWords;
+        voice->line = ready ? tickLine : sirensLine;
+        // Shown already, it is not shown again: say it now.
+        if (ready && voice->sceneObject().activeInHierarchy()) SceneKit::Say(*this, tickLine);
+    }
+
+private:
+    bool called = false;
 };
 
 AnimationClip Appear(const char* name, float peak) { return SceneKit::Pulse(name, 0.35f, peak, false, "", 0.5f); }
@@ -285,6 +311,14 @@ void Interface(LevelManager_CarWash& level) {
     level.Text3 = SceneKit::Caption(captions, "Text3", "Tap the pump and hold it on both tyres!", "cw_text_3", {0, -200});
     level.Text4 = SceneKit::Caption(captions, "Text4", "Tap the siren button, then test the lights and the horn!", "cw_text_4", {0, -200});
     level.Text5 = SceneKit::Caption(captions, "Text5", "Pick a badge for your car, then tap the tick!", "cw_text_5", {0, -200});
+    auto& call = captions.AddComponent<TickCall>();
+    call.level = level;
+    call.words = *level.Text4->GetComponentInChildren<Text>(true);
+    call.voice = *level.Text4->GetComponent<SpokenLine>();
+    call.sirensWords = call.words->text;
+    call.tickWords = "All clean! Tap the tick!";
+    call.sirensLine = call.voice->line;
+    call.tickLine = SceneKit::Voice("cw_tick");
 }
 
 void TutorialHand(LevelManager_CarWash& level) {

@@ -87,5 +87,7 @@ void CW_Puddle::OnTouchDown() {
     }
     level->SoapWashedOff = 0;
     level->Stage1Completed = false;
+    // Back to the first step's words: a caption still asking for a later tool would lead nowhere.
+    level->ShowStepOneText();
     if (auto* am = AchievementsManager::instance.get()) am->washCarTwice = true;
 }

@@ -6,6 +6,7 @@
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/animator.h"
 #include "engine/clip_player.h"
@@ -66,7 +67,8 @@ void LevelManager_CarWash::Start() {
     }
     Show(Hose, false);
     Show(Sponge, false);
-    if (SoundManager* sm = SoundManager::instance; sm && WashCar) StartRoutine(sm->PlayDialogue(3, WashCar));
+    // Said as the other lines are, so it waits for a caption being read out rather than talking over it.
+    SceneKit::Say(*this, WashCar, 3);
     StartRoutine(ShowYourTurnText());
     // The car idles while it is washed.
     if (EngineSFX && EngineSFX->clip && !SoundManager::SfxMuted()) EngineSFX->Play();
@@ -174,7 +176,8 @@ void LevelManager_CarWash::Update() {
         ItemSelected = Item::None;
         Show(Text1, false);
         Show(Text2, false);
-        Show(Text3, true);
+        // After a splash from the puddle the tyres may be done already: step 7 asks for the sirens.
+        Show(Text3, !Stage2Completed);
         if (tutorialMode && TyresPumped() == 0) PlayHand(TutorialHand, "CarWashTut2");
     }
     // 5. The tick.
@@ -188,8 +191,10 @@ void LevelManager_CarWash::Update() {
         if (auto* car = PlayerCar->GetComponent<SpriteRenderer>())
             car->sprite = pumped == 2 ? fullPumped : pumped == 1 ? halfPumped : noPumped;
     if (pumped == 2) {
-        ItemSelected = Item::None;
-        if (!Shown(Text4) && !Shown(Text5)) ShowOnlyText(Text4);
+        // The pump is put down; a sponge picked up again after a splash from the puddle stays in
+        // the hand, or the car could never be washed again.
+        if (ItemSelected == Item::Pump) ItemSelected = Item::None;
+        if (Stage1Completed && !Shown(Text4) && !Shown(Text5)) ShowOnlyText(Text4);
     }
     // 8. Siren tools.
     if (SoundTested && VisualTested) {
@@ -212,7 +217,7 @@ void LevelManager_CarWash::LoadBadgesStage() {
         ShowAll(BadgesStageComps, true);
         Show(NextStageTick, false);
         BadgesStage = true;
-        if (SoundManager* sm = SoundManager::instance; sm && BadgesAudio) StartRoutine(sm->PlayDialogue(0.3f, BadgesAudio));
+        SceneKit::Say(*this, BadgesAudio, 0.3f);
         return;
     }
     Show(NextStageTick, false);

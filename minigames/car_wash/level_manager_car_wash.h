@@ -55,6 +55,8 @@ public:
     void PlaySoundingEffect();
     void LoadBadgesStage();
     void CheckSoap();
+    // The first step's caption alone (the puddle asks for another wash).
+    void ShowStepOneText() { ShowOnlyText(Text1); }
 
 private:
     Routine SirenLights();

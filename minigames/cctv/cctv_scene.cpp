@@ -272,7 +272,10 @@ void Tutorial(LevelManager_CCTV& level) {
     Element(section, "Dim", {}, true, {}, {1920, 1080});
     Widgets::SetColor(&section.transform.GetChild(0).sceneObject(), Color{0.14f, 0.19f, 0.37f, 0.85f});
     level.TutorialSection = section;
-    SceneObject& number = Element(section, "Number", "cctv/digit_2", false, {0, -60}, {400, 560});
+    // Below the captions, so the whole digit and its start dot are seen being traced.
+    constexpr Vector2 kNumberAt{0, -180};
+    constexpr float kNumberScale = 0.85f;
+    SceneObject& number = Element(section, "Number", "cctv/digit_2", false, kNumberAt, Vector2{400, 560} * kNumberScale);
     level.Number = number;
     SceneObject& screen = Element(section, "SecondScreen", {}, false, {0, -40}, {1000, 700});
     Element(screen, "View", "cctv/view_2", true, {}, {960, 560});
@@ -283,7 +286,9 @@ void Tutorial(LevelManager_CCTV& level) {
     SceneObject& hand = Element(section, "TutorialHand", "ui/hint_hand", false, {}, {170, 170});
     AnimationClip show("TutorialHandLvl6", 14.5f);
     std::vector<Vector2> trace;
-    for (Vector2 p : kDigitPoints[2]) trace.push_back({p.x - 200 + 40, 280 - p.y - 60 - 70});
+    // The fingertip is up and left of the hand picture's middle.
+    for (Vector2 p : kDigitPoints[2])
+        trace.push_back({(p.x - 200) * kNumberScale + kNumberAt.x + 40, (280 - p.y) * kNumberScale + kNumberAt.y - 70});
     for (size_t i = 0; i < trace.size(); ++i) show.AddPositionKey("", 1.0f + 0.45f * static_cast<float>(i), {trace[i].x, trace[i].y, 0});
     show.AddPositionKey("", 8.0f, {-300, -400, 0}).AddPositionKey("", 10.5f, {300, -400, 0}).AddPositionKey("", 12.5f, {160, -160, 0});
     show.AddScaleKey("", 13.0f, {1, 1, 1}).AddScaleKey("", 13.4f, {0.8f, 0.8f, 1}).AddScaleKey("", 14.0f, {1, 1, 1});
@@ -311,7 +316,8 @@ void Build() {
     Pad(level, hud);
     SceneObject& trace =
         SceneKit::Caption(hud, "TraceText", "Trace the number with your finger to unlock the cameras!", "cctv_trace", {0, -205});
-    trace.SetActive(true);
+    // The tutorial says these words itself, over its own screen.
+    trace.SetActive(!level.TutorialDue());
     level.Part1.emplace_back(trace);
 
     SceneObject& views = WorldPicture(nullptr, "CameraViews", {}, {0, 0.5f, 0}, 1, false);

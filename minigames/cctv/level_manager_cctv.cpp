@@ -5,6 +5,7 @@
 
 #include "audio/sound_manager.h"
 #include "core/reference_manager.h"
+#include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/log.h"
 #include "engine/physics/collider2d.h"
@@ -47,9 +48,8 @@ LevelManager_CCTV* LevelManager_CCTV::Of(const Component& piece) {
     return refs && refs->Level ? refs->Level->GetComponent<LevelManager_CCTV>() : nullptr;
 }
 
-void LevelManager_CCTV::Dialogue(float wait, const AudioClipPtr& line) {
-    if (SoundManager* sm = SoundManager::instance; sm && line) StartRoutine(sm->PlayDialogue(wait, line));
-}
+// Said as the captions' lines are, so a line waits for the one being read out.
+void LevelManager_CCTV::Dialogue(float wait, const AudioClipPtr& line) { SceneKit::Say(*this, line, wait); }
 
 void LevelManager_CCTV::Start() {
     currentTime = OverallTime;

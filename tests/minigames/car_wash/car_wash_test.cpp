@@ -3,6 +3,8 @@
 #include "core/achievements_manager.h"
 #include "core/reference_manager.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/text.h"
+#include "tests/core/sound_log.h"
 #include "tests/minigames/car_wash/car_wash_fixture.h"
 
 TEST(CarWashSoap, DirtFadesFromTheFirstSpotAndTheHoseComesWithTheLast) {
@@ -122,6 +124,44 @@ TEST(CarWashPuddle, DirtiesTheCleanCarAndAsksForAll13SpotsAgain) {
     EXPECT_TRUE(level.Stage1Completed);
 }
 
+TEST(CarWashPuddle, ASplashAtAnyLaterStepIsWashedOffAgainAndTheWashStillEnds) {
+    struct Case {
+        const char* when;
+        bool pumped, sirens;
+    };
+    for (Case c : {Case{"after the wash", false, false}, Case{"after the tyres", true, false}, Case{"after the sirens", true, true}}) {
+        SCOPED_TRACE(c.when);
+        CarWashFixture f;
+        auto& level = f.level();
+        f.Rub();
+        f.WashAll();
+        if (c.pumped) f.PumpTyres();
+        if (c.sirens) f.TestSirens();
+        ASSERT_TRUE(f.h.Tap("Puddle"));
+        ASSERT_FALSE(level.Stage1Completed);
+        // The words go back to the first step, not to a tool that cannot be used yet.
+        EXPECT_TRUE(CarWashFixture::Shown(level.Text1));
+        for (auto* t : {&level.Text2, &level.Text3, &level.Text4, &level.Text5}) EXPECT_FALSE(CarWashFixture::Shown(*t));
+        f.Rub();
+        ASSERT_EQ(level.Soaps.size(), static_cast<size_t>(LevelManager_CarWash::kSoapSpots)) << "the sponge could not soap";
+        EXPECT_TRUE(CarWashFixture::Shown(level.Text2));
+        f.WashAll();
+        ASSERT_TRUE(level.Stage1Completed);
+        // One caption, for the next thing to do.
+        int shown = 0;
+        for (auto* t : {&level.Text1, &level.Text2, &level.Text3, &level.Text4, &level.Text5}) shown += CarWashFixture::Shown(*t);
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(CarWashFixture::Shown(c.pumped ? level.Text4 : level.Text3));
+        if (!c.pumped) f.PumpTyres();
+        if (!c.sirens) f.TestSirens();
+        ASSERT_TRUE(CarWashFixture::Shown(level.NextStageTick));
+        ASSERT_TRUE(f.h.Tap("NextStageTick"));
+        f.h.Step(2);
+        ASSERT_TRUE(f.h.Tap("NextStageTick"));
+        EXPECT_TRUE(level.complete);
+    }
+}
+
 TEST(CarWashBadges, TheTickTwiceWithoutABadgeStillCompletesAndABadgeShowsAlone) {
     CarWashFixture f;
     auto& level = f.level();
@@ -132,11 +172,17 @@ TEST(CarWashBadges, TheTickTwiceWithoutABadgeStillCompletesAndABadgeShowsAlone) 
     f.TestSirens();
     ASSERT_TRUE(level.Stage3Completed);
     ASSERT_TRUE(CarWashFixture::Shown(level.NextStageTick));
+    // The caption then asks for the tick, written and said.
+    EXPECT_EQ(level.Text4->GetComponentInChildren<Text>()->text, "All clean! Tap the tick!");
+    f.h.Advance(6);
+    EXPECT_EQ(SoundLog::Count("cw_tick"), 1);
     ASSERT_TRUE(f.h.Tap("NextStageTick"));
     EXPECT_TRUE(level.BadgesStage);
     EXPECT_TRUE(CarWashFixture::Shown(level.Text5));
     EXPECT_FALSE(SceneObject::Find("ToolButtons"));
-    f.h.Step(2);
+    // The caption's words, then the question: one voice at a time.
+    EXPECT_EQ(SoundLog::SpokenOverEachOther(f.h, 8), std::vector<std::string>{});
+    EXPECT_EQ(SoundLog::Count("cw_badges"), 1);
     ASSERT_TRUE(CarWashFixture::Shown(level.NextStageTick)) << "the tick did not come back for the second press";
     ASSERT_TRUE(f.h.Tap("Badge 2"));
     ASSERT_TRUE(f.h.Tap("Badge 3"));
@@ -159,6 +205,9 @@ TEST(CarWashTutorial, TheHandShowsEachToolInTurnAndFinishingEndsTheTutorial) {
     EXPECT_TRUE(level.tutorialMode);
     EXPECT_EQ(hand(), "CarWashTut1");
     EXPECT_TRUE(CarWashFixture::Shown(level.Text1));
+    // The greeting and the first step's words, one after the other.
+    EXPECT_EQ(SoundLog::SpokenOverEachOther(f.h, 9), std::vector<std::string>{});
+    EXPECT_EQ(SoundLog::Count("cw_wash_car"), 1);
     f.Rub();
     EXPECT_EQ(hand(), "Empty");
     f.WashAll();

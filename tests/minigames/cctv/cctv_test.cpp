@@ -4,6 +4,8 @@
 
 #include "core/widgets.h"
 #include "engine/random.h"
+#include "engine/ui/rect_transform.h"
+#include "tests/core/sound_log.h"
 #include "tests/minigames/cctv/cctv_fixture.h"
 
 TEST(CctvCode, EachDifficultyAsksForItsNumberOfDifferentDigits) {
@@ -142,19 +144,31 @@ TEST(CctvTutorial, ShowsTracingThenTheCamerasAndEndsOnThePopup) {
     auto& level = f.level();
     EXPECT_FALSE(level.useTimer);
     EXPECT_TRUE(level.ThisCode.empty());
-    f.h.Advance(1.2f);
+    // Played on while listening: each line is said after the one before it has ended.
+    std::vector<std::string> overlaps;
+    auto playOn = [&](float seconds) {
+        for (auto& o : SoundLog::SpokenOverEachOther(f.h, seconds)) overlaps.push_back(o);
+    };
+    playOn(1.2f);
     EXPECT_TRUE(CctvFixture::Shown(level.TutText1));
     EXPECT_TRUE(CctvFixture::Shown(level.Number));
-    f.h.Advance(4);
+    playOn(4);
     EXPECT_TRUE(CctvFixture::Shown(level.TutText2));
+    // The digit being traced stands clear of the words above it.
+    const Rect digit = level.Number->GetComponent<RectTransform>()->ScreenRect();
+    const Rect words = level.TutText2->GetComponent<RectTransform>()->ScreenRect();
+    EXPECT_TRUE(digit.y >= words.y + words.height || digit.y + digit.height <= words.y)
+        << "digit " << digit.y << " to " << digit.y + digit.height << ", words " << words.y << " to " << words.y + words.height;
     const float toScreen = Clips::Length(level.TutorialHand.get(), "TutorialHandLvl6") - 8.5f;
-    f.h.Advance(toScreen);
+    playOn(toScreen);
     EXPECT_TRUE(CctvFixture::Shown(level.SecondScreen));
     EXPECT_TRUE(CctvFixture::Shown(level.TutText3));
     EXPECT_FALSE(CctvFixture::Shown(level.TutorialPopup));
-    f.h.Advance(6.1f);
+    playOn(6.1f);
     EXPECT_TRUE(CctvFixture::Shown(level.TutorialPopup));
     EXPECT_FALSE(level.part1Complete) << "the game ran under the tutorial";
+    EXPECT_TRUE(overlaps.empty()) << ::testing::PrintToString(overlaps);
+    for (const char* line : {"cctv_trace", "cctv_tut_1", "cctv_tut_2"}) EXPECT_EQ(SoundLog::Count(line), 1) << line;
 }
 
 TEST(CctvScene, NoDigitShapesIsOneErrorAndTheSearchStillOpens) {

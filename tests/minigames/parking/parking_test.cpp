@@ -44,12 +44,15 @@ TEST(ParkingStars, AMarksStarArrivesExactlyOneSecondAfterTheMark) {
     EXPECT_EQ(f.gm().currentStars, before + 1);
 }
 
-TEST(ParkingBay, OnlyACarStoppedCloseToTheMiddleIsParkedAndTheChildCanAdjust) {
+// A finger anywhere on the green bay drives the car on to its middle, where it parks; a car left
+// beside the middle (the finger just off the bay) does not count, and the child can adjust.
+TEST(ParkingBay, AFingerOnTheBayParksTheCarInItsMiddleACarLeftBesideItCanAdjust) {
     struct Case {
         Vector2 offset;
         bool parks;
     };
-    for (Case c : {Case{{0.25f, 0.15f}, true}, Case{{-0.25f, -0.15f}, true}, Case{{0.4f, 0}, false}, Case{{0, 0.3f}, false}}) {
+    for (Case c : {Case{{0.25f, 0.15f}, true}, Case{{-0.6f, -1.0f}, true}, Case{{0.7f, 0.9f}, true}, Case{{0.95f, 0}, false},
+                   Case{{0, 1.3f}, false}}) {
         ParkingFixture f;
         Parking_ParkingSpace* bay = f.Objective();
         ASSERT_NE(bay, nullptr);
