@@ -148,6 +148,25 @@ TEST(ParkingLevel, TimeUpEndsTheLevelWithTheStarsEarnedSoFar) {
     }
 }
 
+// Once time is up the car stops, and the bay it was heading for no longer takes it.
+TEST(ParkingLevel, TimeUpStopsTheCarAndNoCarParksAfterIt) {
+    ParkingFixture f;
+    Parking_ParkingSpace* bay = f.Objective();
+    ASSERT_NE(bay, nullptr);
+    f.level->currentTime = 0.05f;
+    f.h.Advance(0.2f);
+    f.h.PressWorld(ParkingFixture::At(*bay));
+    f.h.Advance(3);
+    EXPECT_FALSE(f.car->enabled());
+    EXPECT_LT(Vector2::Distance(f.CarAt(), Parking_Car::kEntrance), 0.05f);
+    // Put there by hand: a car already in the middle as the clock ran out does not count either.
+    f.car->transform().SetPosition({ParkingFixture::At(*bay).x, ParkingFixture::At(*bay).y, 0});
+    f.h.Advance(0.5f);
+    f.h.Release();
+    EXPECT_EQ(f.level->curScore, 0);
+    EXPECT_TRUE(f.Shown(ReferenceManager::Main()->TryAgainScreen));
+}
+
 TEST(ParkingLevel, EachDifficultyParksItsCarsShowsItsMarksAndDropsItsPickup) {
     struct Case {
         int difficulty, cars, labels;
