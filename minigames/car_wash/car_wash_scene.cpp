@@ -192,8 +192,12 @@ void Tools(LevelManager_CarWash& level) {
     SceneObject& hose = WorldPicture(nullptr, "Hose", "car_wash/hose", {6.4f, 0.6f, 0}, 0.9f);
     hose.GetComponent<SpriteRenderer>()->sortingOrder = kTool;
     hose.AddComponent<Rigidbody2D>(Rigidbody2D::Def{.type = BodyType::Kinematic, .useFullKinematicContacts = true});
-    // The spray and nozzle: what the finger holds and what washes.
-    hose.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.9f, 2.4f}, .offset = {0, -1.0f}, .isTrigger = true});
+    // What the finger holds and what washes: the whole hose, handle to nozzle, and its spray
+    // down to 2.2 below its middle.
+    const Rect picture = hose.GetComponent<SpriteRenderer>()->WorldBounds();
+    const float top = picture.y + picture.height - hose.transform.localPosition.y, bottom = -2.2f;
+    hose.AddComponent<BoxCollider2D>(
+        BoxCollider2D::Def{.size = {1.9f, top - bottom}, .offset = {0, (top + bottom) / 2}, .isTrigger = true});
     // The finger rests just above the spray, so the child sees the water.
     hose.AddComponent<CW_Hose>().offset = -0.6f;
     // Water keeps running out of the nozzle: drops falling and fading, one after another.

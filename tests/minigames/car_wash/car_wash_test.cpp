@@ -48,6 +48,23 @@ TEST(CarWashHose, LeavingASpotEarlyKeepsItAndTheNextTouchNeedsTwoFullSeconds) {
     f.h.Release();
 }
 
+TEST(CarWashHose, PickedUpWhereverThePictureIsPressedItsHandleNozzleOrSpray) {
+    for (float along : {0.9f, 0.5f, 0.15f}) {
+        SCOPED_TRACE("pressed at " + std::to_string(along) + " of its height");
+        CarWashFixture f;
+        f.Rub();
+        SceneObject& hose = *f.level().Hose;
+        ASSERT_TRUE(CarWashFixture::Shown(f.level().Hose));
+        const Rect bounds = hose.GetComponent<SpriteRenderer>()->WorldBounds();
+        const Vector2 press{bounds.Center().x, bounds.y + bounds.height * along};
+        f.h.PressWorld(press);
+        f.h.DragToWorld(press + Vector2{-3, -1}, 0.3f);
+        const Vector2 moved = Vector2(hose.transform.Position()) - bounds.Center();
+        EXPECT_LT(moved.x, -2) << "the hose did not follow the finger";
+        f.h.Release();
+    }
+}
+
 TEST(CarWashPump, AMomentOnATyrePumpsItFourSecondsLaterAndTheCarRisesWithEach) {
     CarWashFixture f;
     auto& level = f.level();
