@@ -12,6 +12,9 @@ TEST(CarWashSoap, DirtFadesFromTheFirstSpotAndTheHoseComesWithTheLast) {
     auto& level = f.level();
     EXPECT_FALSE(CarWashFixture::Shown(level.Hose));
     EXPECT_FALSE(CarWashFixture::Shown(level.Sponge));
+    // Past the tutorial the first step is still written as well as said.
+    EXPECT_FALSE(level.tutorialMode);
+    EXPECT_TRUE(CarWashFixture::Shown(level.Text1));
     f.Rub(1, 1);
     EXPECT_EQ(level.ItemSelected, CarWashFixture::Item::Soap);
     EXPECT_TRUE(f.Spot(1).beenSoaped);
