@@ -83,24 +83,23 @@ private:
     bool shone = false;
 };
 
-// Once all three steps are done the sirens' caption asks for the tick instead, in words and aloud.
+// Once the sirens are tested (the last of the three steps, which stays done) the sirens' caption
+// asks for the tick instead, in words and aloud.
 class TickCall : public Component {
 public:
     Ref<LevelManager_CarWash> level;
     Ref<Text> words;
     Ref<SpokenLine> voice;
-    std::string sirensWords, tickWords;
-    AudioClipPtr sirensLine, tickLine;
+    std::string tickWords;
+    AudioClipPtr tickLine;
 
     void Update() override {
-        if (!level || !words || !voice) return;
-        const bool ready = level->Stage1Completed && level->Stage2Completed && level->Stage3Completed && !level->BadgesStage;
-        if (ready == called) return;
-        called = ready;
-        words->text = ready ? tickWords : sirensWords;
-        voice->line = ready ? tickLine : sirensLine;
+        if (called || !level || !level->Stage3Completed || !words || !voice) return;
+        called = true;
+        words->text = tickWords;
+        voice->line = tickLine;
         // Shown already, it is not shown again: say it now.
-        if (ready && voice->sceneObject().activeInHierarchy()) SceneKit::Say(*this, tickLine);
+        if (voice->sceneObject().activeInHierarchy()) SceneKit::Say(*this, tickLine);
     }
 
 private:
@@ -319,9 +318,7 @@ void Interface(LevelManager_CarWash& level) {
     call.level = level;
     call.words = *level.Text4->GetComponentInChildren<Text>(true);
     call.voice = *level.Text4->GetComponent<SpokenLine>();
-    call.sirensWords = call.words->text;
     call.tickWords = "All clean! Tap the tick!";
-    call.sirensLine = call.voice->line;
     call.tickLine = SceneKit::Voice("cw_tick");
 }
 

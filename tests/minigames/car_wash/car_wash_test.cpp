@@ -157,6 +157,8 @@ TEST(CarWashPuddle, ASplashAtAnyLaterStepIsWashedOffAgainAndTheWashStillEnds) {
         f.WashAll();
         if (c.pumped) f.PumpTyres();
         if (c.sirens) f.TestSirens();
+        f.h.Advance(4);
+        const int sirensSaid = SoundLog::Count("cw_text_4");
         ASSERT_TRUE(f.h.Tap("Puddle"));
         ASSERT_FALSE(level.Stage1Completed);
         // The words go back to the first step, not to a tool that cannot be used yet.
@@ -172,6 +174,13 @@ TEST(CarWashPuddle, ASplashAtAnyLaterStepIsWashedOffAgainAndTheWashStillEnds) {
         for (auto* t : {&level.Text1, &level.Text2, &level.Text3, &level.Text4, &level.Text5}) shown += CarWashFixture::Shown(*t);
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(CarWashFixture::Shown(c.pumped ? level.Text4 : level.Text3));
+        // Past the sirens that caption asks for the tick, and says so.
+        f.h.Advance(4);
+        if (c.sirens) {
+            EXPECT_EQ(level.Text4->GetComponentInChildren<Text>()->text, "All clean! Tap the tick!");
+            EXPECT_EQ(SoundLog::Count("cw_text_4"), sirensSaid) << "the sirens asked for again";
+            EXPECT_EQ(SoundLog::Count("cw_tick"), 2);
+        }
         if (!c.pumped) f.PumpTyres();
         if (!c.sirens) f.TestSirens();
         ASSERT_TRUE(CarWashFixture::Shown(level.NextStageTick));
