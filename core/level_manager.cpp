@@ -131,8 +131,21 @@ Routine LevelManager::ShowText() {
     timeRanOut = false;
     if (!WinText) co_return;
     WinText->SetActive(true);
+    // The win's stars come with the well-done screen: until it opens, home (and the back key,
+    // which follows it) waits, so leaving under "Well done!" does not throw the win away.
+    Ref<SceneObject> home = HomeButton();
+    if (home && !home->activeSelf()) home = nullptr;
+    Widgets::Show(home.get(), false);
     co_await WaitSeconds{3.1f};
     if (WinText) Destroy(*WinText);
+    // As it was, should no end screen (with its own ways on) have taken over.
+    Widgets::Show(home.get(), true);
+}
+
+SceneObject* LevelManager::HomeButton() {
+    ReferenceManager* refs = ReferenceManager::Main();
+    Transform* home = refs && refs->BaseUI ? refs->BaseUI->transform.Find("HomeButton") : nullptr;
+    return home ? &home->sceneObject() : nullptr;
 }
 
 Routine LevelManager::ShowYourTurnText() {

@@ -66,6 +66,8 @@ public:
     virtual Routine ShowText();
     // The your-turn caption: shown, and hidden 3.1 seconds later.
     Routine ShowYourTurnText();
+    // The level's home button (on BaseUI), shown or not; null without one.
+    static SceneObject* HomeButton();
 
     void ShowTryAgainScreen();
     Routine ShowEndofTimerText();

@@ -257,7 +257,9 @@ void Back(ReferenceManager& refs, LevelManager& level) {
     auto& key = level.sceneObject().AddComponent<BackKey>();
     // The end screens' own way out, else home: back to the map.
     Ref<SceneObject> tryAgain = refs.TryAgainScreen, done = refs.WellDoneScreen, base = refs.BaseUI;
-    key.back = [tryAgain, done, base] {
+    Ref<SceneObject> home;
+    if (Transform* t = base ? base->transform.Find("HomeButton") : nullptr) home = t->sceneObject();
+    key.back = [tryAgain, done, base, home] {
         if (tryAgain && tryAgain->activeInHierarchy()) {
             if (auto* ui = tryAgain->GetComponent<UI_TryAgain>()) ui->ExitBttn();
         } else if (done && done->activeInHierarchy()) {
@@ -265,7 +267,9 @@ void Back(ReferenceManager& refs, LevelManager& level) {
             if (auto* ui = done->GetComponent<UI_WellDoneScreen>(); ui && ui->ContinueBttn && ui->ContinueBttn->activeInHierarchy())
                 Widgets::Click(ui->ContinueBttn.get());
         } else if (auto* manager = base ? base->GetComponent<UIManager>() : nullptr) {
-            manager->ReturnHome();
+            // While the level hides its home button (a win on its way to the well-done screen,
+            // a fall), the key waits as the button does.
+            if (!home || home->activeInHierarchy()) manager->ReturnHome();
         }
     };
 }

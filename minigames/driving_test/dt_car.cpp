@@ -53,7 +53,9 @@ void DT_Car::Update() {
     // The camera is orthographic and square-pixelled, so the finger's direction and distance are
     // the same measured on the screen or in the world.
     Vector2 car = transform().Position();
-    Vector2 toFinger = Vector2(Input::PointerWorldPosition()) - car;
+    Vector2 finger = Input::PointerWorldPosition();
+    if (aimFor) finger = aimFor(finger);
+    Vector2 toFinger = finger - car;
     if (speedBasedFingerPos)
         speed = FingerSpeed(toFinger.Magnitude(), SceneManager::ActiveSceneName() == Activities::Get(ActivityId::Parking).scene);
     if (BoostScreenEffect) BoostScreenEffect->SetActive(isBoosting);

@@ -3,6 +3,7 @@
 // drives towards it. Cones and barriers crash it back to the last checkpoint; stars boost it;
 // numbered obstacles count a point each; the finish line ends the test once they are all done.
 // The parking minigame drives the same car.
+#include <functional>
 #include <string_view>
 
 #include "engine/audio_clip.h"
@@ -27,6 +28,8 @@ public:
     AudioClipPtr StarCollectSFX, ObstacleCompleteSFX, CrashSFX, EngineLoopSFX;
     bool isTutorialCar = false;
     bool speedBasedFingerPos = false;
+    // Where a finger at a point sends the car; unset, to the finger itself.
+    std::function<Vector2(Vector2)> aimFor;
     Ref<SceneObject> CrashPopup;
     Ref<SceneObject> lastCheckpoint;
     bool isBoosting = false;

@@ -31,6 +31,13 @@ void LevelManager_DrivingTest::Start() {
 
 void LevelManager_DrivingTest::Update() {
     LevelManager::Update();
+    // Out of time, the car stops where it is: it must not drive on under the try-again screen and
+    // cross the finish line after all.
+    if (useTimer && currentTime <= 0)
+        if (DT_Car* car = player ? player->GetComponent<DT_Car>() : nullptr; car && car->enabled()) {
+            car->SetEnabled(false);
+            if (car->engineAudioSource) car->engineAudioSource->SetEnabled(false);
+        }
     GameManager* gm = GameManager::instance;
     AchievementsManager* am = AchievementsManager::instance;
     if (!gm || !am) return;

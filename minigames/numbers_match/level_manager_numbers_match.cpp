@@ -97,6 +97,8 @@ void LevelManager_NumbersMatch::Update() {
 
 Routine LevelManager_NumbersMatch::FinishSequence() {
     useTimer = false;
+    // Won: the way home waits for the well-done screen, as it does under the win caption.
+    Widgets::Show(HomeButton(), false);
     for (auto& car : CarsPlaced) {
         if (!car) continue;
         if (auto* animator = car->GetComponent<Animator>()) {

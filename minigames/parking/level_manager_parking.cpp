@@ -98,8 +98,11 @@ void LevelManager_Parking::FixedUpdate() {
     starsRewarded = ParkingRules::StarsForScore(curScore, maxScore, starsRewarded);
     if (TimerCompletesMinigame && useTimer && currentTime <= 0 && !complete) {
         complete = true;
-        if (DT_Car* car = PlayerCar ? PlayerCar->GetComponent<DT_Car>() : nullptr)
+        // The car stops too: no more driving, crashing or parking under the end of the run.
+        if (DT_Car* car = PlayerCar ? PlayerCar->GetComponent<DT_Car>() : nullptr) {
             if (car->engineAudioSource) car->engineAudioSource->SetEnabled(false);
+            car->SetEnabled(false);
+        }
         Show(thisTimer, false);
         StartRoutine(CompletionRoutine());
     }

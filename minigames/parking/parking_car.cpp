@@ -1,12 +1,28 @@
 #include "minigames/parking/parking_car.h"
 
 #include "core/widgets.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
 #include "engine/random.h"
 #include "engine/render/sprite_renderer.h"
 #include "minigames/driving_test/dt_car.h"
+#include "minigames/parking/level_manager_parking.h"
 
 DT_Car* Parking_Car::Car() const { return GetComponent<DT_Car>(); }
+
+// A child's finger on the green bay is near enough: the car drives on to the bay's middle and
+// parks, rather than stopping under a finger a little off it, outside the window that counts.
+void Parking_Car::Start() {
+    if (DT_Car* car = Car()) car->aimFor = &Aim;
+}
+
+Vector2 Parking_Car::Aim(Vector2 finger) {
+    LevelManager_Parking* level = LevelManager_Parking::Main();
+    SceneObject* bay = level ? level->ThisParkingSpace.get() : nullptr;
+    auto* area = bay ? bay->GetComponent<Collider2D>() : nullptr;
+    if (!area || !area->enabled() || !area->OverlapPoint(finger)) return finger;
+    return bay->transform.Position();
+}
 
 SpriteRenderer* Parking_Car::Look() const {
     for (auto* child : transform().Children())

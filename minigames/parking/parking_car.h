@@ -22,10 +22,14 @@ public:
     std::vector<SpritePtr> CarSprites;
     int crashCount = 0;
 
+    void Start() override;
     void OnCollisionEnter2D(const Collision2D& collision) override;
     void RandomCarSprite();
     Routine RespawnCar(Ref<SceneObject> hitObject);
 
+    // A finger anywhere on the bay to park in stands for its middle, where a car counts as parked;
+    // elsewhere the finger itself.
+    static Vector2 Aim(Vector2 finger);
     DT_Car* Car() const;
     // The car's picture, on the first child that draws one.
     SpriteRenderer* Look() const;

@@ -48,7 +48,8 @@ void Parking_ParkingSpace::OnTriggerStay2D(Collider2D& other) {
     auto* parking = car.GetComponent<Parking_Car>();
     auto* driver = car.GetComponent<DT_Car>();
     LevelManager_Parking* level = Controller(*this);
-    if (!parking || !driver || !level) return;
+    // Once time is up the run is being scored: a car rolling into the middle then does not count.
+    if (!parking || !driver || !level || level->complete) return;
 
     if (!SoundManager::SfxMuted()) PlayOnce(GetComponent<AudioSource>(), parking->CorrectSFX);
     driver->canMove = false;

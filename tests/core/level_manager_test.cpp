@@ -303,6 +303,37 @@ TEST(LevelScreens, ContinueRetryAndExit) {
     }
 }
 
+// A won run's stars come with the well-done screen, 3.1 s after "Well done!": until then home
+// hides and the back key waits, so leaving under the caption does not throw the win away. With
+// no end screen after it, home comes back.
+TEST(LevelScreens, HomeAndTheBackKeyWaitUnderTheWinCaption) {
+    for (bool endScreen : {true, false}) {
+        SCOPED_TRACE(endScreen ? "the well-done screen follows" : "no end screen follows");
+        LevelFixture f(60, 2);
+        f.level().StartRoutine(f.level().ShowText());
+        f.h.Step();
+        EXPECT_NE(f.Obj("WinText"), nullptr);
+        EXPECT_EQ(f.Obj("HomeButton"), nullptr);
+        f.h.BackKey();
+        f.h.Advance(1);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), kSweets) << "the back key left before the win's stars";
+        f.h.Advance(2.2f);
+        if (!endScreen) {
+            EXPECT_EQ(f.Obj("WinText"), nullptr);
+            ASSERT_NE(f.Obj("HomeButton"), nullptr) << "no way home once the caption went";
+            f.h.BackKey();
+            f.h.Advance(0.7f);
+            EXPECT_EQ(SceneManager::ActiveSceneName(), "MinigameSelection");
+            continue;
+        }
+        f.level().CompleteLevel(5);
+        f.h.Step();
+        EXPECT_EQ(f.Obj("HomeButton"), nullptr);
+        ASSERT_TRUE(f.h.RunUntil([&] { return f.Obj("ContinueButton") != nullptr; }, 10));
+        EXPECT_EQ(f.gm().currentStars, 2);
+    }
+}
+
 // The continue hint comes with the continue button, the first time only; the rate prompt once.
 TEST(LevelScreens, WellDoneShowsTheHintWithContinueOnceAndTheRatePromptOncePerInstall) {
     LevelFixture f(60, 1);

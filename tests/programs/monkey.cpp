@@ -2,11 +2,14 @@
 // rest of the scene catalogue), each from a fresh game and from a deep saved game, and every
 // level also from its well-done screen, a rank-up, its try-again screen and unlimited play,
 // driven headless by seeded random taps, presses, drags (to the screen's edges too), releases,
-// back presses and trips to the background. Each case runs in a child process of its own, so a
-// crash, a sanitizer report, an error the game logs that is not on the list below, a scene that
-// stops answering (no frame for a while) or memory that grows through the second half of a run
-// is caught and named; the smallest script that replays a failure is printed, for
-// `kp_monkey --replay FILE` and for `kestrel-police --headless --scene NAME --script FILE`.
+// back presses and trips to the background; taken to another scene, a case comes back to its own
+// after three seconds (the boot case excepted: it is a whole session). Each case runs in a child
+// process of its own, so a crash, a sanitizer report, an error the game logs that is not on the
+// list below, a scene that stops answering (no frame for a while) or memory that grows through
+// the second half of a run is caught and named; the smallest script that replays a failure is
+// printed, for `kp_monkey --replay FILE` (and `kestrel-police --headless --scene NAME --script
+// FILE` while the run stays in its scene). A case's seed depends on its scene and state only, so
+// `--scene NAME` plays what a full run played.
 //
 //   kp_monkey [--frames N] [--seed N] [--scene NAME]... [--jobs N] [--memory] [--stall SECONDS]
 //   kp_monkey --replay FILE --scene NAME --state STATE
@@ -24,7 +27,9 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,6 +59,10 @@ namespace {
 constexpr int kReportExit = 66;
 // Building the first scene comes before any frame; it has this long.
 constexpr double kLoadSeconds = 30;
+// Frames in another scene before a case goes back to its own (three seconds).
+constexpr long kAwayFrames = 180;
+// Frames a scene has to load its pictures on a first visit.
+constexpr long kSettleFrames = 60;
 
 // Errors the game logs by design while a monkey plays: each says what it stands for.
 const char* const kAllowedErrors[] = {
@@ -85,6 +94,7 @@ struct Shared {
     std::atomic<long> frames{0};
     std::atomic<long> command{0};
     std::atomic<long> rssStart{0}, rssMid{0}, rssEnd{0};
+    char endScene[64] = {};  // where the fingers had taken it by the end
 };
 
 long ResidentKb() {
@@ -172,6 +182,27 @@ bool Allowed(const std::string& line) {
                        [&](const char* a) { return line.find(a) != std::string::npos; });
 }
 
+// The errors off the list, the first few kept: a capture of every line would grow with the run
+// and read as the game's memory growing.
+class UnexpectedErrors : public LogSink {
+public:
+    void Write(LogLevel level, const std::string& line) override {
+        if (level != LogLevel::Error || Allowed(line)) return;
+        std::lock_guard lock(mutex);
+        if (count++ < 5) first.push_back(line);
+    }
+    int Report() {
+        std::lock_guard lock(mutex);
+        for (const auto& line : first) std::printf("unexpected error: %s\n", line.c_str());
+        return count;
+    }
+
+private:
+    std::mutex mutex;
+    int count = 0;
+    std::vector<std::string> first;
+};
+
 // One case, in this process: answers 0 when it passed, else prints why and answers 1. A case
 // whose state the scene has no part for (no level) answers 3.
 int RunCase(const Case& c, const std::string& script, long frames, Shared& shared) {
@@ -184,7 +215,8 @@ int RunCase(const Case& c, const std::string& script, long frames, Shared& share
     }
     Harness h;
     RegisterGameScenes();
-    ScopedLogCapture log;
+    auto errors = std::make_shared<UnexpectedErrors>();
+    Log::AddSink(errors);
     if (c.state != State::Fresh) DeepSave(h.prefs(), c.state);
     const Activity* activity = Activities::ByScene(c.scene);
     if (c.state == State::Unlimited) {
@@ -215,23 +247,32 @@ int RunCase(const Case& c, const std::string& script, long frames, Shared& share
     MonkeyHost host;
     ScriptRunner runner(std::move(*commands), host);
     shared.rssStart = ResidentKb();
+    long away = 0, remeasureAt = -1;
+    std::set<std::string> seen;
     for (long f = 0; f < frames; ++f) {
         if (runner.BeforeFrame()) break;
         h.Step();
         // The game may ask to quit (the menu's back key): a program would end here, the monkey plays on.
         Application::ClearQuitRequest();
+        // Taken elsewhere (the back key, a button), the fingers come back after a while, so most
+        // frames are the case's scene's and not the menu's; the boot case is the whole session.
+        if (c.scene != SceneNames::kBoot && SceneManager::ActiveSceneName() != c.scene) {
+            if (++away >= kAwayFrames) {
+                h.LoadScene(c.scene);
+                away = 0;
+            }
+        } else away = 0;
         shared.frames = f + 1;
         shared.command = static_cast<long>(runner.Index());
-        if (f == frames / 2) shared.rssMid = ResidentKb();
+        // Memory is measured from the middle, or from a little after a first visit to a scene in
+        // the second half: its pictures load once, which is no growth.
+        if (seen.insert(SceneManager::ActiveSceneName()).second && f >= frames / 2) remeasureAt = f + kSettleFrames;
+        if (f == frames / 2 || f == remeasureAt) shared.rssMid = ResidentKb();
     }
     shared.rssEnd = ResidentKb();
-    int unexpected = 0;
-    for (const auto& entry : log->Entries())
-        if (entry.level == LogLevel::Error && !Allowed(entry.line))
-            if (unexpected++ < 5) std::printf("unexpected error: %s\n", entry.line.c_str());
-    log->Clear();
+    std::snprintf(shared.endScene, sizeof shared.endScene, "%s", SceneManager::ActiveSceneName().c_str());
     Input::FeedPointer(false, {0, 0});
-    return unexpected ? 1 : 0;
+    return errors->Report() ? 1 : 0;
 }
 
 struct Outcome {
@@ -239,6 +280,7 @@ struct Outcome {
     std::string why;  // what the child printed, or the signal
     long frames = 0, command = 0;
     long rssStart = 0, rssMid = 0, rssEnd = 0;
+    std::string endScene;
 };
 
 long Threads() {
@@ -267,7 +309,7 @@ std::vector<Outcome> RunChildren(const std::vector<Case>& cases, const std::vect
                                  int jobs) {
     std::vector<Outcome> outcomes(cases.size());
     if (const long threads = Threads(); threads != 1) {
-        for (Outcome& o : outcomes) o = {1, "the monkey forks from " + std::to_string(threads) + " threads; it must have one"};
+        for (Outcome& o : outcomes) o.code = 1, o.why = "the monkey forks from " + std::to_string(threads) + " threads; it must have one";
         return outcomes;
     }
     std::vector<Child> running;
@@ -292,6 +334,7 @@ std::vector<Outcome> RunChildren(const std::vector<Case>& cases, const std::vect
         o.rssStart = ch.shared->rssStart;
         o.rssMid = ch.shared->rssMid;
         o.rssEnd = ch.shared->rssEnd;
+        o.endScene = ch.shared->endScene;
         munmap(ch.shared, sizeof(Shared));
     };
     while (next < cases.size() || !running.empty()) {
@@ -301,7 +344,8 @@ std::vector<Outcome> RunChildren(const std::vector<Case>& cases, const std::vect
             void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
             int fds[2];
             if (memory == MAP_FAILED || pipe(fds) != 0) {
-                outcomes[ch.index] = {1, "no pipe or shared memory for the child"};
+                outcomes[ch.index].code = 1;
+                outcomes[ch.index].why = "no pipe or shared memory for the child";
                 if (memory != MAP_FAILED) munmap(memory, sizeof(Shared));
                 continue;
             }
@@ -391,6 +435,11 @@ std::string Shrink(const Case& c, const std::string& script, long failedAt, long
     return Prefix(script, hi);
 }
 
+// A case's own seed, the same whichever cases run beside it: `--scene` replays what a full run did.
+unsigned long long CaseSeed(unsigned long long seed, const Case& c) {
+    return seed * 1000003ull + std::hash<std::string>{}(c.scene + "|" + kStateNames[static_cast<int>(c.state)]);
+}
+
 std::vector<Case> AllCases(const std::vector<std::string>& only) {
     Harness h;
     RegisterGameScenes();
@@ -449,14 +498,14 @@ int main(int argc, char** argv) {
     std::vector<Case> cases = AllCases(o.scenes);
     // Cases run side by side, a child process each; what they found is reported in case order.
     std::vector<std::string> scripts(cases.size());
-    for (size_t i = 0; i < cases.size(); ++i) scripts[i] = RandomScript(o.seed * 1000003ull + i, o.frames);
+    for (size_t i = 0; i < cases.size(); ++i) scripts[i] = RandomScript(CaseSeed(o.seed, cases[i]), o.frames);
     const std::vector<Outcome> outcomes = RunChildren(cases, scripts, o.frames, o.stallSeconds, o.jobs);
 
     long totalFrames = 0, run = 0;
     int crashes = 0, reports = 0, errors = 0, stalls = 0, growths = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
-        const unsigned long long seed = o.seed * 1000003ull + i;
+        const unsigned long long seed = CaseSeed(o.seed, c);
         const std::string& script = scripts[i];
         const Outcome& r = outcomes[i];
         if (r.code == 3) continue;  // a state the scene has no part for
@@ -464,8 +513,9 @@ int main(int argc, char** argv) {
         totalFrames += r.frames;
         double growth = r.rssMid > 0 ? 100.0 * static_cast<double>(r.rssEnd - r.rssMid) / static_cast<double>(r.rssMid) : 0;
         bool grew = o.memory && growth > 5;
-        std::printf("%-28s %-10s %7ld frames, memory %+.1f%% over the second half (%ld kB)%s\n", c.scene.c_str(),
-                    kStateNames[static_cast<int>(c.state)], r.frames, growth, r.rssEnd, grew ? "  GREW" : "");
+        const std::string moved = r.endScene.empty() || r.endScene == c.scene ? "" : ", ended in " + r.endScene;
+        std::printf("%-28s %-10s %7ld frames, memory %+.1f%% over the second half (%ld kB)%s%s\n", c.scene.c_str(),
+                    kStateNames[static_cast<int>(c.state)], r.frames, growth, r.rssEnd, moved.c_str(), grew ? "  GREW" : "");
         if (grew) ++growths;
         if (!Failed(r)) continue;
         if (r.code == 2) ++crashes;

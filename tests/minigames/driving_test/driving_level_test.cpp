@@ -101,6 +101,28 @@ TEST(DrivingFinish, TheFinishLineCountsOnlyOnceEveryObstacleIsDone) {
     }
 }
 
+// Out of time a lap from the finish: the car stops where it is and the finish line, which it
+// would have reached, does not turn the try-again screen into a win.
+TEST(DrivingFinish, OutOfTimeTheCarStopsAndTheFinishNoLongerCounts) {
+    DrivingFixture f([](DrivingFixture& d) {
+        d.Obstacles({});
+        DrivingFixture::Solid("FinishLine", {0, -4}, {4, 0.4f});
+    });
+    f.level->useTimer = true;
+    f.level->currentTime = 0.05f;
+    f.h.Advance(0.2f);
+    f.Hold({0, -10}, 0.5f);
+    EXPECT_FALSE(f.car->enabled());
+    EXPECT_FALSE(f.car->engineAudioSource->enabled());
+    const Vector2 stopped = f.CarAt();
+    f.h.Advance(4);
+    EXPECT_LT(Vector2::Distance(f.CarAt(), stopped), 0.05f);
+    f.Lift();
+    EXPECT_TRUE(f.Shown(ReferenceManager::Main()->TryAgainScreen));
+    EXPECT_FALSE(f.Shown(f.level->WinText));
+    EXPECT_FALSE(f.Shown(ReferenceManager::Main()->WellDoneScreen));
+}
+
 TEST(DrivingTutorial, ShowsItsThreeCaptionsWithFourLinesThenThePopup) {
     DrivingFixture f(
         [](DrivingFixture& d) {

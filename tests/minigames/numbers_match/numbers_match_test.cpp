@@ -103,7 +103,11 @@ TEST(NumbersMatchFinish, EveryCarParkedBouncesFanfaresAndCompletes) {
         EXPECT_EQ(animator->CurrentState(), "CarFinal");
         EXPECT_FALSE(c->transform().GetChild(1).sceneObject().activeSelf());
     }
+    // Won: home waits for the well-done screen, through the bounce and the caption.
+    EXPECT_EQ(SceneObject::Find("HomeButton"), nullptr);
+    f.h.BackKey();
     ASSERT_TRUE(f.h.RunUntil([&] { return NumbersFixture::Shown(f.level().WinText); }, 3));
+    EXPECT_EQ(SceneObject::Find("HomeButton"), nullptr);
     auto fanfares = f.Plays("fanfare");
     ASSERT_GE(fanfares.size(), 2u);
     EXPECT_NEAR(fanfares[0] - finished, 1.2f, 0.05f);

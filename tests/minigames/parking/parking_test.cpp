@@ -44,12 +44,15 @@ TEST(ParkingStars, AMarksStarArrivesExactlyOneSecondAfterTheMark) {
     EXPECT_EQ(f.gm().currentStars, before + 1);
 }
 
-TEST(ParkingBay, OnlyACarStoppedCloseToTheMiddleIsParkedAndTheChildCanAdjust) {
+// A finger anywhere on the green bay drives the car on to its middle, where it parks; a car left
+// beside the middle (the finger just off the bay) does not count, and the child can adjust.
+TEST(ParkingBay, AFingerOnTheBayParksTheCarInItsMiddleACarLeftBesideItCanAdjust) {
     struct Case {
         Vector2 offset;
         bool parks;
     };
-    for (Case c : {Case{{0.25f, 0.15f}, true}, Case{{-0.25f, -0.15f}, true}, Case{{0.4f, 0}, false}, Case{{0, 0.3f}, false}}) {
+    for (Case c : {Case{{0.25f, 0.15f}, true}, Case{{-0.6f, -1.0f}, true}, Case{{0.7f, 0.9f}, true}, Case{{0.95f, 0}, false},
+                   Case{{0, 1.3f}, false}}) {
         ParkingFixture f;
         Parking_ParkingSpace* bay = f.Objective();
         ASSERT_NE(bay, nullptr);
@@ -143,6 +146,25 @@ TEST(ParkingLevel, TimeUpEndsTheLevelWithTheStarsEarnedSoFar) {
         EXPECT_EQ(f.Shown(ReferenceManager::Main()->WellDoneScreen), !c.tryAgain) << c.difficulty << "/" << c.parked;
         EXPECT_EQ(f.Plays("Fail").size(), c.tryAgain ? 1u : 0u) << c.difficulty << "/" << c.parked;
     }
+}
+
+// Once time is up the car stops, and the bay it was heading for no longer takes it.
+TEST(ParkingLevel, TimeUpStopsTheCarAndNoCarParksAfterIt) {
+    ParkingFixture f;
+    Parking_ParkingSpace* bay = f.Objective();
+    ASSERT_NE(bay, nullptr);
+    f.level->currentTime = 0.05f;
+    f.h.Advance(0.2f);
+    f.h.PressWorld(ParkingFixture::At(*bay));
+    f.h.Advance(3);
+    EXPECT_FALSE(f.car->enabled());
+    EXPECT_LT(Vector2::Distance(f.CarAt(), Parking_Car::kEntrance), 0.05f);
+    // Put there by hand: a car already in the middle as the clock ran out does not count either.
+    f.car->transform().SetPosition({ParkingFixture::At(*bay).x, ParkingFixture::At(*bay).y, 0});
+    f.h.Advance(0.5f);
+    f.h.Release();
+    EXPECT_EQ(f.level->curScore, 0);
+    EXPECT_TRUE(f.Shown(ReferenceManager::Main()->TryAgainScreen));
 }
 
 TEST(ParkingLevel, EachDifficultyParksItsCarsShowsItsMarksAndDropsItsPickup) {
