@@ -263,8 +263,7 @@ void SdlDraw::Blit(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip
 
 SDL_Texture* SdlDraw::SlicedTexture(const Sprite& sprite, int w, int h, float borderScale) {
     const int border = static_cast<int>(std::lround(borderScale * 1000));
-    if (auto it = slicedCache.find(std::tuple<std::string_view, float, int, int, int>{sprite.name, sprite.pixelsPerUnit, w, h, border});
-        it != slicedCache.end()) {
+    if (auto it = slicedCache.find(SlicedKeyView{sprite.name, sprite.pixelsPerUnit, w, h, border}); it != slicedCache.end()) {
         it->second.lastUsed = frameNumber;
         return it->second.texture;
     }

@@ -13,6 +13,7 @@
 #include "engine/math.h"
 #include "engine/platform/sdl_sprite_atlas.h"
 #include "engine/platform/sdl_text.h"
+#include "engine/platform/view_less.h"
 #include "engine/render/mesh.h"
 #include "engine/render/render_list.h"
 #include "engine/ui/canvas.h"
@@ -99,8 +100,9 @@ private:
         uint64_t lastUsed = 0;
     };
     using SlicedKey = std::tuple<std::string, float, int, int, int>;
+    using SlicedKeyView = std::tuple<std::string_view, float, int, int, int>;
     // Found by a key holding a view of the sprite's name, so a look-up copies no string.
-    std::map<SlicedKey, SlicedEntry, std::less<>> slicedCache;
+    std::map<SlicedKey, SlicedEntry, ViewLess> slicedCache;
     struct RawEntry {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Texture2D> source;

@@ -83,7 +83,9 @@ void SdlSpriteAtlas::PrepareMany(const std::vector<std::pair<const Sprite*, floa
         ArtCache::Pixels pixels;
     };
     std::vector<Job> jobs;
-    for (auto [sprite, rasterScale] : requests) {
+    for (const auto& request : requests) {
+        const Sprite* sprite = request.first;  // not a structured binding: clang 14 lets no lambda use one
+        float rasterScale = request.second;
         // A scene starts with each picture at least at the size it is first shown, as if drawn
         // for it alone: what grows a little in play (a pulse) is then not drawn again.
         float scale = sprite ? Needed(*sprite, rasterScale, 1.0f) : 0;

@@ -15,6 +15,7 @@
 
 #include "engine/platform/art_cache.h"
 #include "engine/platform/atlas_packer.h"
+#include "engine/platform/view_less.h"
 #include "engine/sprite.h"
 
 struct AtlasRegion {
@@ -75,5 +76,5 @@ private:
     AtlasPacker packer;
     std::vector<SDL_Texture*> pages;
     std::vector<SDL_Texture*> ownTextures;  // large opaque pictures, drawn without blending
-    std::map<Key, Entry, std::less<>> entries;
+    std::map<Key, Entry, ViewLess> entries;
 };

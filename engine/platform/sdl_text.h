@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/platform/view_less.h"
 
 enum class TextAlign { Left, Center, Right };
 
@@ -59,7 +60,7 @@ private:
     std::string fontPath;
     std::string family;
     std::map<std::pair<int, int>, TTF_Font*> fonts;
-    using Cache = std::map<Key, Entry, std::less<>>;
+    using Cache = std::map<Key, Entry, ViewLess>;
     Cache cache;
     // Entries dropped from the cache, kept for reuse: a clock or a score that changes its text
     // takes one of these rather than a new one.
