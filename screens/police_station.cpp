@@ -1,6 +1,9 @@
 #include "screens/police_station.h"
 
+#include "audio/sound_manager.h"
+#include "core/click_collider.h"
 #include "core/game_manager.h"
+#include "core/rank.h"
 #include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/analytics.h"
@@ -64,4 +67,20 @@ void LevelManager_Station::EndGreeting() {
 
 void EndGreetingOnTap::OnTouchDown() {
     if (station) station->EndGreeting();
+}
+
+bool WardrobeLock::Open() {
+    GameManager* gm = GameManager::instance;
+    return gm && OpensDressUp(gm->currentRank);
+}
+
+void WardrobeLock::Update() {
+    const bool open = Open();
+    if (wayIn && wayIn->enabled() != open) wayIn->SetEnabled(open);
+    if (padlock && padlock->activeSelf() == open) padlock->SetActive(!open);
+}
+
+void WardrobeLock::OnTouchDown() {
+    SoundManager* sm = SoundManager::instance;
+    if (!Open() && sm) SceneKit::SayOneOf(*this, sm->CustomisationLocked, "CustomisationLocked");
 }

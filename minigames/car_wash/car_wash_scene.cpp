@@ -83,24 +83,23 @@ private:
     bool shone = false;
 };
 
-// Once all three steps are done the sirens' caption asks for the tick instead, in words and aloud.
+// Once the sirens are tested (the last of the three steps, which stays done) the sirens' caption
+// asks for the tick instead, in words and aloud.
 class TickCall : public Component {
 public:
     Ref<LevelManager_CarWash> level;
     Ref<Text> words;
     Ref<SpokenLine> voice;
-    std::string sirensWords, tickWords;
-    AudioClipPtr sirensLine, tickLine;
+    std::string tickWords;
+    AudioClipPtr tickLine;
 
     void Update() override {
-        if (!level || !words || !voice) return;
-        const bool ready = level->Stage1Completed && level->Stage2Completed && level->Stage3Completed && !level->BadgesStage;
-        if (ready == called) return;
-        called = ready;
-        words->text = ready ? tickWords : sirensWords;
-        voice->line = ready ? tickLine : sirensLine;
+        if (called || !level || !level->Stage3Completed || !words || !voice) return;
+        called = true;
+        words->text = tickWords;
+        voice->line = tickLine;
         // Shown already, it is not shown again: say it now.
-        if (ready && voice->sceneObject().activeInHierarchy()) SceneKit::Say(*this, tickLine);
+        if (voice->sceneObject().activeInHierarchy()) SceneKit::Say(*this, tickLine);
     }
 
 private:
@@ -192,8 +191,12 @@ void Tools(LevelManager_CarWash& level) {
     SceneObject& hose = WorldPicture(nullptr, "Hose", "car_wash/hose", {6.4f, 0.6f, 0}, 0.9f);
     hose.GetComponent<SpriteRenderer>()->sortingOrder = kTool;
     hose.AddComponent<Rigidbody2D>(Rigidbody2D::Def{.type = BodyType::Kinematic, .useFullKinematicContacts = true});
-    // The spray and nozzle: what the finger holds and what washes.
-    hose.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = {1.9f, 2.4f}, .offset = {0, -1.0f}, .isTrigger = true});
+    // What the finger holds and what washes: the whole hose, handle to nozzle, and its spray
+    // down to 2.2 below its middle.
+    const Rect picture = hose.GetComponent<SpriteRenderer>()->WorldBounds();
+    const float top = picture.y + picture.height - hose.transform.localPosition.y, bottom = -2.2f;
+    hose.AddComponent<BoxCollider2D>(
+        BoxCollider2D::Def{.size = {1.9f, top - bottom}, .offset = {0, (top + bottom) / 2}, .isTrigger = true});
     // The finger rests just above the spray, so the child sees the water.
     hose.AddComponent<CW_Hose>().offset = -0.6f;
     // Water keeps running out of the nozzle: drops falling and fading, one after another.
@@ -315,9 +318,7 @@ void Interface(LevelManager_CarWash& level) {
     call.level = level;
     call.words = *level.Text4->GetComponentInChildren<Text>(true);
     call.voice = *level.Text4->GetComponent<SpokenLine>();
-    call.sirensWords = call.words->text;
     call.tickWords = "All clean! Tap the tick!";
-    call.sirensLine = call.voice->line;
     call.tickLine = SceneKit::Voice("cw_tick");
 }
 

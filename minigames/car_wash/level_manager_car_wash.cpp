@@ -63,8 +63,9 @@ void LevelManager_CarWash::Start() {
     if (gm && gm->carWashTutorial) {
         tutorialMode = true;
         PlayHand(TutorialHand, "CarWashTut1");
-        ShowOnlyText(Text1);
     }
+    // The tutorial only adds the hand: every visit shows the first step's words, as it says them.
+    ShowOnlyText(Text1);
     Show(Hose, false);
     Show(Sponge, false);
     // Said as the other lines are, so it waits for a caption being read out rather than talking over it.

@@ -12,6 +12,9 @@ TEST(CarWashSoap, DirtFadesFromTheFirstSpotAndTheHoseComesWithTheLast) {
     auto& level = f.level();
     EXPECT_FALSE(CarWashFixture::Shown(level.Hose));
     EXPECT_FALSE(CarWashFixture::Shown(level.Sponge));
+    // Past the tutorial the first step is still written as well as said.
+    EXPECT_FALSE(level.tutorialMode);
+    EXPECT_TRUE(CarWashFixture::Shown(level.Text1));
     f.Rub(1, 1);
     EXPECT_EQ(level.ItemSelected, CarWashFixture::Item::Soap);
     EXPECT_TRUE(f.Spot(1).beenSoaped);
@@ -46,6 +49,23 @@ TEST(CarWashHose, LeavingASpotEarlyKeepsItAndTheNextTouchNeedsTwoFullSeconds) {
     EXPECT_TRUE(spot.WashedOff);
     EXPECT_FALSE(spot.sceneObject().activeSelf());
     f.h.Release();
+}
+
+TEST(CarWashHose, PickedUpWhereverThePictureIsPressedItsHandleNozzleOrSpray) {
+    for (float along : {0.9f, 0.5f, 0.15f}) {
+        SCOPED_TRACE("pressed at " + std::to_string(along) + " of its height");
+        CarWashFixture f;
+        f.Rub();
+        SceneObject& hose = *f.level().Hose;
+        ASSERT_TRUE(CarWashFixture::Shown(f.level().Hose));
+        const Rect bounds = hose.GetComponent<SpriteRenderer>()->WorldBounds();
+        const Vector2 press{bounds.Center().x, bounds.y + bounds.height * along};
+        f.h.PressWorld(press);
+        f.h.DragToWorld(press + Vector2{-3, -1}, 0.3f);
+        const Vector2 moved = Vector2(hose.transform.Position()) - bounds.Center();
+        EXPECT_LT(moved.x, -2) << "the hose did not follow the finger";
+        f.h.Release();
+    }
 }
 
 TEST(CarWashPump, AMomentOnATyrePumpsItFourSecondsLaterAndTheCarRisesWithEach) {
@@ -137,6 +157,8 @@ TEST(CarWashPuddle, ASplashAtAnyLaterStepIsWashedOffAgainAndTheWashStillEnds) {
         f.WashAll();
         if (c.pumped) f.PumpTyres();
         if (c.sirens) f.TestSirens();
+        f.h.Advance(4);
+        const int sirensSaid = SoundLog::Count("cw_text_4");
         ASSERT_TRUE(f.h.Tap("Puddle"));
         ASSERT_FALSE(level.Stage1Completed);
         // The words go back to the first step, not to a tool that cannot be used yet.
@@ -152,6 +174,13 @@ TEST(CarWashPuddle, ASplashAtAnyLaterStepIsWashedOffAgainAndTheWashStillEnds) {
         for (auto* t : {&level.Text1, &level.Text2, &level.Text3, &level.Text4, &level.Text5}) shown += CarWashFixture::Shown(*t);
         EXPECT_EQ(shown, 1);
         EXPECT_TRUE(CarWashFixture::Shown(c.pumped ? level.Text4 : level.Text3));
+        // Past the sirens that caption asks for the tick, and says so.
+        f.h.Advance(4);
+        if (c.sirens) {
+            EXPECT_EQ(level.Text4->GetComponentInChildren<Text>()->text, "All clean! Tap the tick!");
+            EXPECT_EQ(SoundLog::Count("cw_text_4"), sirensSaid) << "the sirens asked for again";
+            EXPECT_EQ(SoundLog::Count("cw_tick"), 2);
+        }
         if (!c.pumped) f.PumpTyres();
         if (!c.sirens) f.TestSirens();
         ASSERT_TRUE(CarWashFixture::Shown(level.NextStageTick));

@@ -29,7 +29,9 @@ inline void Rub(Harness& h, int first = 1, int last = LevelManager_CarWash::kSoa
 // Where the finger goes for the hose's spray to sit on a world point.
 inline Vector2 FingerForSpray(Vector2 target) {
     SceneObject& hose = *Level().Hose;
-    const Vector2 spray = hose.GetComponent<Collider2D>()->bounds().Center();
+    // The spray: the foot of the hose's touch area, under the nozzle.
+    const Rect area = hose.GetComponent<Collider2D>()->bounds();
+    const Vector2 spray{area.Center().x, area.y + 1.2f};
     const Vector2 hoseAt = Vector2(hose.transform.Position());
     // The hose sits `offset` below the finger.
     return target - (spray - hoseAt) - Vector2{0, -hose.GetComponent<CW_Hose>()->offset};
