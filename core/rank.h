@@ -17,6 +17,10 @@ inline constexpr const char* kFinalRankName = "Commissioner";
 // What the rank panels name while no rank is held yet, so they always name both ends of the bar.
 inline constexpr const char* kNoRankName = "Recruit";
 inline bool IsFinalRank(const Rank* rank) { return rank && rank->RankName == kFinalRankName; }
+inline constexpr const char* kFirstRankName = "Patrolman";
+// The rank held opens the dressing room (and more of the map than the first minigame): any rank
+// past the first.
+inline bool OpensDressUp(const Rank* rank) { return rank && rank->RankName != kFirstRankName; }
 
 struct Clothing {
     SpritePtr TorsoSprite, LeftArmSprite, RightArmSprite, LockedSprite;

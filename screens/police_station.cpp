@@ -1,11 +1,15 @@
 #include "screens/police_station.h"
 
+#include "audio/sound_manager.h"
+#include "core/click_collider.h"
 #include "core/game_manager.h"
+#include "core/rank.h"
 #include "core/scene_kit.h"
 #include "core/widgets.h"
 #include "engine/analytics.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "screens/customisation/ui_customisation.h"
 
 SceneObject* LevelManager_Station::CharacterSprite() const {
     if (!TutorialCharacter) return nullptr;
@@ -64,4 +68,21 @@ void LevelManager_Station::EndGreeting() {
 
 void EndGreetingOnTap::OnTouchDown() {
     if (station) station->EndGreeting();
+}
+
+bool WardrobeLock::Open() {
+    GameManager* gm = GameManager::instance;
+    return gm && OpensDressUp(gm->currentRank);
+}
+
+void WardrobeLock::Update() {
+    const bool open = Open();
+    if (wayIn && wayIn->enabled() != open) wayIn->SetEnabled(open);
+    if (padlock && padlock->activeSelf() == open) padlock->SetActive(!open);
+}
+
+void WardrobeLock::OnTouchDown() {
+    SoundManager* sm = SoundManager::instance;
+    if (Open()) UI_Customisation::enteredFromHub = true;
+    else if (sm) SceneKit::SayOneOf(*this, sm->CustomisationLocked, "CustomisationLocked");
 }

@@ -36,6 +36,22 @@ public:
     void OnTouchDown() override;
 };
 
+class ClickCollider;
+
+// On the hub's wardrobe, before its ClickCollider: until the rank that opens the map's dress-up
+// entry, a padlock shows, the way in is shut and a tap says "not yet", so the dress-up's tutorial
+// is not spent on clothes that are all locked. Looked at every frame: a rank gained here opens it.
+class WardrobeLock : public Component {
+public:
+    Ref<SceneObject> padlock;
+    Ref<ClickCollider> wayIn;
+    void Update() override;
+    void OnTouchDown() override;
+
+private:
+    static bool Open();
+};
+
 namespace PoliceStationScene {
 void Build();
 }

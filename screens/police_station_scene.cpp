@@ -11,6 +11,7 @@
 #include "core/widgets.h"
 #include "engine/animator.h"
 #include "engine/physics/collider2d.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "screens/achievements_menu.h"
 #include "screens/police_station.h"
@@ -73,16 +74,18 @@ void Build() {
                   {-860, 300});
     // The wardrobe opens the dressing room straight away, as the map's entry does: the level
     // menus' dress-up operation does nothing while the dress-up's tutorial is due, and that
-    // tutorial runs in the dressing room.
-    SceneObject& wardrobe = Element(hud, "DressUpButton", "ui/button_dressup", true, {840, -420});
+    // tutorial runs in the dressing room. It hangs on the left wall, clear of the bottom corners.
+    SceneObject& wardrobe = Element(hud, "DressUpButton", "ui/button_dressup", true, {-860, 70});
+    wardrobe.AddComponent<Button>();  // pressed, it shows it
     auto& wardrobeSkip = wardrobe.AddComponent<EndGreetingOnTap>();
+    auto& wardrobeLock = wardrobe.AddComponent<WardrobeLock>();
     auto& dress = wardrobe.AddComponent<ClickCollider>();
     dress.changeScene = true;
     dress.SceneName = Activities::Get(ActivityId::DressUp).scene;
-    Widgets::SetOnClick(&wardrobe, [skip = Ref<EndGreetingOnTap>(wardrobeSkip), tap = Ref<ClickCollider>(dress)] {
-        if (skip) skip->OnTouchDown();
-        if (tap) tap->OnTouchDown();
-    });
+    wardrobeLock.wayIn = dress;
+    wardrobeLock.padlock = Element(wardrobe, "DressUpLock", "ui/padlock", true, {50, -50}, {90, 90});
+    wardrobeLock.padlock->GetComponent<Graphic>()->raycastTarget = false;
+    wardrobeLock.Update();
     // Once the child has control, a glow and a pointing hand show the way out.
     // The glow rings the door itself; the hand rests on its lower half, pointing up into it.
     toMap.MapOutline = Element(hud, "DoorGlow", "map/icon_outline", false, {875, 0}, {170, 500});

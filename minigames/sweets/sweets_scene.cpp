@@ -44,6 +44,8 @@ constexpr float kColumnSpacing = 1.8f;
 constexpr float kSweetBox = 1.5f;  // a neighbour's body starts 1.05 from a sweet's centre
 constexpr float kBoardX = -1.6f;
 constexpr float kBoardY = 4.2f;
+// From the bottom right; the hand rests on the button's lower left, its finger tip on the button.
+constexpr Vector2 kShuffleAt{-150, 430}, kHandFromShuffle{-40, -65};
 
 float ColumnX(int column) { return (static_cast<float>(column) - (kColumns - 1) / 2.0f) * kColumnSpacing; }
 
@@ -194,19 +196,20 @@ void BuildHud(LevelManager_MatchSweets& level, MatchSweets_Manager& board) {
     }
     level.ObjectivesZone = zone;
 
-    // The shuffle button, bottom right, with the hint hand that points at it.
+    // The shuffle button on the right, above the bottom corner (a child's hand holding a phone
+    // covers the corners), with the hint hand that points at it.
     SceneObject& shuffle = Anchor(SceneKit::ButtonElement(canvas, "ShuffleButton", "ui/button_shuffle",
                                                           [boardRef] {
                                                               if (boardRef) boardRef->OnResetBoard();
                                                           },
-                                                          {-150, 150}, {190, 190}),
+                                                          kShuffleAt, {190, 190}),
                                   SceneKit::kBottomRight);
     shuffle.GetComponent<Image>()->preserveAspect = true;
     shuffle.AddComponent<Animator>().AddState("New State");
     board.ShuffleButton = *shuffle.GetComponent<Button>();
     level.ShuffleButton = board.ShuffleButton;
-    // The hand rests on the button's lower left, its finger tip on the button.
-    SceneObject& hand = Anchor(Picture(canvas, "ShuffleHand", "ui/hint_hand", {-190, 85}, {150, 150}), SceneKit::kBottomRight);
+    SceneObject& hand =
+        Anchor(Picture(canvas, "ShuffleHand", "ui/hint_hand", kShuffleAt + kHandFromShuffle, {150, 150}), SceneKit::kBottomRight);
     auto& bob = hand.AddComponent<ClipPlayer>();
     bob.AddClip(SceneKit::Pulse("Point", 0.8f, 0.85f, true));
     bob.playAutomatically = true;
@@ -256,7 +259,8 @@ void BuildTutorial(LevelManager_MatchSweets& level) {
                 {-220.0f + 220.0f * static_cast<float>(i), 40}, {170, 170});
     level.tutObjectives = pictures;
 
-    SceneObject& finger = Anchor(Picture(tutorial, "TutorialFinger", "ui/hint_hand", {-190, 85}, {150, 150}), SceneKit::kBottomRight);
+    SceneObject& finger =
+        Anchor(Picture(tutorial, "TutorialFinger", "ui/hint_hand", kShuffleAt + kHandFromShuffle, {150, 150}), SceneKit::kBottomRight);
     finger.AddComponent<ClipPlayer>().AddClip(SceneKit::Pulse("Clicking", 0.7f, 0.8f, true, "", 0.3f));
     finger.SetActive(false);
     level.TutorialFinger = finger;

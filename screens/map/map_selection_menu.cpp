@@ -18,7 +18,6 @@
 
 namespace {
 constexpr const char* kSergeant = "Sergeant";
-constexpr const char* kPatrolman = "Patrolman";
 constexpr int kShimmerAchievement = 25;  // completed by opening the map
 
 bool Shown(const Ref<SceneObject>& obj) { return obj && obj->activeSelf(); }
@@ -84,7 +83,7 @@ void Map_SelectionMenu::UpdateMap() {
         SetupDressUpTutorial();
     } else {
         gm->playerHasControl = true;
-        if (gm->currentRank && gm->currentRank->RankName != kPatrolman) {
+        if (OpensDressUp(gm->currentRank)) {
             const int r = gm->currentRank->RankID;
             if (!Shown(AchievementMask)) Widgets::Show(NewestOutline(), true);
             // There are more minigames than ranks: the top rank opens the rest too.
@@ -93,6 +92,7 @@ void Map_SelectionMenu::UpdateMap() {
         } else {
             // The first minigame only, and no dress-up yet.
             SetTouchAreas(CustomisationCollider.get(), false);
+            Widgets::Show(CustomisationLock.get(), true);
             Widgets::Show(NewestOutline(), true);
             Unlock(0);
         }

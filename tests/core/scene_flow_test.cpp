@@ -15,6 +15,7 @@
 #include "screens/police_station.h"
 #include "tests/core/core_fixture.h"
 #include "tests/core/sound_log.h"
+#include "tests/support/reach.h"
 
 namespace {
 // The real game from its boot scene, with the real templates and scenes.
@@ -332,4 +333,41 @@ TEST(SceneFlow, TheHubDoorAnswersATapDuringTheGreeting) {
     EXPECT_TRUE(station->SpeechBubble->activeSelf());
     EXPECT_TRUE(g.gm().playerHasControl);
     ASSERT_TRUE(g.ReachScene("MinigameSelection"));
+}
+
+// The hub's wardrobe opens with the rank that opens the map's dress-up entry. Before it, a tap
+// says "not yet" beside its padlock and stays in the hub, so the dress-up's tutorial is not spent
+// on clothes that are all locked. It hangs where a small hand reaches it.
+TEST(SceneFlow, TheHubWardrobeOpensWithTheRankThatOpensTheMapsDressUp) {
+    GameFixture g;
+    ASSERT_TRUE(g.Boot());
+    ASSERT_TRUE(g.h.Tap("StartButton"));
+    ASSERT_TRUE(g.ReachScene("PoliceStation"));
+    ASSERT_TRUE(g.h.RunUntil([&] { return g.gm().playerHasControl; }, 5));
+    EXPECT_TRUE(EasyToReach("DressUpButton"));
+    ASSERT_GE(g.gm().Ranks.size(), 2u);
+    auto said = [] { return SoundLog::Count("customisation_locked_1") + SoundLog::Count("customisation_locked_2"); };
+    auto padlock = [] {
+        SceneObject* o = SceneObject::Find("DressUpLock");
+        return o && o->activeInHierarchy();
+    };
+    for (const Rank* rank : {static_cast<const Rank*>(nullptr), g.gm().Ranks[0]}) {
+        g.gm().currentRank = rank;
+        g.h.Step();
+        const int before = said();
+        ASSERT_TRUE(g.h.Tap("DressUpButton"));
+        EXPECT_TRUE(g.h.RunUntil([&] { return said() == before + 1; }, 5)) << (rank ? rank->RankName : "no rank");
+        g.h.Advance(1);
+        EXPECT_EQ(SceneManager::ActiveSceneName(), "PoliceStation");
+        EXPECT_TRUE(padlock());
+    }
+    g.gm().currentRank = g.gm().Ranks[1];  // as a rank gained in the hub
+    g.h.Step();
+    ASSERT_TRUE(g.h.Tap("DressUpButton"));
+    EXPECT_FALSE(padlock());
+    ASSERT_TRUE(g.ReachScene(Activities::Get(ActivityId::DressUp).scene));
+    // Back one screen: the hub it came from.
+    g.h.Advance(1);
+    g.h.BackKey();
+    ASSERT_TRUE(g.ReachScene("PoliceStation", 10));
 }

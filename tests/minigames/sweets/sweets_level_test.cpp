@@ -9,6 +9,7 @@
 #include "engine/scene_manager.h"
 #include "engine/ui/text.h"
 #include "tests/minigames/sweets/sweets_fixture.h"
+#include "tests/support/reach.h"
 
 namespace {
 bool Shown(SceneObject* o) { return o && o->activeInHierarchy(); }
@@ -92,6 +93,8 @@ TEST(SweetsShuffle, TheHintHandPointsAfterSixQuietSeconds) {
     EXPECT_FALSE(Shown(f.board().ShuffleHand));
     f.h.Advance(2.2f);
     EXPECT_TRUE(Shown(f.board().ShuffleHand));
+    // The child is sent there, so it is out of the bottom corners.
+    EXPECT_TRUE(EasyToReach("ShuffleButton"));
 }
 
 TEST(SweetsUnlimited, ScoreCountsUpAndTheHighScoreFollows) {
