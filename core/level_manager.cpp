@@ -142,9 +142,9 @@ Routine LevelManager::ShowText() {
     Widgets::Show(home.get(), true);
 }
 
-SceneObject* LevelManager::HomeButton() {
-    ReferenceManager* refs = ReferenceManager::Main();
-    Transform* home = refs && refs->BaseUI ? refs->BaseUI->transform.Find("HomeButton") : nullptr;
+SceneObject* LevelManager::HomeButton(SceneObject* baseUI) {
+    if (ReferenceManager* refs = ReferenceManager::Main(); !baseUI && refs) baseUI = refs->BaseUI.get();
+    Transform* home = baseUI ? baseUI->transform.Find("HomeButton") : nullptr;
     return home ? &home->sceneObject() : nullptr;
 }
 

@@ -66,8 +66,9 @@ public:
     virtual Routine ShowText();
     // The your-turn caption: shown, and hidden 3.1 seconds later.
     Routine ShowYourTurnText();
-    // The level's home button (on BaseUI), shown or not; null without one.
-    static SceneObject* HomeButton();
+    // The home button on a level's BaseUI (the scene's own unless given), shown or not; null
+    // without one.
+    static SceneObject* HomeButton(SceneObject* baseUI = nullptr);
 
     void ShowTryAgainScreen();
     Routine ShowEndofTimerText();

@@ -257,8 +257,7 @@ void Back(ReferenceManager& refs, LevelManager& level) {
     auto& key = level.sceneObject().AddComponent<BackKey>();
     // The end screens' own way out, else home: back to the map.
     Ref<SceneObject> tryAgain = refs.TryAgainScreen, done = refs.WellDoneScreen, base = refs.BaseUI;
-    Ref<SceneObject> home;
-    if (Transform* t = base ? base->transform.Find("HomeButton") : nullptr) home = t->sceneObject();
+    Ref<SceneObject> home = base ? LevelManager::HomeButton(base.get()) : nullptr;
     key.back = [tryAgain, done, base, home] {
         if (tryAgain && tryAgain->activeInHierarchy()) {
             if (auto* ui = tryAgain->GetComponent<UI_TryAgain>()) ui->ExitBttn();

@@ -20,7 +20,9 @@ void Player::ChangeClothing() {
         return;
     }
     const Clothing& outfit = *gm->ClothingTorso[static_cast<size_t>(id)];
-    if (auto* skeleton = GetComponent<Skeleton>()) skeleton->SetSkin(gm->hatSkinName);
+    // No hat chosen yet (a save from before the dress-up stored none) is the rig's own first hat, not a bad save.
+    auto* skeleton = GetComponent<Skeleton>();
+    if (skeleton && !gm->hatSkinName.empty()) skeleton->SetSkin(gm->hatSkinName);
     if (auto* mix = GetComponent<SkinMixAndMatch>()) {
         mix->SetPictures(outfit.TorsoSprite, outfit.LeftArmSprite, outfit.RightArmSprite);
         mix->Apply();

@@ -9,6 +9,7 @@
 #include "engine/analytics.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "screens/customisation/ui_customisation.h"
 
 SceneObject* LevelManager_Station::CharacterSprite() const {
     if (!TutorialCharacter) return nullptr;
@@ -82,5 +83,6 @@ void WardrobeLock::Update() {
 
 void WardrobeLock::OnTouchDown() {
     SoundManager* sm = SoundManager::instance;
-    if (!Open() && sm) SceneKit::SayOneOf(*this, sm->CustomisationLocked, "CustomisationLocked");
+    if (Open()) UI_Customisation::enteredFromHub = true;
+    else if (sm) SceneKit::SayOneOf(*this, sm->CustomisationLocked, "CustomisationLocked");
 }

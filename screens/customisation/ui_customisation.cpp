@@ -1,5 +1,7 @@
 #include "screens/customisation/ui_customisation.h"
 
+#include <utility>
+
 #include "audio/sound_manager.h"
 #include "core/game_manager.h"
 #include "core/scene_kit.h"
@@ -8,6 +10,7 @@
 #include "engine/scene_manager.h"
 
 void UI_Customisation::Start() {
+    backToHub = std::exchange(enteredFromHub, false);
     // The welcome first: the first hand's instruction is said after it.
     if (SoundManager* sm = SoundManager::instance) SceneKit::SayOneOf(*this, sm->Customisation, "Customisation");
     GameManager* gm = GameManager::instance;
@@ -26,5 +29,5 @@ void UI_Customisation::HomeBttn() {
     GameManager* gm = GameManager::instance;
     if (!gm) return;
     gm->customisationTutorial = false;
-    StartRoutine(gm->OnFinishedLevel(SceneManager::ActiveSceneName()));
+    StartRoutine(backToHub ? gm->ReturnToPoliceStation() : gm->OnFinishedLevel(SceneManager::ActiveSceneName()));
 }

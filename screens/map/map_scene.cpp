@@ -328,6 +328,8 @@ void Build() {
     toDressUp.disableFirstTime = true;
     toDressUp.SoundOnClick = SynthSound("click");
     map.CustomisationCollider = dress;
+    // Shut like a minigame not open yet until the rank opens it.
+    map.CustomisationLock = Picture(dress, "DressUpEntryLock", "map/lock_overlay", {}, -0.02f, 0.8f, false);
     // The player's officer, in the outfit of the dress-up, just out of the dressing room: it
     // waves as the map opens and giggles when touched.
     SceneObject& officer = PlayerCharacter::InWorld(&town, "MapOfficer", {-6.5f, -3.55f, -0.02f}, 0.2f, 0);

@@ -92,6 +92,7 @@ void Map_SelectionMenu::UpdateMap() {
         } else {
             // The first minigame only, and no dress-up yet.
             SetTouchAreas(CustomisationCollider.get(), false);
+            Widgets::Show(CustomisationLock.get(), true);
             Widgets::Show(NewestOutline(), true);
             Unlock(0);
         }

@@ -18,7 +18,7 @@ public:
     std::vector<Ref<SceneObject>> lvlOutlines;
     std::vector<Ref<SceneObject>> lvlLocks;
     Color UnlockedColour{1, 1, 1, 1};
-    Ref<SceneObject> CustomisationCollider;
+    Ref<SceneObject> CustomisationCollider, CustomisationLock;
     AudioClipPtr TapOnScreen, FoundBottomMap;
     Ref<SceneObject> Tutorial;  // has its own AudioSource
     AudioClipPtr TutorialQueue1, TutorialQueue2;

@@ -63,3 +63,18 @@ TEST(PlayerCharacter, WithoutTheProgressOrTheRigTheOfficerKeepsItsLookOrIsEmpty)
     EXPECT_EQ(bare.GetComponent<Skeleton>(), nullptr);
     EXPECT_EQ(PlayerCharacter::Touchable(bare).GetComponents<Component>().size(), 0u);
 }
+
+// A save from before there was a dress-up holds an outfit number but no hat name.
+TEST(PlayerCharacter, ASaveWithNoHatNameWearsTheFirstHatQuietly) {
+    CoreFixture f;
+    f.Boot();
+    PlayerCharacter::rig = OfficerRig::Template();
+    f.gm().ClothingTorso = GameClothing();
+    f.gm().curClothingTorsoID = 3;
+    f.gm().hatSkinName.clear();
+    SceneObject& officer = PlayerCharacter::InWorld(nullptr, "Walker", {}, 0.5f, 0);
+    f.h.Step();
+    EXPECT_EQ(Worn(officer, "Torso"), "character/torso_sheriff");
+    EXPECT_EQ(Worn(officer, "Hat"), "character/hat_police");
+    PlayerCharacter::rig = {};
+}

@@ -365,5 +365,9 @@ TEST(SceneFlow, TheHubWardrobeOpensWithTheRankThatOpensTheMapsDressUp) {
     g.h.Step();
     ASSERT_TRUE(g.h.Tap("DressUpButton"));
     EXPECT_FALSE(padlock());
-    EXPECT_TRUE(g.ReachScene(Activities::Get(ActivityId::DressUp).scene));
+    ASSERT_TRUE(g.ReachScene(Activities::Get(ActivityId::DressUp).scene));
+    // Back one screen: the hub it came from.
+    g.h.Advance(1);
+    g.h.BackKey();
+    ASSERT_TRUE(g.ReachScene("PoliceStation", 10));
 }

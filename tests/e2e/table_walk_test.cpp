@@ -85,11 +85,11 @@ TEST(TableWalk, EveryEntryOfTheGameLeadsSomewhereAndBack) {
     script += "tap CarWashIcon\n" + OpenedAndBack(carWash);
     script +=
         "tap UpArrow\nwait 1.5\n"
-        "# home: the hub; its wardrobe opens the dress-up, whose back leads to the map\n"
+        "# home: the hub; its wardrobe opens the dress-up, whose back leads back to the hub\n"
         "tap HomeButton\nwait-for MapDoor 8\nexpect-scene PoliceStation\nwait 2.5\n"
-        "tap DressUpButton\n" +
-        OpenedAndBack(dressUp) +
-        "tap HomeButton\nwait-for MapDoor 8\nexpect-scene PoliceStation\nwait 1\n"
+        "tap DressUpButton\nwait 3\nexpect-scene " +
+        Quoted(dressUp.scene) +
+        "\nwait 1\nback\nwait-for MapDoor 15\nexpect-scene PoliceStation\nwait 1\n"
         "# back: the menu\n"
         "back\nwait-for StartButton 8\nexpect-scene MainMenu\n"
         "quit\n";

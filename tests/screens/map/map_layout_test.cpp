@@ -29,6 +29,7 @@ TEST(MapLayout, FreshGameUnlocksOnlyTheFirstMinigame) {
         EXPECT_FALSE(f.outline(slot).activeSelf()) << slot;
     }
     EXPECT_FALSE(SceneObject::Find("DressUpEntry")->GetComponent<CircleCollider2D>()->enabled());
+    EXPECT_TRUE(MapFixture::Shown("DressUpEntryLock")) << "shut, and it looks it";
     EXPECT_FALSE(MapFixture::Shown("AchievementsButton"));
     EXPECT_TRUE(MapFixture::Shown("CarWashPrompt"));
 
@@ -56,6 +57,7 @@ TEST(MapLayout, RankFourUnlocksFourMinigamesAndOutlinesTheNewest) {
     EXPECT_TRUE(f.outline(4).activeSelf());
     EXPECT_FALSE(f.outline(1).activeSelf());
     EXPECT_TRUE(SceneObject::Find("DressUpEntry")->GetComponent<CircleCollider2D>()->enabled());
+    EXPECT_FALSE(MapFixture::Shown("DressUpEntryLock"));
     EXPECT_TRUE(MapFixture::Shown("AchievementsButton"));
     EXPECT_FALSE(MapFixture::Shown("CarWashPrompt"));
     // The new-minigame markers stay until level 1 is done.
