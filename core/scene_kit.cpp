@@ -163,9 +163,10 @@ constexpr float kLongestWait = 4;
 
 Routine SayWhenQuiet(Ref<AudioSource> voice, float wait, AudioClipPtr line) {
     co_await WaitSeconds{wait};
-    // A line the game says at its own moment (SoundManager::PlayDialogue) is let finish first.
-    WaitUntil quiet{[voice, until = Time::time() + kLongestWait] { return !voice || !voice->isPlaying() || Time::time() >= until; }};
-    co_await std::move(quiet);
+    // A line the game says at its own moment (SoundManager::PlayDialogue) is let finish first;
+    // looked at each frame here rather than by a predicate, which would take room on the heap.
+    const float until = Time::time() + kLongestWait;
+    while (voice && voice->isPlaying() && Time::time() < until) co_await NextFrame{};
     if (voice) voice->PlayOneShot(line);
 }
 }  // namespace

@@ -5,9 +5,18 @@
 #include "engine/time.h"
 #include "engine/world.h"
 
+AnimatedComponent::AnimatedComponent() {
+    if (auto* system = AnimationSystem::Current()) {
+        system->Expect(1);
+        counted = true;
+    }
+}
+
 AnimatedComponent::~AnimatedComponent() {
-    if (!registered) return;
-    if (auto* system = AnimationSystem::Current()) system->Remove(*this);
+    auto* system = AnimationSystem::Current();
+    if (!system) return;
+    if (registered) system->Remove(*this);
+    if (counted) system->Expect(-1);
 }
 
 void AnimatedComponent::OnEnable() {
@@ -20,6 +29,15 @@ void AnimatedComponent::OnDisable() {
 
 AnimationSystem* AnimationSystem::Current() { return World::Exists() ? World::Get().GetSystem<AnimationSystem>() : nullptr; }
 
+void AnimationSystem::Expect(int change) {
+    if (change < 0) {
+        expected -= std::min(expected, static_cast<size_t>(-change));
+        return;
+    }
+    expected += static_cast<size_t>(change);
+    if (members.capacity() < expected) members.reserve(std::max(expected, 2 * members.capacity()));
+}
+
 void AnimationSystem::Add(AnimatedComponent& component) {
     if (component.registered) return;
     component.registered = true;
@@ -29,14 +47,26 @@ void AnimationSystem::Add(AnimatedComponent& component) {
 void AnimationSystem::Remove(AnimatedComponent& component) {
     if (!component.registered) return;
     component.registered = false;
-    members.erase(std::remove(members.begin(), members.end(), &component), members.end());
+    auto it = std::find(members.begin(), members.end(), &component);
+    if (it == members.end()) return;
+    // While the list is walked its places stay put: the leaver's is emptied, and closed after.
+    if (walking) {
+        *it = nullptr;
+        leftWhileWalking = true;
+    } else {
+        members.erase(it);
+    }
 }
 
 void AnimationSystem::Animate() {
-    // A key or an event may switch objects on or off, which changes the members while we walk.
-    // Nothing is freed before the end of the frame, so the copy stays valid; leavers are skipped.
-    walking = members;
+    // A key or an event may switch objects on or off while we walk: leavers are skipped, and
+    // those that join wait for the next frame.
+    walking = true;
     const float dt = Time::deltaTime;
-    for (auto* c : walking)
-        if (c->registered) c->Advance(dt);
+    const size_t n = members.size();
+    for (size_t i = 0; i < n; ++i)
+        if (AnimatedComponent* c = members[i]) c->Advance(dt);
+    walking = false;
+    if (leftWhileWalking) std::erase(members, nullptr);
+    leftWhileWalking = false;
 }

@@ -8,6 +8,7 @@
 
 class AnimatedComponent : public Component {
 public:
+    AnimatedComponent();
     ~AnimatedComponent() override;
     // Moves the animation on by `seconds` of scaled time and applies it to the object.
     virtual void Advance(float seconds) = 0;
@@ -18,6 +19,7 @@ public:
 private:
     friend class AnimationSystem;
     bool registered = false;
+    bool counted = false;  // made while a world ran, so its system holds room for it
 };
 
 class AnimationSystem : public EngineSystem {
@@ -31,6 +33,13 @@ public:
     int Count() const { return static_cast<int>(members.size()); }
 
 private:
+    friend class AnimatedComponent;
+    // Room for every animated component there is, active or not, made when it is: a pooled
+    // object switched on in play then joins without growing the list.
+    void Expect(int change);
+
     std::vector<AnimatedComponent*> members;
-    std::vector<AnimatedComponent*> walking;
+    size_t expected = 0;
+    bool walking = false;
+    bool leftWhileWalking = false;
 };

@@ -112,6 +112,8 @@ void World::EnsureOrder() {
     }
     std::stable_sort(ordered.begin(), ordered.end(), [](Component* a, Component* b) { return a->ExecutionOrder() < b->ExecutionOrder(); });
     for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->orderIndex = static_cast<int>(i);
+    // Any of them may be due to start at once (a hidden tree switched on): room for all, made now.
+    dueStarts.reserve(ordered.size());
     fixedTicks.clear();
     updateTicks.clear();
     lateTicks.clear();
@@ -128,11 +130,14 @@ void World::RunStarts() {
     for (int pass = 0; pass < 16 && startsDue; ++pass) {
         startsDue = false;
         EnsureOrder();
-        std::vector<Component*> due;
+        // Kept from pass to pass, so a pooled object switched on in play allocates nothing here.
+        std::vector<Component*>& due = dueStarts;
+        due.clear();
         for (auto* c : ordered)
             if (c->created && !c->started && !c->destroyPending && c->isActiveAndEnabled()) due.push_back(c);
         if (due.empty()) return;
-        for (auto* c : due) {
+        for (size_t i = 0; i < due.size(); ++i) {
+            Component* c = due[i];
             if (c->started || c->destroyPending || !c->isActiveAndEnabled()) continue;
             c->started = true;
             c->Start();
@@ -276,18 +281,25 @@ void World::SetHierarchyActive(SceneObject& object, bool parentActive) {
     if (now != object.hierarchyActive) {
         object.hierarchyActive = now;
         if (!now) StopRoutinesOf(object);
-        // Copy: a hook may add components to this object.
-        std::vector<Component*> comps;
-        for (auto& c : object.components) comps.push_back(c.get());
-        for (auto* c : comps) {
+        // Copied, as a hook may add components to this object (or switch others, nesting here):
+        // each call uses the end of one kept list, so switching an object allocates nothing.
+        const size_t from = activating.size();
+        for (auto& c : object.components) activating.push_back(c.get());
+        const size_t to = activating.size();
+        for (size_t i = from; i < to; ++i) {
+            Component* c = activating[i];
             if (!now) {
                 if (c->created) Deactivate(*c);
             } else if (constructionDepth > 0) heldBack.emplace_back(c);  // delivered once the tree is built
             else Activate(*c);
         }
+        activating.resize(from);
     }
-    auto kids = object.transform.children;
-    for (auto* child : kids) SetHierarchyActive(*child->owner, object.hierarchyActive);
+    const size_t from = activatingChildren.size();
+    for (Transform* child : object.transform.children) activatingChildren.push_back(child);
+    const size_t to = activatingChildren.size();
+    for (size_t i = from; i < to; ++i) SetHierarchyActive(*activatingChildren[i]->owner, object.hierarchyActive);
+    activatingChildren.resize(from);
 }
 
 void World::DestroyLater(SceneObject& object, float delaySeconds) {

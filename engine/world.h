@@ -160,6 +160,10 @@ private:
     bool startsDue = false;
     int constructionDepth = 0;
     std::vector<Ref<Component>> heldBack;
+    std::vector<Component*> dueStarts;
+    // The components and children being switched on or off, nested calls after their callers'.
+    std::vector<Component*> activating;
+    std::vector<Transform*> activatingChildren;
 
     std::vector<Ref<SceneObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;

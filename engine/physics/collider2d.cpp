@@ -71,20 +71,22 @@ void Triangulate(std::vector<Vector2> poly, std::vector<Collider2D::Piece>& out)
     if (poly.size() == 3) out.push_back({Collider2D::Piece::Kind::Polygon, poly, 0});
 }
 
-// b2PolygonShape::Set asserts on outlines it cannot use; check first.
-bool UsablePolygon(std::vector<b2Vec2>& pts) {
-    std::vector<b2Vec2> welded;
+// Adds a corner unless it welds to one already there; false when it would be one too many.
+bool AddCorner(b2Vec2 (&corners)[b2_maxPolygonVertices], int& count, b2Vec2 p) {
     const float weld = 0.5f * b2_linearSlop;
-    for (auto& p : pts) {
-        bool unique = std::all_of(welded.begin(), welded.end(), [&](const b2Vec2& q) { return b2DistanceSquared(p, q) > weld * weld; });
-        if (unique) welded.push_back(p);
-    }
-    if (welded.size() < 3 || welded.size() > b2_maxPolygonVertices) return false;
-    float area = 0;
-    for (size_t i = 0; i < welded.size(); ++i) area += b2Cross(welded[i], welded[(i + 1) % welded.size()]);
-    if (std::abs(area) * 0.5f < 1e-5f) return false;
-    pts = welded;
+    for (int i = 0; i < count; ++i)
+        if (b2DistanceSquared(p, corners[i]) <= weld * weld) return true;
+    if (count == b2_maxPolygonVertices) return false;
+    corners[count++] = p;
     return true;
+}
+
+// b2PolygonShape::Set asserts on outlines it cannot use; check first.
+bool UsablePolygon(const b2Vec2* corners, int count) {
+    if (count < 3) return false;
+    float area = 0;
+    for (int i = 0; i < count; ++i) area += b2Cross(corners[i], corners[(i + 1) % count]);
+    return std::abs(area) * 0.5f >= 1e-5f;
 }
 }  // namespace
 
@@ -169,9 +171,13 @@ void Collider2D::Build() {
     fd.restitution = bouncinessValue;
     fd.isSensor = trigger;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    std::vector<Piece> pieces;
-    Pieces(pieces);
-    for (auto& piece : pieces) {
+    // The shape is kept until it changes, so an object switched on again in play allocates nothing.
+    if (!shapeKnown) {
+        shape.clear();
+        Pieces(shape);
+        shapeKnown = true;
+    }
+    for (auto& piece : shape) {
         if (piece.kind == Piece::Kind::Circle) {
             float r = piece.radius * std::max(std::abs(builtScale.x), std::abs(builtScale.y));
             if (!(r > 1e-4f) || !(r < 1e6f) || piece.points.empty()) continue;
@@ -192,20 +198,22 @@ void Collider2D::Build() {
                 fixtures.push_back(target->CreateFixture(&fd));
             }
         } else {
-            std::vector<b2Vec2> pts;
-            bool sane = true;
+            b2Vec2 corners[b2_maxPolygonVertices];
+            int count = 0;
+            bool sane = true, fits = true;
             for (auto& p : piece.points) {
-                pts.push_back(toBody(p));
-                sane = sane && PhysicsSystem::SaneVector({pts.back().x, pts.back().y});
+                const b2Vec2 v = toBody(p);
+                sane = sane && PhysicsSystem::SaneVector({v.x, v.y});
+                fits = fits && AddCorner(corners, count, v);
             }
-            if (!sane || !UsablePolygon(pts)) continue;
+            if (!sane || !fits || !UsablePolygon(corners, count)) continue;
             b2PolygonShape poly;
-            poly.Set(pts.data(), static_cast<int32>(pts.size()));
+            poly.Set(corners, count);
             fd.shape = &poly;
             fixtures.push_back(target->CreateFixture(&fd));
         }
     }
-    if (fixtures.empty() && !pieces.empty())
+    if (fixtures.empty() && !shape.empty())
         Log::Warning("Collider2D: the shape on \"{}\" is too small or flat to use; it takes no part in physics", sceneObject().name());
     if (rb) rb->UpdateMass();
 }
@@ -252,6 +260,7 @@ bool Collider2D::NeedsReshape() const {
 }
 
 void Collider2D::Reshape() {
+    shapeKnown = false;
     if (wanted) Build();
 }
 

@@ -72,6 +72,8 @@ private:
     Rigidbody2D* attached = nullptr;
     b2Body* ownBody = nullptr;  // the static body of a collider without a Rigidbody2D
     std::vector<b2Fixture*> fixtures;
+    std::vector<Piece> shape;  // Pieces(), until Reshape()
+    bool shapeKnown = false;
     // The geometry the fixtures were made for: pose relative to the body and lossy scale.
     Vector2 builtRelPosition, builtScale;
     float builtRelRotation = 0;

@@ -97,6 +97,8 @@ RaycastHit2D InsideHit(Collider2D* c, Vector2 origin, Vector2 unit) {
 struct RayCollect : b2RayCastCallback {
     Filter filter;
     bool all = false;
+    // Room for a long ray's hits from the start, so a ray through a busier world grows nothing.
+    RayCollect() { hits.reserve(64); }
     std::vector<std::pair<Collider2D*, RaycastHit2D>> hits;
     float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
         Collider2D* c = filter.Accept(f);

@@ -34,6 +34,7 @@ void BuildRenderList(std::vector<DrawItem>& out) {
     // Drawing happens on one thread and never inside itself: one list whose room stays.
     static std::vector<Keyed> keyed;
     keyed.clear();
+    keyed.reserve(Renderer::Count());
     for (const Renderer* r : Renderer::Active()) {
         if (!r->isActiveAndEnabled()) continue;
         keyed.push_back(

@@ -8,12 +8,21 @@ std::vector<Renderer*>& List() {
     return list;
 }
 uint64_t nextSequence = 1;
+size_t made = 0;
 }  // namespace
 
-Renderer::Renderer() : sequence(nextSequence++) {}
+Renderer::Renderer() : sequence(nextSequence++) {
+    ++made;
+    if (List().capacity() < made) List().reserve(std::max(made, 2 * List().capacity()));
+}
 
 // A world torn down without disabling its objects must not leave dangling entries.
-Renderer::~Renderer() { Unlist(); }
+Renderer::~Renderer() {
+    Unlist();
+    --made;
+}
+
+size_t Renderer::Count() { return made; }
 
 void Renderer::OnEnable() {
     if (listed) return;

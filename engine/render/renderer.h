@@ -31,6 +31,9 @@ public:
     void OnDisable() override;
 
     static const std::vector<Renderer*>& Active();
+    // Renderers there are, active or not: the active list always has room for them all, so a
+    // pooled object switched on in play grows no list.
+    static size_t Count();
 
 private:
     void Unlist();

@@ -110,8 +110,13 @@ void SpawnManager::PickObjectToSpawn(Vector3 spawnPosition) {
 Vector3 Helpers::CalculateSpawnHeight(Vector3 spawnPoint, bool spawnOnFloatingPlatforms) {
     static const int ground = Layers::NameToLayer("Ground");
     static const int standard = Layers::NameToLayer("Default");
-    // The hits go to one list whose room stays: the course spawns all through a run.
-    static std::vector<RaycastHit2D> hits;
+    // The hits go to one list whose room stays, made big enough at once: the course spawns all
+    // through a run.
+    static std::vector<RaycastHit2D> hits = [] {
+        std::vector<RaycastHit2D> room;
+        room.reserve(32);
+        return room;
+    }();
     Physics2D::RaycastAll({spawnPoint.x, spawnPoint.y}, Vector2::Down(), 100, hits);
     for (const RaycastHit2D& hit : hits) {
         SceneObject* o = hit.sceneObject();
