@@ -33,6 +33,15 @@ SdlDraw::SdlDraw(SDL_Renderer* r) : renderer(r), spriteAtlas(r), textCache(r) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
     software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Room from the start for a fill's shape (a centre, a start, four corners and an end) and for
+    // big batches (a sliced picture's triangles are cut small), so no frame grows them.
+    fillShape.reserve(8);
+    vertices.reserve(8192);
+    indices.reserve(8192);
+    // A sliced sprite's mesh, the biggest of a sprite's, likewise.
+    mesh.vertices.reserve(64);
+    mesh.indices.reserve(96);
+    screenVertices.reserve(64);
     // Layout asks the real font how big a text is, in canvas units (pixels at scale 1).
     if (textCache.Ok()) Text::SetMeasurer([this](const std::string& s, int fontSize) { return textCache.Measure(s, fontSize); });
 }
@@ -204,7 +213,7 @@ SDL_Texture* SdlDraw::Tinted(SDL_Texture* texture, const SDL_Rect& src, SDL_Colo
     slot->lastUsed = frameNumber;
     if (slot->uses < 3 || tinted.size() > 512 || src.w <= 0 || src.h <= 0) return nullptr;
     slot->uses = 0;
-    TintEntry& e = tinted[key];
+    TintEntry& e = tintNodes.Insert(tinted, key)->second;
     e.lastUsed = frameNumber;
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, src.w, src.h);
     if (!t) {
@@ -241,7 +250,7 @@ void SdlDraw::ForgetTinted(SDL_Texture* source, bool everything) {
     for (auto it = tinted.begin(); it != tinted.end();) {
         if (everything || (source && std::get<0>(it->first) == source) || frameNumber - it->second.lastUsed > 120) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-            it = tinted.erase(it);
+            it = tintNodes.Erase(tinted, it);
         } else {
             ++it;
         }
@@ -263,11 +272,11 @@ void SdlDraw::Blit(SDL_Texture* texture, const SDL_Rect& src, Rect dst, int flip
 
 SDL_Texture* SdlDraw::SlicedTexture(const Sprite& sprite, int w, int h, float borderScale) {
     const int border = static_cast<int>(std::lround(borderScale * 1000));
-    if (auto it = slicedCache.find(SlicedKeyView{sprite.name, sprite.pixelsPerUnit, w, h, border}); it != slicedCache.end()) {
+    const SlicedKeyView key{sprite.name, sprite.pixelsPerUnit, w, h, border};
+    if (auto it = slicedCache.find(key); it != slicedCache.end()) {
         it->second.lastUsed = frameNumber;
         return it->second.texture;
     }
-    SlicedKey key{sprite.name, sprite.pixelsPerUnit, w, h, border};
     if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
     SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (t) {
@@ -289,7 +298,7 @@ SDL_Texture* SdlDraw::SlicedTexture(const Sprite& sprite, int w, int h, float bo
         SDL_SetRenderTarget(renderer, nullptr);
         SDL_RenderSetClipRect(renderer, clipped ? &clip : nullptr);
     }
-    slicedCache[key] = {t, frameNumber};
+    slicedNodes.Insert(slicedCache, key)->second = {t, frameNumber};
     return t;
 }
 
@@ -314,6 +323,7 @@ void SdlDraw::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Ve
 }
 
 void SdlDraw::Frame() {
+    PrepareAfterStarts();
     drawCalls = 0;
     viewport = Camera::Viewport();
     SDL_RenderSetClipRect(renderer, nullptr);
@@ -324,6 +334,7 @@ void SdlDraw::Frame() {
     }
     Camera* cam = Camera::main();
     renderList.clear();
+    renderList.reserve(Renderer::Count());
     if (cam) BuildRenderList(renderList);
     const std::vector<DrawItem>& list = renderList;
     if (!CoversView(list)) FillRect(viewport, cam ? cam->backgroundColor : Color{0.15f, 0.15f, 0.2f, 1});
@@ -351,7 +362,7 @@ void SdlDraw::Frame() {
         for (auto it = slicedCache.begin(); it != slicedCache.end();) {
             if (frameNumber - it->second.lastUsed > 300) {
                 if (it->second.texture) SDL_DestroyTexture(it->second.texture);
-                it = slicedCache.erase(it);
+                it = slicedNodes.Erase(slicedCache, it);
             } else {
                 ++it;
             }

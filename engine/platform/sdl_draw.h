@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/platform/kept_nodes.h"
 #include "engine/platform/sdl_sprite_atlas.h"
 #include "engine/platform/sdl_text.h"
 #include "engine/platform/view_less.h"
@@ -34,6 +35,7 @@ public:
     SdlDraw(const SdlDraw&) = delete;
     SdlDraw& operator=(const SdlDraw&) = delete;
     void Frame();
+    // Rasterises the new scene's pictures (hidden ones too); again, once, after its first Starts.
     void PrepareScene();
 
     SdlSpriteAtlas& atlas() { return spriteAtlas; }
@@ -49,6 +51,8 @@ public:
                   Vector2 drawScale = {1, 1});
 
 private:
+    void PrepareEverything();
+    void PrepareAfterStarts();
     void DrawPieces(const Sprite& sprite, Rect screen, Color color, bool sliced, float borderScale);
     bool CoversView(const std::vector<DrawItem>& list);
     void DrawWorld(const std::vector<DrawItem>& list);
@@ -94,6 +98,8 @@ private:
     std::vector<SkeletonGraphic::Quad> skeletonQuads;
     int drawCalls = 0;
     bool software = false;
+    bool prepareAfterStarts = false;
+    int64_t preparedFrame = 0;
     uint64_t frameNumber = 0;
     struct SlicedEntry {
         SDL_Texture* texture = nullptr;
@@ -103,6 +109,9 @@ private:
     using SlicedKeyView = std::tuple<std::string_view, float, int, int, int>;
     // Found by a key holding a view of the sprite's name, so a look-up copies no string.
     std::map<SlicedKey, SlicedEntry, ViewLess> slicedCache;
+    KeptNodes<decltype(slicedCache)> slicedNodes{64, 16, [](size_t i) {
+                                                     return SlicedKey{std::string(48, ' '), 0.0f, static_cast<int>(i), 0, 0};
+                                                 }};
     struct RawEntry {
         SDL_Texture* texture = nullptr;
         std::weak_ptr<const Texture2D> source;
@@ -119,6 +128,7 @@ private:
     };
     using TintKey = std::tuple<SDL_Texture*, int, int, int, int, uint32_t, int>;
     std::map<TintKey, TintEntry> tinted;
+    KeptNodes<decltype(tinted)> tintNodes{64, 16, [](size_t i) { return TintKey{nullptr, static_cast<int>(i), 0, 0, 0, 0, 0}; }};
     struct TintCandidate {
         TintKey key{};
         int uses = 0;  // 0: a free slot

@@ -20,13 +20,10 @@ SDL_Color ToSdl(Color c) {
 }
 }  // namespace
 
-SdlTextCache::SdlTextCache(SDL_Renderer* r) : renderer(r) {
-    // A few spare entries from the start, so the first texts that change in play (a clock, a
-    // score) find one before any has been dropped.
-    spare.reserve(kSpareNodes);
-    Cache made;
-    for (int i = 0; i < 16; ++i) made.emplace(Key{std::string(32, ' '), i, 0, 0, 0, 0, 0}, Entry{});
-    while (!made.empty()) spare.push_back(made.extract(made.begin()));
+// A few spare entries from the start, so the first texts that change or appear in play (a clock,
+// a score, a spoken caption) find one, with room for its words, before any has been dropped.
+SdlTextCache::SdlTextCache(SDL_Renderer* r)
+    : renderer(r), spare(kSpareNodes, 16, [](size_t i) { return Key{std::string(128, ' '), static_cast<int>(i), 0, 0, 0, 0, 0}; }) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error("Text: SDL_ttf did not start: {}", TTF_GetError());
         return;
@@ -55,6 +52,12 @@ TTF_Font* SdlTextCache::Font(int pixelSize, int outline) {
     }
     fonts[key] = font;
     return font;
+}
+
+void SdlTextCache::PrepareFonts(const TextStyle& style) {
+    if (!Ok() || style.pixelSize <= 0) return;
+    Font(style.pixelSize, 0);
+    if (style.outlinePixels > 0) Font(style.pixelSize, style.outlinePixels);
 }
 
 SDL_Surface* SdlTextCache::RenderSurface(const std::string& text, const TextStyle& style) {
@@ -105,16 +108,8 @@ RenderedText SdlTextCache::Get(const std::string& text, const TextStyle& style) 
         } else {
             Log::Error("Text: cannot draw \"{}\": {}", text, TTF_GetError());
         }
-        if (spare.empty()) {
-            it = cache.emplace(Key(view), e).first;
-        } else {
-            Cache::node_type node = std::move(spare.back());
-            spare.pop_back();
-            // Assigned in place, so the text's string keeps its room.
-            node.key() = view;
-            node.mapped() = e;
-            it = cache.insert(std::move(node)).position;
-        }
+        it = spare.Insert(cache, view);
+        it->second = e;
     }
     it->second.lastUsed = frame;
     // Alpha is applied per draw so fading text needs no new texture.
@@ -127,10 +122,7 @@ void SdlTextCache::EndFrame() {
     for (auto it = cache.begin(); it != cache.end();) {
         if (frame - it->second.lastUsed > kKeepFrames) {
             if (it->second.text.texture) SDL_DestroyTexture(it->second.text.texture);
-            auto next = std::next(it);
-            if (spare.size() < kSpareNodes) spare.push_back(cache.extract(it));
-            else cache.erase(it);
-            it = next;
+            it = spare.Erase(cache, it);
         } else {
             ++it;
         }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/platform/kept_nodes.h"
 #include "engine/platform/view_less.h"
 
 enum class TextAlign { Left, Center, Right };
@@ -41,6 +42,8 @@ public:
     bool Ok() const { return !fontPath.empty(); }
     const std::string& FontFamily() const { return family; }
     RenderedText Get(const std::string& text, const TextStyle& style);
+    // Opens the fonts a style draws with, so a text first shown in play opens none.
+    void PrepareFonts(const TextStyle& style);
     // The size of a text at a pixel size, one line per \n.
     Vector2 Measure(const std::string& text, int pixelSize);
     // Frees strings not drawn in the last few hundred frames.
@@ -64,6 +67,6 @@ private:
     Cache cache;
     // Entries dropped from the cache, kept for reuse: a clock or a score that changes its text
     // takes one of these rather than a new one.
-    std::vector<Cache::node_type> spare;
+    KeptNodes<Cache> spare;
     uint64_t frame = 0;
 };

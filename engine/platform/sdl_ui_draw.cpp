@@ -7,7 +7,9 @@
 #include "engine/platform/sdl_draw.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene_object.h"
+#include "engine/time.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
@@ -34,6 +36,17 @@ Rect Narrowed(const Image& img, Rect r) {
     }
     float h = r.width / aspect;
     return {r.x, r.y + (r.height - h) / 2, r.width, h};
+}
+
+// The size and outline an interface text is drawn with at the canvas's scale.
+TextStyle UiTextStyle(const Text& text, float scale) {
+    TextStyle style;
+    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
+    if (text.outline) {
+        style.outlinePixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.pixelSize) / 12)));
+        style.outlineColor = text.outlineColor;
+    }
+    return style;
 }
 
 TextAlign Horizontal(TextAnchor a) {
@@ -63,6 +76,16 @@ float Vertical(TextAnchor a) {
 }  // namespace
 
 void SdlDraw::PrepareScene() {
+    PrepareEverything();
+    // The scene's first Starts may still make objects (pools, a puzzle) whose pictures it shows
+    // later: they are prepared too, before the first frame drawn after those Starts.
+    preparedFrame = Time::frameCount;
+    prepareAfterStarts = true;
+}
+
+// Every picture, font and draw list the scene can show, hidden objects included, so nothing is
+// rasterised, opened or grown while it plays.
+void SdlDraw::PrepareEverything() {
     if (!World::Exists()) return;
     viewport = Camera::Viewport();
     Camera* cam = Camera::main();
@@ -70,19 +93,41 @@ void SdlDraw::PrepareScene() {
     float scale = Canvas::ScaleFactor();
     // Gathered first, so what is missing is rasterised on worker threads at once.
     std::vector<std::pair<const Sprite*, float>> wanted;
+    size_t graphics = 0, canvases = 0;
     for (SceneObject* root : World::Get().Roots()) {
+        canvases += root->GetComponentsInChildren<Canvas>(true).size();
         for (SpriteRenderer* sr : root->GetComponentsInChildren<SpriteRenderer>(true)) {
             if (!sr->sprite || sr->sprite->missing) continue;
             Vector3 s = sr->transform().LossyScale();
             wanted.emplace_back(sr->sprite.get(), spriteAtlas.WorldRasterScale(*sr->sprite) * std::max(std::abs(s.x), std::abs(s.y)));
         }
-        for (Image* img : root->GetComponentsInChildren<Image>(true)) {
-            if (!img->sprite || img->sprite->missing || img->sprite->pixelWidth <= 0) continue;
-            float raster = img->type == ImageType::Sliced ? scale : std::abs(img->ScreenRect().width) / img->sprite->pixelWidth;
-            if (raster > 0) wanted.emplace_back(img->sprite.get(), raster);
+        for (Graphic* g : root->GetComponentsInChildren<Graphic>(true)) {
+            ++graphics;
+            if (auto* img = dynamic_cast<Image*>(g)) {
+                if (!img->sprite || img->sprite->missing || img->sprite->pixelWidth <= 0) continue;
+                float raster = img->type == ImageType::Sliced ? scale : std::abs(img->ScreenRect().width) / img->sprite->pixelWidth;
+                if (raster > 0) wanted.emplace_back(img->sprite.get(), raster);
+            } else if (auto* skeleton = dynamic_cast<SkeletonGraphic*>(g)) {
+                // Every slot's picture, shown or not (a hidden level screen's officer), into the
+                // list the frame draws from, which so has room for them all.
+                skeleton->Quads(skeleton->ScreenRect(), skeletonQuads, true);
+                for (const SkeletonGraphic::Quad& q : skeletonQuads)
+                    if (!q.sprite->missing && q.sprite->pixelWidth > 0)
+                        wanted.emplace_back(q.sprite.get(), Vector2::Distance(q.corners[0], q.corners[1]) / q.sprite->pixelWidth);
+            } else if (auto* text = dynamic_cast<Text*>(g)) {
+                textCache.PrepareFonts(UiTextStyle(*text, scale));
+            }
         }
     }
     spriteAtlas.PrepareMany(wanted);
+    uiItems.reserve(graphics);
+    canvasList.reserve(canvases);
+}
+
+void SdlDraw::PrepareAfterStarts() {
+    if (!prepareAfterStarts || Time::frameCount == preparedFrame) return;
+    prepareAfterStarts = false;
+    PrepareEverything();
 }
 
 void SdlDraw::DrawInterface() {
@@ -253,13 +298,8 @@ void SdlDraw::DrawUiText(const Text& text, const UIDrawItem& item, Color color, 
     const Vector2 k{std::abs(item.scale.x), std::abs(item.scale.y)};
     if (k.x < 1e-3f || k.y < 1e-3f) return;
     const Rect r = item.screenRect;
-    TextStyle style;
-    style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale)));
+    TextStyle style = UiTextStyle(text, scale);
     style.color = {color.r, color.g, color.b, 1};
-    if (text.outline) {
-        style.outlinePixels = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.pixelSize) / 12)));
-        style.outlineColor = text.outlineColor;
-    }
     style.wrapWidth = std::max(1, static_cast<int>(std::lround(r.width / k.x)));
     style.align = Horizontal(text.alignment);
     DrawText(text.text, style, r, color.a, Vertical(text.alignment), k);

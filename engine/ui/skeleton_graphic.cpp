@@ -17,7 +17,7 @@ Vector2 InRoot(const Transform& from, const Transform& root, Vector2 p) {
 }
 }  // namespace
 
-void SkeletonGraphic::Quads(Rect screenRect, std::vector<Quad>& out) const {
+void SkeletonGraphic::Quads(Rect screenRect, std::vector<Quad>& out, bool hiddenToo) const {
     out.clear();
     const auto* skeleton = GetComponent<Skeleton>();
     const SkeletonData* data = skeleton ? skeleton->Data() : nullptr;
@@ -29,7 +29,7 @@ void SkeletonGraphic::Quads(Rect screenRect, std::vector<Quad>& out) const {
     const Transform& root = transform();
     for (const Skeleton::SlotState& slot : skeleton->Slots()) {
         const SceneObject* object = slot.object.get();
-        if (!slot.sprite || !object || !object->activeInHierarchy()) continue;
+        if (!slot.sprite || !object || (!hiddenToo && !object->activeInHierarchy())) continue;
         const Vector2 half = slot.sprite->WorldSize() / 2;
         const Vector2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
         Quad q{slot.sprite, {}};

@@ -17,6 +17,7 @@ public:
     };
 
     // The pictures to draw this frame, for the element drawn at `screenRect` (its rectangle on
-    // the screen, x, y its top left); emptied first.
-    void Quads(Rect screenRect, std::vector<Quad>& out) const;
+    // the screen, x, y its top left); emptied first. `hiddenToo` adds the slots not shown now
+    // (to prepare their pictures).
+    void Quads(Rect screenRect, std::vector<Quad>& out, bool hiddenToo = false) const;
 };

@@ -24,10 +24,7 @@
 #include "screens/engine_showcase.h"
 
 namespace {
-const std::map<std::string, std::string> kReported = {
-    {Activities::Get(ActivityId::Runner).scene,
-     "the chase switches course pieces on from its pools as it runs, and each rebuilds its colliders"},
-};
+const std::map<std::string, std::string> kReported = {};
 
 class SteadyFrames : public ::testing::Test {
 protected:

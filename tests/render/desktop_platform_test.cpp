@@ -79,6 +79,18 @@ protected:
     std::string savedRoot;
 };
 
+// Makes a hidden copy of its template when it starts, as a pool does.
+class HiddenCopyMaker : public Component {
+public:
+    Prefab prefab;
+    Ref<SceneObject> copy;
+    void Start() override {
+        SceneObject& made = Instantiate(prefab);
+        made.SetActive(false);
+        copy = made;
+    }
+};
+
 void ExpectColour(Rgb got, Rgb want, const char* where) {
     EXPECT_NEAR(got.r, want.r, 8) << where;
     EXPECT_NEAR(got.g, want.g, 8) << where;
@@ -303,4 +315,44 @@ TEST(DesktopEvents, FocusTouchBackKeyAndClose) {
     EXPECT_FALSE(frame());
     platform.reset();
     Screen::Set(1920, 1080);
+}
+
+// What a scene can show later, each hidden at first: a pooled copy its Start makes, an officer on
+// a level screen, a caption. Prepared with the scene, they show without a picture rasterised, a
+// font opened or a list grown.
+TEST_F(OffscreenDraw, HiddenPicturesAndTextsOfAScenesStartAreReadyBeforeTheyShow) {
+    ASSERT_TRUE(platform->Ok());
+    if (!Harness::CountsAllocations()) GTEST_SKIP() << "this build keeps the sanitizer's allocator";
+    auto& pool = SceneObject::Create("Pool").AddComponent<HiddenCopyMaker>();
+    pool.prefab = Prefab{"Piece", [](SceneObject& root) { root.AddComponent<SpriteRenderer>().sprite = Sprite::Load("half_red"); }};
+    auto data = std::make_shared<SkeletonData>();
+    data->bounds = {-0.5f, -0.5f, 1, 1};
+    data->bones = {{"Root", "", {}, 0}};
+    data->slots = {{"Picture", "Root", "half"}};
+    data->defaultSkin.Set("Picture", "half", {Sprite::Load("left_half")});
+    auto& canvas = SceneObject::Create("Canvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& screen = CreateUIObject("Screen", canvas, {1920, 1080});
+    CreateUIObject("Officer", screen, {600, 600}).AddComponent<Skeleton>().Setup(data);
+    auto& words = CreateUIObject("Caption", screen, {1200, 200}, {0, 400}).AddComponent<Text>();
+    words.text = "Well done!";
+    words.fontSize = 150;
+    words.outline = true;
+    screen.SetActive(false);
+    Square("Ground", {0, -4, 0}, {1, 1, 1, 1});
+
+    platform->PrepareScene();
+    h.Step();
+    platform->Draw();
+    ASSERT_TRUE(pool.copy);
+    const uint64_t before = Harness::Allocations();
+    pool.copy->SetActive(true);
+    screen.SetActive(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        h.Step();
+        platform->Draw();
+    }
+    EXPECT_EQ(Harness::Allocations() - before, 0u);
+    RasterImage shot = Shot();
+    ExpectColour(At(shot, 160 - 25, 90), {0, 0, 0}, "the officer's picture, drawn");
 }
