@@ -1,8 +1,9 @@
 // Every scene of the game at 1920 x 1080 off screen: the switch from another scene to its first
 // drawn frame (the first visit with nothing rasterised, cold; the first visit of a later run,
-// its pictures in the art cache on disk; then warm visits, the median), and its steady frames
-// (p50, p99 and worst, and heap allocations a frame). One benchmark for each scene of the
-// activity table and of the core, so an activity that lands is measured with no edit here.
+// its pictures in the art cache on disk, as the run's first scene and from another; then warm
+// visits, the median), and its steady frames (p50, p99 and worst, and heap allocations a frame).
+// One benchmark for each scene of the activity table and of the core, so an activity that lands
+// is measured with no edit here.
 //   build/bench/kp_bench --benchmark_filter=Scene
 // Goals: a warm switch at most 50 ms, no allocation in a steady frame.
 #include <benchmark/benchmark.h>
@@ -88,9 +89,14 @@ void SceneBench(benchmark::State& state, const std::string& scene) {
         return;
     }
     const double cold = g.Switch(scene);
-    // The next run: nothing in memory, every picture in the art cache.
+    // The next run: nothing in memory, every picture in the art cache. Its first scene also pays
+    // for what a new window makes once (fonts, pages); a run reaches this one from another.
     g.Switch(other(scene));
     g.NewScreen();
+    const double diskFirst = g.Switch(scene);
+    g.Switch(other(scene));
+    g.NewScreen();
+    g.Switch(other(scene));
     const double disk = g.Switch(scene);
     // The first frame after the switch, alone.
     auto f0 = Clock::now();
@@ -124,6 +130,7 @@ void SceneBench(benchmark::State& state, const std::string& scene) {
     std::sort(frames.begin(), frames.end());
     state.counters["cold_ms"] = cold;
     state.counters["disk_ms"] = disk;
+    state.counters["disk_first_ms"] = diskFirst;
     state.counters["warm_ms"] = warm.empty() ? 0 : warm[warm.size() / 2];
     state.counters["first_frame_ms"] = firstFrame;
     state.counters["frame_p50_us"] = frames[frames.size() / 2];

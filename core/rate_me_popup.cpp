@@ -21,8 +21,9 @@ void RateMePopup::Update() {
 }
 
 void RateMePopup::FiveStarBttn() {
-    Application::OpenURL("market://details?id=" + Application::identifier());
-    if (GameManager* gm = GameManager::instance) gm->hasRated = true;
+    Application::OpenURL("market://details?id=" + Application::identifier(), [] {
+        if (GameManager* gm = GameManager::instance) gm->hasRated = true;
+    });
     Widgets::Show(Mask.get(), true);
     sceneObject().SetActive(false);
 }

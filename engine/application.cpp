@@ -93,7 +93,7 @@ void Application::SetInternetReachability(NetworkReachability r) { reachability 
 ScreenOrientation Application::orientation() { return screenOrientation; }
 void Application::SetOrientation(ScreenOrientation o) { screenOrientation = o; }
 
-bool Application::OpenURL(const std::string& url) {
+bool Application::OpenURL(const std::string& url, std::function<void()> opened) {
     static const char* kSchemes[] = {"https://", "http://", "market://", "mailto:"};
     bool allowed = std::any_of(std::begin(kSchemes), std::end(kSchemes), [&](const char* s) { return url.rfind(s, 0) == 0; });
     // No spaces or control characters: the address goes to another program as one argument.
@@ -106,10 +106,14 @@ bool Application::OpenURL(const std::string& url) {
         return false;
     }
     if (linkGate) {
-        linkGate(url, [url] { OpenNow(url); });
+        linkGate(url, [url, opened = std::move(opened)] {
+            if (OpenNow(url) && opened) opened();
+        });
         return true;
     }
-    return OpenNow(url);
+    const bool ok = OpenNow(url);
+    if (ok && opened) opened();
+    return ok;
 }
 
 void Application::SetLinkGate(LinkGate gate) { linkGate = std::move(gate); }

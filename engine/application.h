@@ -30,8 +30,9 @@ public:
 
     // Opens a web address or store page with the schemes the game uses, never through a shell.
     // Answers false (and logs) for any other address. With a link gate installed, the address
-    // is handed to the gate, which opens it only once a grown-up has passed it.
-    static bool OpenURL(const std::string& url);
+    // is handed to the gate, which opens it only once a grown-up has passed it. `opened` runs
+    // once the address has really been handed on (never when the gate is refused).
+    static bool OpenURL(const std::string& url, std::function<void()> opened = {});
     using LinkGate = std::function<void(const std::string& url, std::function<void()> open)>;
     static void SetLinkGate(LinkGate gate);
     static bool HasLinkGate();

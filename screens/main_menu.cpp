@@ -128,9 +128,12 @@ void UI_MainMenu::RateUsBttn() {
     if (GameManager* gm = GameManager::instance) {
         gm->shownRateMe_Customise = true;
         gm->shownRateMe_Minigame = true;
-        gm->hasRated = true;
     }
-    Application::OpenURL("market://details?id=" + Application::identifier());
+    // Rated only once the store opens: a child who cannot pass the grown-ups' gate keeps the
+    // button for the grown-up.
+    Application::OpenURL("market://details?id=" + Application::identifier(), [] {
+        if (GameManager* gm = GameManager::instance) gm->hasRated = true;
+    });
 }
 
 void UI_MainMenu::SettingsBttn() {

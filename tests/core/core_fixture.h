@@ -2,6 +2,7 @@
 // A small game for core tests: four ranks (the last "Commissioner"), 26 achievements, the
 // progress singleton, the achievements manager and a sound manager with one clip a list.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/sound_manager.h"
@@ -11,6 +12,7 @@
 #include "core/game_manager.h"
 #include "core/reference_manager.h"
 #include "core/scene_kit.h"
+#include "engine/audio_system.h"
 #include "engine/harness.h"
 #include "engine/log.h"
 
@@ -52,6 +54,15 @@ public:
     Harness h;
     FixtureRanks fixtureRanks;
     SceneRefs refs;
+
+    AudioMixer& mixer() { return h.world().GetSystem<AudioSystem>()->mixer(); }
+    // Start times of a clip in the play log.
+    std::vector<float> Plays(const std::string& clip) {
+        std::vector<float> times;
+        for (auto& r : mixer().History())
+            if (r.clip == clip) times.push_back(r.time);
+        return times;
+    }
 
     CoreFixture() {
         Log::SetConsole(false);

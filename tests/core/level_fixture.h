@@ -31,14 +31,6 @@ struct LevelFixture : CoreFixture {
         h.LoadScene(scene);
     }
 
-    AudioMixer& mixer() { return h.world().GetSystem<AudioSystem>()->mixer(); }
-    // Start times of a clip in the play log.
-    std::vector<float> Plays(const std::string& clip) {
-        std::vector<float> times;
-        for (auto& r : mixer().History())
-            if (r.clip == clip) times.push_back(r.time);
-        return times;
-    }
     static Vector2 Where(const SceneObject& o) {
         Vector3 p = o.transform.Position();
         return {p.x, p.y};

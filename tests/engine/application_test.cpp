@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/log.h"
@@ -41,6 +42,30 @@ TEST(ApplicationOpenURL, OnlyTheGamesSchemesReachTheOpener) {
         EXPECT_EQ(opened.size(), c.allowed ? 1u : 0u) << c.url;
         if (!c.allowed) EXPECT_TRUE(log->Contains("refused", LogLevel::Error)) << c.url;
         else EXPECT_EQ(Application::lastOpenedURL(), c.url);
+    }
+    Application::SetUrlOpener(nullptr);
+}
+
+// The caller hears that an address was opened only when it was: not when the gate is refused
+// or the opener fails.
+TEST(ApplicationOpenURL, TheOpenedCallbackRunsOnlyOnceTheAddressIsHandedOn) {
+    bool openerWorks = true;
+    Application::SetUrlOpener([&](const std::string&) { return openerWorks; });
+    std::function<void()> passGate;
+    struct Case {
+        bool gate, pass, works, heard;
+    };
+    for (Case c : {Case{false, false, true, true}, Case{false, false, false, false}, Case{true, false, true, false},
+                   Case{true, true, true, true}, Case{true, true, false, false}}) {
+        passGate = nullptr;
+        openerWorks = c.works;
+        if (c.gate) Application::SetLinkGate([&](const std::string&, std::function<void()> open) { passGate = std::move(open); });
+        ScopedLogCapture log;
+        int heard = 0;
+        Application::OpenURL("https://example.com", [&] { ++heard; });
+        if (c.pass && passGate) passGate();
+        EXPECT_EQ(heard, c.heard ? 1 : 0) << c.gate << c.pass << c.works;
+        Application::SetLinkGate(nullptr);
     }
     Application::SetUrlOpener(nullptr);
 }

@@ -202,8 +202,14 @@ TEST_F(MainMenu, EveryLinkWaitsForTheParentalGate) {
         EXPECT_TRUE(opened.empty());
         ASSERT_TRUE(h.Tap("GateClose"));
         EXPECT_TRUE(opened.empty());
-        if (c.opens == store) menu().RateUsBttn();  // the button hid itself once tapped
-        else c.open();
+        if (c.opens == store) {
+            h.Step();
+            EXPECT_TRUE(Shown("RateUsButton")) << "refused: a grown-up can still rate later";
+            EXPECT_FALSE(GameManager::instance->hasRated);
+            ASSERT_TRUE(h.Tap("RateUsButton"));
+        } else {
+            c.open();
+        }
         PassGate();
         EXPECT_EQ(opened, std::vector<std::string>{c.opens});
         opened.clear();

@@ -94,11 +94,4 @@ struct DrivingFixture : CoreFixture {
     }
     void Lift() { h.Release(); }
     bool Shown(const Ref<SceneObject>& o) const { return o && o->activeInHierarchy(); }
-    AudioMixer& mixer() { return h.world().GetSystem<AudioSystem>()->mixer(); }
-    std::vector<float> Plays(const std::string& clip) {
-        std::vector<float> times;
-        for (auto& r : mixer().History())
-            if (r.clip == clip) times.push_back(r.time);
-        return times;
-    }
 };

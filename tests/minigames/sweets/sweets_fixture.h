@@ -55,7 +55,6 @@ struct SweetsFixture : CoreFixture {
 
     LevelManager_MatchSweets& level() { return *SceneObject::Find("Level")->GetComponent<LevelManager_MatchSweets>(); }
     MatchSweets_Manager& board() { return *SceneObject::Find("GameBoard")->GetComponent<MatchSweets_Manager>(); }
-    AudioMixer& mixer() { return h.world().GetSystem<AudioSystem>()->mixer(); }
 
     static int ColumnOf(const MatchSweet& s) {
         return static_cast<int>(std::lround(s.transform().localPosition.x / 1.8f + (SweetsScene::kColumns - 1) / 2.0f));
