@@ -97,9 +97,11 @@ void SdlDraw::PrepareEverything() {
     for (SceneObject* root : World::Get().Roots()) {
         canvases += root->GetComponentsInChildren<Canvas>(true).size();
         for (SpriteRenderer* sr : root->GetComponentsInChildren<SpriteRenderer>(true)) {
-            if (!sr->sprite || sr->sprite->missing) continue;
             Vector3 s = sr->transform().LossyScale();
-            wanted.emplace_back(sr->sprite.get(), spriteAtlas.WorldRasterScale(*sr->sprite) * std::max(std::abs(s.x), std::abs(s.y)));
+            const float size = std::max(std::abs(s.x), std::abs(s.y));
+            if (sr->sprite && !sr->sprite->missing) wanted.emplace_back(sr->sprite.get(), spriteAtlas.WorldRasterScale(*sr->sprite) * size);
+            for (const SpritePtr& other : sr->mayShow)
+                if (other && !other->missing) wanted.emplace_back(other.get(), spriteAtlas.WorldRasterScale(*other) * size);
         }
         for (Graphic* g : root->GetComponentsInChildren<Graphic>(true)) {
             ++graphics;

@@ -1,6 +1,8 @@
 #pragma once
 // A sprite in the world: tint, flips about the pivot, and simple or nine-slice ("sliced")
 // drawing at a size in world units.
+#include <vector>
+
 #include "engine/color_target.h"
 #include "engine/math.h"
 #include "engine/render/renderer.h"
@@ -12,6 +14,10 @@ enum class SpriteDrawMode { Simple, Sliced };
 class SpriteRenderer : public Renderer, public ColorTarget, public SpriteTarget {
 public:
     SpritePtr sprite;
+    // Other pictures this renderer may be given in play (a car's other colours): made ready
+    // with the scene at the same size, so a change of picture is never drawn for the first time
+    // mid-play.
+    std::vector<SpritePtr> mayShow;
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;

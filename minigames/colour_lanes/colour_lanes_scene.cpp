@@ -100,7 +100,9 @@ struct CarLooks {
 
 Prefab CarTemplate(std::shared_ptr<const CarLooks> looks) {
     return Prefab{"Car", [looks](SceneObject& root) {
-                      AddWorldSprite(root, {}, kCarOrder).sprite = looks->sprites[Blue];
+                      auto& look = AddWorldSprite(root, {}, kCarOrder);
+                      look.sprite = looks->sprites[Blue];
+                      look.mayShow = {looks->sprites[Pink], looks->sprites[Red], looks->sprites[Yellow]};
                       // Only the front car of a lane can be touched; its lane switches this on.
                       root.AddComponent<BoxCollider2D>(BoxCollider2D::Def{.size = kCarTouch}).SetEnabled(false);
                       root.AddComponent<AudioSource>();

@@ -132,9 +132,10 @@ void Platform(SceneObject& p, const ThemeArt& art) {
     // Along its top edge, one of three looks.
     SceneObject& top = SceneObject::Create("Upper", p);
     top.transform.localPosition = {0, kPlatformDepth / 2 + 0.25f, 0};
-    SceneKit::AddWorldSprite(top, art.tops[0], kPlatformOrder + 1);
+    SpriteRenderer& drawn = SceneKit::AddWorldSprite(top, art.tops[0], kPlatformOrder + 1);
     auto& look = top.AddComponent<RandUpperPlatSelector>();
     for (const char* t : art.tops) look.UpperPlatforms.push_back(SceneKit::Art(t));
+    drawn.mayShow = look.UpperPlatforms;  // whichever a copy picks is ready with the scene
 }
 
 void Floor(SceneObject& theme, const ThemeArt& art) {

@@ -318,8 +318,8 @@ TEST(DesktopEvents, FocusTouchBackKeyAndClose) {
 }
 
 // What a scene can show later, each hidden at first: a pooled copy its Start makes, an officer on
-// a level screen, a caption. Prepared with the scene, they show without a picture rasterised, a
-// font opened or a list grown.
+// a level screen, a caption, another picture a renderer may be given. Prepared with the scene,
+// they show without a picture rasterised, a font opened or a list grown.
 TEST_F(OffscreenDraw, HiddenPicturesAndTextsOfAScenesStartAreReadyBeforeTheyShow) {
     ASSERT_TRUE(platform->Ok());
     if (!Harness::CountsAllocations()) GTEST_SKIP() << "this build keeps the sanitizer's allocator";
@@ -340,6 +340,8 @@ TEST_F(OffscreenDraw, HiddenPicturesAndTextsOfAScenesStartAreReadyBeforeTheyShow
     words.outline = true;
     screen.SetActive(false);
     Square("Ground", {0, -4, 0}, {1, 1, 1, 1});
+    SpriteRenderer& car = Square("Car", {4, -4, 0}, {1, 1, 1, 1});
+    car.mayShow = {Sprite::Load("blue_top")};
 
     platform->PrepareScene();
     h.Step();
@@ -348,6 +350,7 @@ TEST_F(OffscreenDraw, HiddenPicturesAndTextsOfAScenesStartAreReadyBeforeTheyShow
     const uint64_t before = Harness::Allocations();
     pool.copy->SetActive(true);
     screen.SetActive(true);
+    car.sprite = car.mayShow[0];
     for (int frame = 0; frame < 3; ++frame) {
         h.Step();
         platform->Draw();
