@@ -48,12 +48,26 @@ SDL_Texture* SdlSpriteAtlas::PageTexture(int page, int width, int height) {
             Log::Error("Atlas: cannot make a {}x{} texture: {}", width, height, SDL_GetError());
             return nullptr;
         }
+        // Not cleared: only what Upload writes is ever drawn from.
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        // A fresh page is transparent everywhere, gaps included.
-        std::vector<uint8_t> clear(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-        SDL_UpdateTexture(t, nullptr, clear.data(), width * 4);
     }
     return t;
+}
+
+// The picture with a transparent pixel around it, inside the gaps the packer leaves: a draw that
+// strays past its edge finds nothing, not a neighbour or an unwritten part of the page. Clearing
+// whole pages instead cost a scene's load more than all its uploads.
+void SdlSpriteAtlas::Upload(SDL_Texture* page, int x, int y, const ArtCache::Pixels& image, int pageWidth, int pageHeight) {
+    int x0 = std::max(x - 1, 0), y0 = std::max(y - 1, 0);
+    int x1 = std::min(x + image.width + 1, pageWidth), y1 = std::min(y + image.height + 1, pageHeight);
+    int w = x1 - x0, h = y1 - y0;
+    bordered.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    size_t row = static_cast<size_t>(image.width) * 4;
+    for (int r = 0; r < image.height; ++r)
+        std::copy_n(image.argb.data() + static_cast<size_t>(r) * row, row,
+                    bordered.data() + (static_cast<size_t>(r + y - y0) * static_cast<size_t>(w) + static_cast<size_t>(x - x0)) * 4);
+    SDL_Rect dst{x0, y0, w, h};
+    SDL_UpdateTexture(page, &dst, bordered.data(), w * 4);
 }
 
 float SdlSpriteAtlas::Needed(const Sprite& sprite, float rasterScale, float tolerance) const {
@@ -102,6 +116,7 @@ void SdlSpriteAtlas::PrepareMany(const std::vector<std::pair<const Sprite*, floa
             Place(*jobs[i].sprite, jobs[i].scale, jobs[i].pixels);
             jobs[i].pixels = {};  // on its page now
         });
+    std::vector<uint8_t>().swap(bordered);  // as big as the biggest picture: not kept for play
 #if defined(__GLIBC__)
     // The workers' pictures were freed into their threads' own heaps, which keep them: a whole
     // scene's worth of pixels a thread. Handed back now.
@@ -143,8 +158,8 @@ void SdlSpriteAtlas::Place(const Sprite& sprite, float scale, ArtCache::Pixels& 
         entries[key] = entry;
         return;
     }
-    SDL_Rect dst{slot.x, slot.y, image.width, image.height};
-    SDL_UpdateTexture(page, &dst, image.argb.data(), image.width * 4);
+    if (own) SDL_UpdateTexture(page, nullptr, image.argb.data(), image.width * 4);
+    else Upload(page, slot.x, slot.y, image, tw, th);
     entry.region = {page,
                     static_cast<float>(slot.x) / static_cast<float>(tw),
                     static_cast<float>(slot.y) / static_cast<float>(th),

@@ -67,6 +67,7 @@ private:
     void Place(const Sprite& sprite, float scale, ArtCache::Pixels& pixels);
     void Clear();
     SDL_Texture* PageTexture(int page, int width, int height);
+    void Upload(SDL_Texture* page, int x, int y, const ArtCache::Pixels& image, int pageWidth, int pageHeight);
 
     SDL_Renderer* renderer;
     int pageSize;
@@ -77,4 +78,5 @@ private:
     std::vector<SDL_Texture*> pages;
     std::vector<SDL_Texture*> ownTextures;  // large opaque pictures, drawn without blending
     std::map<Key, Entry, ViewLess> entries;
+    std::vector<uint8_t> bordered;  // a picture on its way to a page, with its transparent edge
 };
