@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/quit_signals.h"
 #include "app/scenes.h"
@@ -20,6 +21,7 @@
 #include "engine/desktop_ads_sdk.h"
 #include "engine/desktop_bus.h"
 #include "engine/engine_systems.h"
+#include "engine/http_client.h"
 #include "engine/input.h"
 #include "engine/local_notifications.h"
 #include "engine/log.h"
@@ -118,12 +120,15 @@ private:
 
 int RunFrames(const Options& options, Platform& platform, ScriptRunner* script) {
     World& world = World::Get();
+    std::jthread opening;
     for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (!platform.PollEvents(world)) break;  // the window was closed
         if (script)
             if (auto code = script->BeforeFrame()) return *code;
         world.Frame(platform.FrameMicros());
         platform.Draw();
+        // Once the first frame is up, on the side, so the first web request need not wait for it.
+        if (frame == 0 && platform.Mode() != PlatformMode::Headless) opening = std::jthread([] { HttpClient::OpenLibrary(); });
         platform.WaitForNextFrame();
         if (Application::IsQuitRequested()) break;
         if (int signal = QuitSignals::Received()) {

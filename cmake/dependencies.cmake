@@ -6,6 +6,10 @@ find_package(SQLite3 REQUIRED)
 find_package(nlohmann_json REQUIRED)
 find_package(pugixml REQUIRED)
 find_package(CURL REQUIRED)
+# libcurl is opened when the first request is made (engine/http_client.cpp), not linked: a start
+# would otherwise load it and the thirty-odd libraries it needs. Its headers only.
+add_library(kp_curl_headers INTERFACE)
+target_include_directories(kp_curl_headers INTERFACE $<TARGET_PROPERTY:CURL::libcurl,INTERFACE_INCLUDE_DIRECTORIES>)
 find_package(box2d REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)

@@ -1,7 +1,5 @@
 #include "engine/desktop_ads_sdk.h"
 
-#include <curl/curl.h>
-
 #include "engine/background_task.h"
 #include "engine/component.h"
 #include "engine/http_client.h"
@@ -31,13 +29,6 @@ const char* KindPath(AdKind kind) {
         case AdKind::Rewarded: return "rewarded";
     }
     return "interstitial";
-}
-
-std::string Escape(const std::string& text) {
-    char* e = curl_easy_escape(nullptr, text.c_str(), static_cast<int>(text.size()));
-    std::string out = e ? e : "";
-    curl_free(e);
-    return out;
 }
 
 class DesktopAdvert;
@@ -208,7 +199,7 @@ std::shared_ptr<Advert> DesktopAdsSdk::Create(AdKind kind, const std::string& un
 std::string DesktopAdsSdk::RequestUrl(const std::string& server, AdKind kind, const std::string& unitId, const AdRequest& request) {
     std::string base = server;
     while (!base.empty() && base.back() == '/') base.pop_back();
-    std::string url = base + "/" + KindPath(kind) + "?unit=" + Escape(unitId);
-    for (auto& [key, value] : request.extras) url += "&" + Escape(key) + "=" + Escape(value);
+    std::string url = base + "/" + KindPath(kind) + "?unit=" + UrlEscape(unitId);
+    for (auto& [key, value] : request.extras) url += "&" + UrlEscape(key) + "=" + UrlEscape(value);
     return url;
 }

@@ -14,9 +14,41 @@
 #include "engine/log.h"
 #include "engine/main_thread.h"
 #include "engine/settings.h"
+#include "engine/shared_library.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
+
+// libcurl, opened at the first request rather than at the start: with the thirty-odd libraries it
+// needs it would be most of a start's loading.
+#define KP_CURL_FUNCTIONS(X)                                                                                                     \
+    X(global_init)                                                                                                               \
+    X(global_cleanup)                                                                                                            \
+    X(share_init)                                                                                                                \
+    X(share_setopt) X(share_cleanup) X(multi_init) X(multi_setopt) X(multi_wakeup) X(multi_cleanup) X(multi_add_handle)          \
+        X(multi_remove_handle) X(multi_perform) X(multi_info_read) X(multi_poll) X(easy_init) X(easy_setopt) X(easy_cleanup)     \
+            X(easy_getinfo) X(easy_strerror) X(free) X(slist_append) X(slist_free_all) X(mime_init) X(mime_addpart) X(mime_name) \
+                X(mime_data) X(mime_filename) X(mime_type) X(mime_free) X(url) X(url_set) X(url_get) X(url_cleanup)
+
+struct CurlApi {
+#define KP_CURL_MEMBER(name) decltype(&curl_##name) name = nullptr;
+    KP_CURL_FUNCTIONS(KP_CURL_MEMBER)
+#undef KP_CURL_MEMBER
+    bool ok = false;  // every function found
+};
+
+const CurlApi& Curl() {
+    static const CurlApi api = [] {
+        CurlApi a;
+        static SharedLibrary library("libcurl.so.4");
+        a.ok = library.Ok();
+#define KP_CURL_FIND(name) a.ok = library.Find(a.name, "curl_" #name) && a.ok;
+        KP_CURL_FUNCTIONS(KP_CURL_FIND)
+#undef KP_CURL_FIND
+        return a;
+    }();
+    return api;
+}
 
 bool EqualsIgnoreCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -49,9 +81,9 @@ struct Job {
     HttpResponse response;
 
     ~Job() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headerList) curl_slist_free_all(headerList);
-        if (mime) curl_mime_free(mime);
+        if (easy) Curl().easy_cleanup(easy);
+        if (headerList) Curl().slist_free_all(headerList);
+        if (mime) Curl().mime_free(mime);
     }
 };
 
@@ -87,55 +119,71 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 class Client {
 public:
-    Client() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        share = curl_share_init();
-        curl_share_setopt(share, CURLSHOPT_LOCKFUNC, &Client::Lock);
-        curl_share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Client::Unlock);
-        curl_share_setopt(share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-        multi = curl_multi_init();
+    // libcurl's side is made at the first request, by when HttpPollSystem has opened it on a thread
+    // of its own; without libcurl every request answers why. Main thread only.
+    bool Ready() {
+        if (started) return usable;
+        started = true;
+        usable = Curl().ok;
+        if (!usable) return false;
+        Curl().global_init(CURL_GLOBAL_DEFAULT);
+        share = Curl().share_init();
+        Curl().share_setopt(share, CURLSHOPT_LOCKFUNC, &Client::Lock);
+        Curl().share_setopt(share, CURLSHOPT_UNLOCKFUNC, &Client::Unlock);
+        Curl().share_setopt(share, CURLSHOPT_USERDATA, this);
+        Curl().share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        multi = Curl().multi_init();
         long perHost = Settings::GetInt("http.maxConnectionsPerHost", 4);
-        curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, std::max(1L, perHost));
-        curl_multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, std::max(1L, perHost) * 4);
+        Curl().multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, std::max(1L, perHost));
+        Curl().multi_setopt(multi, CURLMOPT_MAX_TOTAL_CONNECTIONS, std::max(1L, perHost) * 4);
+        return true;
     }
 
     ~Client() {
+        if (!usable) return;
         {
             std::lock_guard lock(mutex);
             stopping = true;
         }
-        curl_multi_wakeup(multi);
+        Curl().multi_wakeup(multi);
         if (worker.joinable()) worker.join();
-        curl_multi_cleanup(multi);
-        curl_share_cleanup(share);
-        curl_global_cleanup();
+        Curl().multi_cleanup(multi);
+        Curl().share_cleanup(share);
+        Curl().global_cleanup();
     }
 
     void Enqueue(std::unique_ptr<Job> job) {
+        if (!Ready()) {
+            job->response.networkError = true;
+            job->response.error = "no HTTP: libcurl cannot be opened";
+            Finish(std::move(job));
+            return;
+        }
         {
             std::lock_guard lock(mutex);
             incoming.push_back(std::move(job));
             if (!worker.joinable()) worker = std::thread([this] { Run(); });
         }
-        curl_multi_wakeup(multi);
+        Curl().multi_wakeup(multi);
     }
 
     void Abort(uint64_t id) {
+        if (!usable) return;
         {
             std::lock_guard lock(mutex);
             aborts.push_back(id);
         }
-        curl_multi_wakeup(multi);
+        Curl().multi_wakeup(multi);
     }
 
     // Named ids, not "everything": a request sent just after must survive.
     void Abort(const std::vector<uint64_t>& ids) {
+        if (!usable) return;
         {
             std::lock_guard lock(mutex);
             aborts.insert(aborts.end(), ids.begin(), ids.end());
         }
-        curl_multi_wakeup(multi);
+        Curl().multi_wakeup(multi);
     }
 
     std::vector<Result> TakeFinished() {
@@ -144,11 +192,12 @@ public:
     }
 
     void ClearCookies() {
-        CURL* easy = curl_easy_init();
+        if (!usable) return;
+        CURL* easy = Curl().easy_init();
         if (!easy) return;
-        curl_easy_setopt(easy, CURLOPT_SHARE, share);
-        curl_easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
-        curl_easy_cleanup(easy);
+        Curl().easy_setopt(easy, CURLOPT_SHARE, share);
+        Curl().easy_setopt(easy, CURLOPT_COOKIELIST, "ALL");
+        Curl().easy_cleanup(easy);
     }
 
     // Main thread only: what Poll() hands back, and to whom.
@@ -161,6 +210,8 @@ public:
     uint64_t nextId = 1;
 
 private:
+    bool started = false, usable = false;
+
     static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
         static_cast<Client*>(user)->shareLocks[static_cast<size_t>(data) % kLockCount].lock();
     }
@@ -170,7 +221,7 @@ private:
 
     void Start(std::unique_ptr<Job> job) {
         Job& j = *job;
-        j.easy = curl_easy_init();
+        j.easy = Curl().easy_init();
         if (!j.easy) {
             j.response.networkError = true;
             j.response.error = "cannot create a transfer";
@@ -178,58 +229,58 @@ private:
             return;
         }
         CURL* e = j.easy;
-        curl_easy_setopt(e, CURLOPT_PRIVATE, &j);
-        curl_easy_setopt(e, CURLOPT_URL, j.url.c_str());
-        curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(e, CURLOPT_ERRORBUFFER, j.errorText.data());
-        curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(e, CURLOPT_MAXREDIRS, j.maxRedirects);
-        curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, j.connectMs);
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, j.totalMs);
+        Curl().easy_setopt(e, CURLOPT_PRIVATE, &j);
+        Curl().easy_setopt(e, CURLOPT_URL, j.url.c_str());
+        Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, j.errorText.data());
+        Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().easy_setopt(e, CURLOPT_MAXREDIRS, j.maxRedirects);
+        Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, j.connectMs);
+        Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, j.totalMs);
         // A request that sets its own Cookie header (even an empty one) stays out of the shared
         // cookie cache: it neither sends the cached cookies nor stores new ones.
         bool ownCookies = std::any_of(j.headers.begin(), j.headers.end(), [](auto& h) { return EqualsIgnoreCase(h.first, "Cookie"); });
         if (!ownCookies) {
-            curl_easy_setopt(e, CURLOPT_SHARE, share);
-            curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
+            Curl().easy_setopt(e, CURLOPT_SHARE, share);
+            Curl().easy_setopt(e, CURLOPT_COOKIEFILE, "");
         }
-        curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-        curl_easy_setopt(e, CURLOPT_WRITEDATA, &j);
-        curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
-        curl_easy_setopt(e, CURLOPT_HEADERDATA, &j);
+        Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+        Curl().easy_setopt(e, CURLOPT_WRITEDATA, &j);
+        Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+        Curl().easy_setopt(e, CURLOPT_HEADERDATA, &j);
 
         // "Expect: 100-continue" would hold every upload back by a second on servers that ignore it.
-        j.headerList = curl_slist_append(j.headerList, "Expect:");
+        j.headerList = Curl().slist_append(j.headerList, "Expect:");
         for (auto& [name, value] : j.headers) {
             std::string line = value.empty() ? name + ";" : name + ": " + value;
-            j.headerList = curl_slist_append(j.headerList, line.c_str());
+            j.headerList = Curl().slist_append(j.headerList, line.c_str());
         }
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, j.headerList);
+        Curl().easy_setopt(e, CURLOPT_HTTPHEADER, j.headerList);
 
         if (j.method == "HEAD") {
-            curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+            Curl().easy_setopt(e, CURLOPT_NOBODY, 1L);
         } else if (!j.multipart.empty()) {
-            j.mime = curl_mime_init(e);
+            j.mime = Curl().mime_init(e);
             for (auto& part : j.multipart) {
-                curl_mimepart* p = curl_mime_addpart(j.mime);
-                curl_mime_name(p, part.name.c_str());
-                curl_mime_data(p, part.value.data(), part.value.size());
-                if (!part.fileName.empty()) curl_mime_filename(p, part.fileName.c_str());
-                if (!part.contentType.empty()) curl_mime_type(p, part.contentType.c_str());
+                curl_mimepart* p = Curl().mime_addpart(j.mime);
+                Curl().mime_name(p, part.name.c_str());
+                Curl().mime_data(p, part.value.data(), part.value.size());
+                if (!part.fileName.empty()) Curl().mime_filename(p, part.fileName.c_str());
+                if (!part.contentType.empty()) Curl().mime_type(p, part.contentType.c_str());
             }
-            curl_easy_setopt(e, CURLOPT_MIMEPOST, j.mime);
-            if (j.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, j.method.c_str());
+            Curl().easy_setopt(e, CURLOPT_MIMEPOST, j.mime);
+            if (j.method != "POST") Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, j.method.c_str());
         } else if (j.hasBody) {
-            curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(j.body.size()));
-            curl_easy_setopt(e, CURLOPT_POSTFIELDS, j.body.data());
-            if (j.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, j.method.c_str());
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(j.body.size()));
+            Curl().easy_setopt(e, CURLOPT_POSTFIELDS, j.body.data());
+            if (j.method != "POST") Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, j.method.c_str());
         } else if (j.method != "GET") {
-            curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, j.method.c_str());
+            Curl().easy_setopt(e, CURLOPT_CUSTOMREQUEST, j.method.c_str());
         }
 
-        if (curl_multi_add_handle(multi, e) != CURLM_OK) {
+        if (Curl().multi_add_handle(multi, e) != CURLM_OK) {
             j.response.networkError = true;
             j.response.error = "cannot start the transfer";
             Finish(std::move(job));
@@ -240,20 +291,20 @@ private:
 
     void Complete(CURL* easy, CURLcode code) {
         Job* raw = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
+        Curl().easy_getinfo(easy, CURLINFO_PRIVATE, &raw);
         auto it = raw ? active.find(raw->id) : active.end();
         if (it == active.end()) return;
         auto job = std::move(it->second);
         active.erase(it);
-        curl_multi_remove_handle(multi, easy);
+        Curl().multi_remove_handle(multi, easy);
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         job->response.code = status;
         if (code != CURLE_OK) {
             job->response.networkError = true;
             job->response.body.clear();
             if (job->tooLarge) job->response.error = "the answer is larger than " + std::to_string(job->maxBody) + " bytes";
-            else job->response.error = job->errorText[0] ? job->errorText.data() : curl_easy_strerror(code);
+            else job->response.error = job->errorText[0] ? job->errorText.data() : Curl().easy_strerror(code);
         } else if (status >= 400) {
             job->response.error = "HTTP " + std::to_string(status);
         }
@@ -268,7 +319,7 @@ private:
     void Drop(uint64_t id) {
         auto it = active.find(id);
         if (it == active.end()) return;
-        curl_multi_remove_handle(multi, it->second->easy);
+        Curl().multi_remove_handle(multi, it->second->easy);
         active.erase(it);
     }
 
@@ -289,11 +340,11 @@ private:
             for (auto& job : fresh) Start(std::move(job));
 
             int running = 0;
-            curl_multi_perform(multi, &running);
+            Curl().multi_perform(multi, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            while (CURLMsg* msg = Curl().multi_info_read(multi, &left))
                 if (msg->msg == CURLMSG_DONE) Complete(msg->easy_handle, msg->data.result);
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            Curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
         while (!active.empty()) Drop(active.begin()->first);
     }
@@ -354,12 +405,8 @@ std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, std::
 std::shared_ptr<HttpRequest> HttpRequest::PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields) {
     std::string encoded;
     for (auto& [name, value] : fields) {
-        char* n = curl_easy_escape(nullptr, name.c_str(), static_cast<int>(name.size()));
-        char* v = curl_easy_escape(nullptr, value.c_str(), static_cast<int>(value.size()));
         if (!encoded.empty()) encoded += '&';
-        encoded += std::string(n ? n : "") + "=" + (v ? v : "");
-        curl_free(n);
-        curl_free(v);
+        encoded += UrlEscape(name) + "=" + UrlEscape(value);
     }
     return PostForm(url, std::move(encoded));
 }
@@ -457,28 +504,30 @@ void HttpClient::Poll() {
     }
 }
 
+bool HttpClient::OpenLibrary() { return Curl().ok; }
+
 int HttpClient::InFlightCount() { return static_cast<int>(TheClient().pending.size()); }
 
 void HttpClient::ClearCookieCache() { TheClient().ClearCookies(); }
 
 bool HttpClient::IsValidHttpUrl(const std::string& url) {
-    if (url.empty() || url.find_first_of(" \t\r\n") != std::string::npos) return false;
-    CURLU* parsed = curl_url();
+    if (url.empty() || url.find_first_of(" \t\r\n") != std::string::npos || !Curl().ok) return false;
+    CURLU* parsed = Curl().url();
     if (!parsed) return false;
     bool ok = false;
     // No default scheme: a relative or scheme-less text is refused.
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (Curl().url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* scheme = nullptr;
         char* host = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host) {
+        if (Curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            Curl().url_get(parsed, CURLUPART_HOST, &host, 0) == CURLUE_OK && host && *host) {
             std::string s = scheme ? scheme : "";
             ok = EqualsIgnoreCase(s, "http") || EqualsIgnoreCase(s, "https");
         }
-        curl_free(scheme);
-        curl_free(host);
+        Curl().free(scheme);
+        Curl().free(host);
     }
-    curl_url_cleanup(parsed);
+    Curl().url_cleanup(parsed);
     return ok;
 }
 
@@ -490,6 +539,22 @@ HttpPollSystem::~HttpPollSystem() {
 void HttpPollSystem::PollEvents() {
     HttpClient::Poll();
     MainThread::RunPosted();
+}
+
+std::string UrlEscape(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,5 @@
 #pragma once
-// HTTP on libcurl. Transfers run on one worker thread; their results wait there until the main
+// HTTP on libcurl, opened when first wanted. Transfers run on one worker thread; their results wait there until the main
 // thread calls HttpClient::Poll() (HttpPollSystem does so once a frame), so every completion
 // callback and every read of a finished request happens on the main thread.
 //
@@ -42,6 +42,10 @@ struct HttpResponse {
     const std::string& Text() const { return body; }
     std::vector<uint8_t> Bytes() const { return {body.begin(), body.end()}; }
 };
+
+// Percent-encodes every byte but letters, digits and "-._~" (the characters an address may
+// carry as they are), as a form field or a part of an address needs.
+std::string UrlEscape(const std::string& text);
 
 // A request, built on the main thread and then sent once. After it is done, response() holds the
 // answer; the object may be kept and inspected later.
@@ -106,6 +110,9 @@ public:
     static void ClearCookieCache();
     // An absolute http or https address with a host.
     static bool IsValidHttpUrl(const std::string& url);
+    // Opens libcurl, which is otherwise opened by the first request; any thread. False (logged)
+    // when it cannot be, and every request then fails saying so.
+    static bool OpenLibrary();
 };
 
 // Polls the client at the start of every frame, and runs what other threads handed to the main

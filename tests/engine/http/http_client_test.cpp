@@ -259,4 +259,14 @@ TEST(HttpUrls, OnlyAbsoluteHttpAddressesAreValid) {
         EXPECT_EQ(HttpClient::IsValidHttpUrl(c.url), c.valid) << c.url;
 }
 
+TEST(HttpUrls, EscapingKeepsOnlyTheUnreservedCharacters) {
+    struct Case {
+        std::string in;
+        const char* out;
+    };
+    for (const auto& c : {Case{"Az09-._~", "Az09-._~"}, Case{"a b&c=d/e?f#g+h%", "a%20b%26c%3Dd%2Fe%3Ff%23g%2Bh%25"},
+                          Case{"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"}, Case{std::string("n\0ul\n", 5), "n%00ul%0A"}, Case{"", ""}})
+        EXPECT_EQ(UrlEscape(c.in), c.out) << c.in;
+}
+
 }  // namespace
