@@ -9,6 +9,7 @@
 #include "app/quit_signals.h"
 #include "app/scenes.h"
 #include "app/script_runner.h"
+#include "content/game_templates.h"
 #include "content/synth.h"
 #include "core/scene_names.h"
 #include "engine/ads_sdk.h"
@@ -175,6 +176,10 @@ int RunGame(const Options& options) {
 
     SqlitePreferenceStore store(Application::persistentDataPath() + "/progress.db");
     PlatformOptions platformOptions = PlatformOptionsFor(options, store);
+    std::string start = options.scene.empty() ? SceneNames::kBoot : options.scene;
+    // While the window opens (a tenth of a second and more), another thread makes the sounds the
+    // first scene wants; a headless run of another scene (the tests) makes each when first wanted.
+    if (start == SceneNames::kBoot || platformOptions.mode == PlatformMode::Window) Synth::MakeInBackground(GameTemplates::StartSounds());
     Application::isHeadless = platformOptions.mode == PlatformMode::Headless;
     std::unique_ptr<Platform> platform =
         Application::isHeadless ? CreateHeadlessPlatform(platformOptions) : CreateSdlPlatform(platformOptions);
@@ -212,9 +217,6 @@ int RunGame(const Options& options) {
         ProgramHost host(*platform);
         std::unique_ptr<ScriptRunner> script;
         if (commands) script = std::make_unique<ScriptRunner>(std::move(*commands), host);
-        std::string start = options.scene.empty() ? SceneNames::kBoot : options.scene;
-        // The boot scene waits five seconds: time enough to make the music the menu plays.
-        if (start == SceneNames::kBoot) Synth::MakeInBackground();
         if (!world.LoadSceneNow(start)) {
             code = 1;
         } else {

@@ -82,6 +82,8 @@ SceneKit::InterfaceSounds InterfaceSounds() {
             .blip = SynthSound("blip")};
 }
 
+std::vector<std::string> StartSounds() { return {"click", "blip", "fanfare", "pop", "whoosh", "fail", "ticking", "music"}; }
+
 void Install() {
     SceneKit::gameManagerTemplate = GameManagerTemplate();
     SceneKit::soundManagerTemplate = SoundManagerTemplate();

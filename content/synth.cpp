@@ -423,12 +423,12 @@ AudioClipPtr SynthSound(const std::string& name) {
     return made.clip;
 }
 
-void Synth::MakeInBackground() {
+void Synth::MakeInBackground(std::vector<std::string> names) {
     static std::once_flag started;
-    std::call_once(started, [] {
+    std::call_once(started, [&] {
         MadeClips();
-        // The music alone: the longest to make, and wanted by the first menu; the others are
-        // short and made when first wanted, so a run keeps only what it uses.
-        std::thread([] { SynthSound("music"); }).detach();
+        std::thread([names = std::move(names)] {
+            for (const std::string& name : names) SynthSound(name);
+        }).detach();
     });
 }

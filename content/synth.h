@@ -30,9 +30,10 @@ AudioClipPtr Vroom();    // a car pulling away: a low engine note that revs up
 AudioClipPtr UhOh();     // two soft notes down, "uh-oh", for a try that did not fit
 AudioClipPtr Music();    // a cheerful 24-second loop whose ends join seamlessly
 
-// Starts making the music on a thread of its own (it takes tens of milliseconds), so the first
-// menu finds it made. Once for the program; a run that ends sooner does not wait for it.
-void MakeInBackground();
+// Starts making these clips, in order, on a thread of its own, so the scenes that want them find
+// them made (the music takes tens of milliseconds). Once for the program; a run that ends sooner
+// does not wait for it.
+void MakeInBackground(std::vector<std::string> names);
 }  // namespace Synth
 
 // Every name SynthSound answers, in a fixed order.

@@ -80,6 +80,7 @@ private:
     bool paused = false;
     bool minimised = false;
     bool focused = true;
+    bool firstFrameShown = false;
 
     uint64_t lastCounter = 0;
     uint64_t frameStart = 0;
@@ -145,7 +146,6 @@ bool SdlPlatform::StartWindow() {
     SDL_SetWindowMinimumSize(window, 320, 180);
     windowedWidth = options.width;
     windowedHeight = options.height;
-    SetIcon();
     if (!sanitizing) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) {
         if (!sanitizing) Log::Warning("Platform: no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -338,6 +338,12 @@ void SdlPlatform::Draw() {
     UpdateScreenSize();
     draw->Frame();
     if (window) SDL_RenderPresent(renderer);
+    if (!firstFrameShown) {
+        firstFrameShown = true;
+        Log::Info("Platform: first frame shown");
+        // After the first frame, not before it: a start shows the scene sooner for it.
+        if (window) SetIcon();
+    }
 }
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {

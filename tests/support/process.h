@@ -124,6 +124,20 @@ struct SpawnResult {
     long maxRssKb = 0;  // the child's peak resident memory
 };
 
+// This program's environment plus `extraEnv` ("NAME=value" replaces NAME).
+inline std::vector<std::string> EnvironmentWith(const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        bool replaced = false;
+        for (auto& x : extraEnv)
+            if (entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) replaced = true;
+        if (!replaced) env.push_back(entry);
+    }
+    for (auto& x : extraEnv) env.push_back(x);
+    return env;
+}
+
 // Runs `argv` to its end with the environment plus `extraEnv` ("NAME=value" replaces NAME), in
 // the folder `cwd` when one is given.
 inline SpawnResult RunProgram(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {},
@@ -144,15 +158,7 @@ inline SpawnResult RunProgram(const std::vector<std::string>& argv, const std::v
         return result;
     }
 
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        bool replaced = false;
-        for (auto& x : extraEnv)
-            if (entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0) replaced = true;
-        if (!replaced) env.push_back(entry);
-    }
-    for (auto& x : extraEnv) env.push_back(x);
+    std::vector<std::string> env = EnvironmentWith(extraEnv);
     std::vector<char*> envP;
     for (auto& e : env) envP.push_back(e.data());
     envP.push_back(nullptr);
