@@ -21,14 +21,16 @@ using Clock = std::chrono::steady_clock;
 
 // libcurl, opened at the first request rather than at the start: with the thirty-odd libraries it
 // needs it would be most of a start's loading.
-#define KP_CURL_FUNCTIONS(X)                                                                                                     \
-    X(global_init)                                                                                                               \
-    X(global_cleanup)                                                                                                            \
-    X(share_init)                                                                                                                \
-    X(share_setopt) X(share_cleanup) X(multi_init) X(multi_setopt) X(multi_wakeup) X(multi_cleanup) X(multi_add_handle)          \
-        X(multi_remove_handle) X(multi_perform) X(multi_info_read) X(multi_poll) X(easy_init) X(easy_setopt) X(easy_cleanup)     \
-            X(easy_getinfo) X(easy_strerror) X(free) X(slist_append) X(slist_free_all) X(mime_init) X(mime_addpart) X(mime_name) \
-                X(mime_data) X(mime_filename) X(mime_type) X(mime_free) X(url) X(url_set) X(url_get) X(url_cleanup)
+// clang-format off
+#define KP_CURL_FUNCTIONS(X)                                                                                  \
+    X(global_init) X(global_cleanup) X(share_init) X(share_setopt) X(share_cleanup)                           \
+    X(multi_init) X(multi_setopt) X(multi_wakeup) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle) \
+    X(multi_perform) X(multi_info_read) X(multi_poll)                                                         \
+    X(easy_init) X(easy_setopt) X(easy_cleanup) X(easy_getinfo) X(easy_strerror) X(free)                      \
+    X(slist_append) X(slist_free_all)                                                                         \
+    X(mime_init) X(mime_addpart) X(mime_name) X(mime_data) X(mime_filename) X(mime_type) X(mime_free)         \
+    X(url) X(url_set) X(url_get) X(url_cleanup)
+// clang-format on
 
 struct CurlApi {
 #define KP_CURL_MEMBER(name) decltype(&curl_##name) name = nullptr;
