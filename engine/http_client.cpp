@@ -121,8 +121,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 
 class Client {
 public:
-    // libcurl's side is made at the first request, by when HttpPollSystem has opened it on a thread
-    // of its own; without libcurl every request answers why. Main thread only.
+    // libcurl's side is made at the first request (a windowed run has opened the library on the
+    // side by then); without libcurl every request answers why. Main thread only.
     bool Ready() {
         if (started) return usable;
         started = true;
@@ -548,7 +548,10 @@ std::string UrlEscape(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+        // By their ASCII codes: the C library's character classes change with the locale.
+        bool unreserved =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
             out += static_cast<char>(c);
         } else {
             out += '%';
