@@ -61,6 +61,10 @@ FirstFrameRun RunOnce(const std::vector<std::string>& argv, const std::vector<st
     int errFd = mkstemp(errPattern);
     int fds[2];
     if (errFd < 0 || pipe(fds) != 0) {
+        if (errFd >= 0) {
+            close(errFd);
+            unlink(errPattern);
+        }
         run.failure = "no pipe or temporary file";
         return run;
     }
